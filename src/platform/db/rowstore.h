@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/db/field.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <vector>
+
+namespace qo::platform::db {
+
+// The rows of a snapshot, stored by column: one 8-byte slot per cell (integer, double, day number or
+// the end offset of the cell's bytes in the column's arena), a null bitmap, and text or blob bytes in
+// one arena per column. Values become QVariants only when read. A column whose cells do not fit its
+// declared kind (SQLite keeps any value in any column) falls back to one QVariant per cell.
+// Rows are addressed by their 0-based fetch ordinal; edits will sit in an overlay above this store.
+class RowStore {
+public:
+    explicit RowStore(QList<FieldInfo> fields);
+
+    const QList<FieldInfo>& fields() const { return fields_; }
+    int fieldCount() const { return int(fields_.size()); }
+    const FieldInfo& field(int index) const { return fields_[index]; }
+    int fieldIndex(const QString& name) const; // ignoring case; the first of equal names; -1 when unknown
+    qsizetype rowCount() const { return rows_; }
+
+    bool isNull(qsizetype row, int column) const;
+    QVariant value(qsizetype row, int column) const; // a typed Null for SQL NULL
+
+    // Orders two rows by one column for sorting: Nulls first, text ignoring case; <0, 0, >0.
+    int compare(qsizetype a, qsizetype b, int column) const;
+
+    qsizetype memoryBytes() const;
+
+    // Filling, for the builder: one call per cell in field order.
+    void reserve(qsizetype rows);
+    void appendNull(int column);
+    void appendInt(int column, qint64 value);
+    void appendDouble(int column, double value);
+    void appendText(int column, const char* utf8, int bytes);
+    void appendDate(int column, QDate value);
+    void appendBytes(int column, const char* data, qsizetype bytes);
+    void appendVariant(int column, const QVariant& value);
+    void endRow() { ++rows_; }
+
+private:
+    // How a column keeps its cells.
+    enum class Kind : std::uint8_t { Int, Bool, Double, Decimal, Date, Text, Bytes, Variant };
+
+    struct Column {
+        Kind kind = Kind::Text;
+        std::vector<std::uint64_t> slots; // per cell: value bits, or arena end offset
+        std::vector<std::uint64_t> nulls; // bit per cell
+        QByteArray arena;                 // text (UTF-8) and blob bytes
+        std::vector<QVariant> variants;   // Kind::Variant only
+    };
+
+    static Kind kindOf(int adoType);
+    void setNull(Column& c, qsizetype row, bool isNull);
+    bool nullAt(const Column& c, qsizetype row) const {
+        return (c.nulls[std::size_t(row >> 6)] >> (row & 63)) & 1U;
+    }
+    void pushSlot(int column, std::uint64_t bits);
+    void toVariants(int column); // turns a column into one QVariant per cell
+    QVariant typedValue(const Column& c, int column, qsizetype row) const;
+    QVariant nullOf(int column) const;
+    QString textAt(const Column& c, qsizetype row) const;
+    QByteArray bytesAt(const Column& c, qsizetype row) const;
+
+    QList<FieldInfo> fields_;
+    std::vector<Column> columns_;
+    QHash<QString, int> byName_; // case-folded name -> first index
+    qsizetype rows_ = 0;
+};
+
+} // namespace qo::platform::db

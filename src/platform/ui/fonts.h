@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace qo::platform::ui {
+
+// Font families the windows ask for by name; the system substitutes what it has, the font keeps the name.
+namespace fontnames {
+inline const QString MsSansSerif = QStringLiteral("MS Sans Serif");
+inline const QString TimesNewRoman = QStringLiteral("Times New Roman");
+inline const QString Arial = QStringLiteral("Arial");
+inline const QString TrebuchetMs = QStringLiteral("Trebuchet MS");
+} // namespace fontnames
+
+// A font of the named family at a point size such as 8.25; family() gives back the requested name.
+QFont makeFont(const QString& family, double points, bool bold = false);
+
+} // namespace qo::platform::ui

@@ -1,0 +1,85 @@
+#include "core/default_settings.h"
+
+#include "core/registry_operations.h"
+#include "core/settings_catalog.h"
+#include "platform/core/paths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace qo::core {
+
+namespace sc = settings_catalog;
+
+namespace {
+
+constexpr quint32 LightGrey = 0x00E0E0E0;
+constexpr quint32 PaleYellow = 0x00C0FFFF;
+constexpr quint32 Blue = 0x00FF0000;
+constexpr quint32 White = 0x00FFFFFF;
+const QString Placeholder = QStringLiteral("XXXXX");
+
+QString programFolderNative() {
+    return QDir::toNativeSeparators(platform::paths::programFolder());
+}
+
+QString reportDefinitionFolder() {
+    return platform::paths::programFolder() + QStringLiteral("/System/ReportDefinition");
+}
+
+QString declarationSaveFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+           QStringLiteral("/INTRASTAT/declaratii/");
+}
+
+quint32 root() {
+    return Registry_Root(sc::RootName.toString());
+}
+
+// Creates a missing key; true when it exists afterwards.
+bool createMissing(const QString& key) {
+    return Registry_Key_Exists(root(), key) || Registry_Create_Key(key, root()) == 0;
+}
+
+} // namespace
+
+QList<SettingsGroup> defaultGroups() {
+    return {
+        {sc::keys::Colors,
+         {{&sc::EvenRowStyle_BackColor, LightGrey},
+          {&sc::OddRowStyle_BackColor, PaleYellow},
+          {&sc::HighlightRowStyle_BackColor, Blue},
+          {&sc::HighlightRowStyle_ForeColor, White},
+          {&sc::Meniu_Color, PaleYellow}}},
+        {sc::keys::Decimals,
+         {{&sc::UseFormat, QStringLiteral("1")},
+          {&sc::ZecRotCalcule, QStringLiteral("4")},
+          {&sc::ZecRotLEI, QStringLiteral("0")},
+          {&sc::ZecRotValuta, QStringLiteral("2")},
+          {&sc::NrZecTaxare, QStringLiteral("0")}}},
+        {sc::keys::Misc,
+         {{&sc::ReportDefinitionPath, reportDefinitionFolder()},
+          {&sc::Nume_1, Placeholder},
+          {&sc::Nume_2, Placeholder},
+          {&sc::Functie_1, Placeholder},
+          {&sc::Functie_2, Placeholder},
+          {&sc::DirectorSalvare, declarationSaveFolder()}}},
+    };
+}
+
+void Write_Default_Settings() {
+    if (createMissing(sc::keys::Product.toString()))
+        writeSetting(sc::AppPath, programFolderNative());
+
+    for (const SettingsGroup& group : defaultGroups()) {
+        const QString key = group.key.toString();
+        if (Registry_Key_Exists(root(), key))
+            continue;
+        if (Registry_Create_Key(key, root()) != 0)
+            continue;
+        for (const auto& [setting, value] : group.defaults)
+            writeSetting(*setting, value);
+    }
+}
+
+} // namespace qo::core

@@ -149,6 +149,8 @@ public:
     std::shared_ptr<Recordset> finish();
 
 private:
+    int nextColumn(); // -1 past the last field
+
     std::shared_ptr<RowStore> store_;
     int column_ = 0;
 };

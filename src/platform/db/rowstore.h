@@ -28,6 +28,8 @@ public:
     const FieldInfo& field(int index) const { return fields_[index]; }
     int fieldIndex(const QString& name) const; // ignoring case; the first of equal names; -1 when unknown
     qsizetype rowCount() const { return rows_; }
+    // Does the column keep its cells as text (and so sort ignoring case)?
+    bool isTextColumn(int column) const { return columns_[std::size_t(column)].kind == Kind::Text; }
 
     bool isNull(qsizetype row, int column) const;
     QVariant value(qsizetype row, int column) const; // a typed Null for SQL NULL
@@ -47,6 +49,7 @@ public:
     void appendBytes(int column, const char* data, qsizetype bytes);
     void appendVariant(int column, const QVariant& value);
     void endRow() { ++rows_; }
+    void squeeze(); // gives back spare capacity once filled
 
 private:
     // How a column keeps its cells.

@@ -1,0 +1,315 @@
+#include "platform/db/recordset.h"
+
+#include "platform/core/error.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace qo::platform::db {
+
+namespace {
+
+const QString& source() {
+    static const QString name = QStringLiteral("Recordset");
+    return name;
+}
+
+[[noreturn]] void raise(qint32 number) {
+    throw Error::standard(number, source());
+}
+
+} // namespace
+
+// Row --------------------------------------------------------------------------------------------
+
+QVariant Row::value(int index) const {
+    if (index < 0 || index >= store_->fieldCount())
+        raise(err::UnknownField);
+    return store_->value(row_, index);
+}
+
+QVariant Row::value(const QString& name) const {
+    const int index = store_->fieldIndex(name);
+    if (index < 0)
+        raise(err::UnknownField);
+    return store_->value(row_, index);
+}
+
+bool Row::isNull(int index) const {
+    if (index < 0 || index >= store_->fieldCount())
+        raise(err::UnknownField);
+    return store_->isNull(row_, index);
+}
+
+// Recordset --------------------------------------------------------------------------------------
+
+Recordset::Recordset(std::shared_ptr<const RowStore> rows) : rows_(std::move(rows)) {}
+
+int Recordset::checkedIndex(int index) const {
+    if (index < 0 || index >= rows_->fieldCount())
+        raise(err::UnknownField);
+    return index;
+}
+
+int Recordset::checkedIndex(const QString& name) const {
+    const int index = rows_->fieldIndex(name);
+    if (index < 0)
+        raise(err::UnknownField);
+    return index;
+}
+
+const FieldInfo& Recordset::field(int index) const {
+    return rows_->field(checkedIndex(index));
+}
+const FieldInfo& Recordset::field(const QString& name) const {
+    return rows_->field(checkedIndex(name));
+}
+
+qsizetype Recordset::recordCount() const {
+    return identity_ ? rows_->rowCount() : qsizetype(view_.size());
+}
+
+bool Recordset::bof() const {
+    return pos_ < 0 || recordCount() == 0;
+}
+bool Recordset::eof() const {
+    return pos_ >= recordCount();
+}
+
+qsizetype Recordset::currentRow() const {
+    if (pos_ < 0 || pos_ >= recordCount())
+        raise(err::NoCurrentRecord);
+    return identity_ ? pos_ : qsizetype(view_[std::size_t(pos_)]);
+}
+
+QVariant Recordset::value(int index) const {
+    return rows_->value(currentRow(), checkedIndex(index));
+}
+QVariant Recordset::value(const QString& name) const {
+    return rows_->value(currentRow(), checkedIndex(name));
+}
+QVariant Recordset::originalValue(int index) const {
+    return value(index);
+}
+QVariant Recordset::originalValue(const QString& name) const {
+    return value(name);
+}
+bool Recordset::isNull(int index) const {
+    return rows_->isNull(currentRow(), checkedIndex(index));
+}
+
+void Recordset::moveFirst() {
+    pos_ = 0;
+}
+
+void Recordset::moveLast() {
+    const qsizetype count = recordCount();
+    pos_ = count == 0 ? 0 : count - 1;
+}
+
+void Recordset::moveNext() {
+    if (eof())
+        raise(err::NoCurrentRecord);
+    ++pos_;
+}
+
+void Recordset::movePrevious() {
+    if (bof())
+        raise(err::NoCurrentRecord);
+    --pos_;
+}
+
+int Recordset::absolutePosition() const {
+    if (recordCount() == 0)
+        return PositionUnknown;
+    if (pos_ < 0)
+        return PositionBof;
+    if (pos_ >= recordCount())
+        return PositionEof;
+    return int(pos_ + 1);
+}
+
+void Recordset::setAbsolutePosition(int position) {
+    if (position < 1 || position > recordCount())
+        raise(err::NoCurrentRecord);
+    pos_ = position - 1;
+}
+
+int Recordset::bookmark() const {
+    return int(currentRow() + 1);
+}
+
+void Recordset::setBookmark(int ordinal) {
+    const qsizetype row = qsizetype(ordinal) - 1;
+    if (row < 0 || row >= rows_->rowCount())
+        raise(err::NoCurrentRecord);
+    if (identity_) {
+        pos_ = row;
+        return;
+    }
+    const auto it = std::find(view_.begin(), view_.end(), qint32(row));
+    if (it == view_.end())
+        raise(err::NoCurrentRecord);
+    pos_ = qsizetype(it - view_.begin());
+}
+
+void Recordset::rebuildView() {
+    std::vector<int> keys;
+    for (const QString& name : std::as_const(sort_))
+        keys.push_back(checkedIndex(name));
+    pos_ = 0;
+    if (keys.empty() && !filter_) {
+        identity_ = true;
+        view_ = {};
+        return;
+    }
+    const RowStore& store = *rows_;
+    std::vector<qint32> view;
+    view.reserve(std::size_t(store.rowCount()));
+    for (qsizetype row = 0; row < store.rowCount(); ++row)
+        if (!filter_ || filter_(Row(&store, row)))
+            view.push_back(qint32(row));
+    if (!keys.empty()) {
+        // Text keys are folded once so that the comparisons do not decode and fold them again.
+        std::vector<std::vector<QString>> folded(keys.size());
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            if (!store.isTextColumn(keys[k]))
+                continue;
+            folded[k].resize(std::size_t(store.rowCount()));
+            for (const qint32 row : view)
+                if (!store.isNull(row, keys[k]))
+                    folded[k][std::size_t(row)] = store.value(row, keys[k]).toString().toCaseFolded();
+        }
+        std::stable_sort(view.begin(), view.end(), [&](qint32 a, qint32 b) {
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                int c;
+                if (!folded[k].empty() && !store.isNull(a, keys[k]) && !store.isNull(b, keys[k]))
+                    c = folded[k][std::size_t(a)].compare(folded[k][std::size_t(b)]);
+                else
+                    c = store.compare(a, b, keys[k]);
+                if (c != 0)
+                    return c < 0;
+            }
+            return false;
+        });
+    }
+    view_ = std::move(view);
+    identity_ = false;
+}
+
+void Recordset::sort(const QStringList& fieldNames) {
+    for (const QString& name : fieldNames)
+        checkedIndex(name);
+    sort_ = fieldNames;
+    rebuildView();
+}
+
+void Recordset::filter(Predicate predicate) {
+    filter_ = std::move(predicate);
+    rebuildView();
+}
+
+void Recordset::clearFilter() {
+    filter_ = {};
+    rebuildView();
+}
+
+bool Recordset::find(const Predicate& predicate, bool fromFirst) {
+    const qsizetype count = recordCount();
+    for (qsizetype p = fromFirst ? 0 : std::max<qsizetype>(pos_, 0); p < count; ++p) {
+        const qsizetype row = identity_ ? p : qsizetype(view_[std::size_t(p)]);
+        if (predicate(Row(rows_.get(), row))) {
+            pos_ = p;
+            return true;
+        }
+    }
+    pos_ = count;
+    return false;
+}
+
+void Recordset::setRequerySource(std::function<std::shared_ptr<Recordset>()> source) {
+    requerySource_ = std::move(source);
+}
+
+void Recordset::requery() {
+    if (!requerySource_)
+        raise(err::ObjectClosed);
+    const std::shared_ptr<Recordset> fresh = requerySource_();
+    if (!fresh)
+        raise(err::ObjectClosed);
+    rows_ = fresh->rows_;
+    rebuildView();
+}
+
+std::shared_ptr<Recordset> Recordset::clone() const {
+    auto copy = std::make_shared<Recordset>(rows_);
+    copy->requerySource_ = requerySource_;
+    return copy;
+}
+
+// RecordsetBuilder -------------------------------------------------------------------------------
+
+RecordsetBuilder::RecordsetBuilder(QList<FieldInfo> fields)
+    : store_(std::make_shared<RowStore>(std::move(fields))) {}
+
+void RecordsetBuilder::reserve(qsizetype rows) {
+    store_->reserve(rows);
+}
+
+int RecordsetBuilder::nextColumn() {
+    const int column = column_++;
+    return column < store_->fieldCount() ? column : -1;
+}
+
+void RecordsetBuilder::appendNull() {
+    if (const int c = nextColumn(); c >= 0)
+        store_->appendNull(c);
+}
+void RecordsetBuilder::appendInt(qint64 value) {
+    if (const int c = nextColumn(); c >= 0)
+        store_->appendInt(c, value);
+}
+void RecordsetBuilder::appendDouble(double value) {
+    if (const int c = nextColumn(); c >= 0)
+        store_->appendDouble(c, value);
+}
+void RecordsetBuilder::appendText(const char* utf8, int bytes) {
+    if (const int c = nextColumn(); c >= 0)
+        store_->appendText(c, utf8, bytes);
+}
+void RecordsetBuilder::appendText(const QString& value) {
+    if (const int c = nextColumn(); c >= 0) {
+        const QByteArray utf8 = value.toUtf8();
+        store_->appendText(c, utf8.constData(), int(utf8.size()));
+    }
+}
+void RecordsetBuilder::appendDate(QDate value) {
+    if (const int c = nextColumn(); c >= 0)
+        store_->appendDate(c, value);
+}
+void RecordsetBuilder::appendBytes(QByteArray value) {
+    if (const int c = nextColumn(); c >= 0)
+        store_->appendBytes(c, value.constData(), value.size());
+}
+void RecordsetBuilder::appendValue(const QVariant& value) {
+    if (const int c = nextColumn(); c >= 0)
+        store_->appendVariant(c, value);
+}
+
+void RecordsetBuilder::endRow() {
+    for (; column_ < store_->fieldCount(); ++column_)
+        store_->appendNull(column_);
+    store_->endRow();
+    column_ = 0;
+}
+
+std::shared_ptr<Recordset> RecordsetBuilder::finish() {
+    if (column_ > 0)
+        endRow();
+    store_->squeeze();
+    auto rs = std::make_shared<Recordset>(std::move(store_));
+    store_ = std::make_shared<RowStore>(rs->fields());
+    return rs;
+}
+
+} // namespace qo::platform::db

@@ -1,0 +1,247 @@
+#include "platform/core/error.h"
+#include "platform/core/values.h"
+#include "platform/numbers/decimal.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+using qo::Decimal;
+
+namespace qo {
+// Readable values in failure messages.
+void PrintTo(const Decimal& d, std::ostream* os) {
+    *os << d.toString().toStdString();
+}
+} // namespace qo
+
+namespace {
+
+Decimal dec(const char* text) {
+    const auto d = Decimal::fromString(QString::fromLatin1(text));
+    EXPECT_TRUE(d.has_value()) << text;
+    return d.value_or(Decimal());
+}
+
+QString str(const Decimal& d) {
+    return d.toString();
+}
+
+qint32 errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const qo::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+const char* const MaxValue = "79228162514264337593543950335";
+
+} // namespace
+
+TEST(NumbersDecimal, ArithmeticIsExact) {
+    struct Case {
+        const char* a;
+        char op;
+        const char* b;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"0.1", '+', "0.2", "0.3"},
+        {"1.10", '+', "2", "3.10"},
+        {"5", '-', "7.25", "-2.25"},
+        {"-1.5", '+', "1.5", "0.0"},
+        {"1000.00", '*', "0.10", "100.0000"},
+        {"-0.5", '*', "-0.5", "0.25"},
+        {"1", '/', "3", "0.3333333333333333333333333333"},
+        {"2", '/', "3", "0.6666666666666666666666666667"},
+        {"10", '/', "3", "3.333333333333333333333333333"},
+        {"-1", '/', "8", "-0.125"},
+        {"1", '/', "0.0000000000000000000000000001", "10000000000000000000000000000"},
+        {"7.50", '/', "2.5", "3"},
+        // Products and sums beyond 96 bits lose decimals, rounded half to even.
+        {"0.0000000000000000000000000001", '*', "0.5", "0.0000000000000000000000000000"},
+        {"0.0000000000000000000000000003", '*', "0.5", "0.0000000000000000000000000002"},
+        {"79228162514264337593543950334", '+', "0.5", "79228162514264337593543950334"},
+        {"79228162514264337593543950333", '+', "0.5", "79228162514264337593543950334"},
+        {"1.0000000000000000000000000001", '*', "3", "3.0000000000000000000000000003"},
+        {"7.9228162514264337593543950335", '*', "2", "15.845632502852867518708790067"},
+    };
+    for (const Case& c : cases) {
+        const Decimal a = dec(c.a);
+        const Decimal b = dec(c.b);
+        Decimal r;
+        switch (c.op) {
+        case '+':
+            r = a + b;
+            break;
+        case '-':
+            r = a - b;
+            break;
+        case '*':
+            r = a * b;
+            break;
+        default:
+            r = a / b;
+        }
+        EXPECT_EQ(str(r), QString::fromLatin1(c.expected)) << c.a << ' ' << c.op << ' ' << c.b;
+    }
+}
+
+TEST(NumbersDecimal, ThreeTimesOneTenthIsThreeTenths) {
+    Decimal sum;
+    for (int i = 0; i < 3; ++i)
+        sum += Decimal::fromDouble(0.1);
+    EXPECT_EQ(sum, dec("0.3"));
+    EXPECT_EQ(Decimal::fromDouble(0.1) * 3, dec("0.3"));
+    EXPECT_EQ(sum.toDouble(), 0.3);
+}
+
+TEST(NumbersDecimal, DivisionKeepsTwentyEightSignificantDigits) {
+    const Decimal third = Decimal(1) / Decimal(3);
+    EXPECT_EQ(third.scale(), 28);
+    EXPECT_EQ(str(Decimal(200) / Decimal(3)), QStringLiteral("66.66666666666666666666666667"));
+    EXPECT_EQ(str(Decimal(1) / Decimal(7) * Decimal(7)), QStringLiteral("1.0000000000000000000000000003"));
+    // A tie at the 28th digit goes to the even neighbour.
+    EXPECT_EQ(str(dec("1.0000000000000000000000000005") / Decimal(1)), QStringLiteral("1"));
+    EXPECT_EQ(str(dec("1.0000000000000000000000000015") / Decimal(1)),
+              QStringLiteral("1.000000000000000000000000002"));
+}
+
+TEST(NumbersDecimal, OverflowAndDivisionByZeroRaiseRuntimeErrors) {
+    const Decimal max = dec(MaxValue);
+    EXPECT_EQ(errorOf([&] { (void)(max + Decimal(1)); }), qo::err::Overflow);
+    EXPECT_EQ(errorOf([&] { (void)(max * Decimal(2)); }), qo::err::Overflow);
+    EXPECT_EQ(errorOf([&] { (void)(-max - Decimal(1)); }), qo::err::Overflow);
+    EXPECT_EQ(errorOf([&] { (void)(max / dec("0.5")); }), qo::err::Overflow);
+    EXPECT_EQ(errorOf([&] { (void)(Decimal(1) / Decimal(0)); }), qo::err::DivisionByZero);
+    EXPECT_EQ(errorOf([&] { (void)(Decimal(0) / dec("0.00")); }), qo::err::DivisionByZero);
+    EXPECT_EQ(errorOf([&] { (void)Decimal::fromDouble(1e29); }), qo::err::Overflow);
+    EXPECT_EQ(errorOf([&] { (void)Decimal::fromDouble(std::nan("")); }), qo::err::Overflow);
+    EXPECT_EQ(errorOf([&] { (void)dec("9223372036854775808").toInt64(); }), qo::err::Overflow);
+    EXPECT_EQ(errorOf([&] { (void)(max - max); }), 0);
+    EXPECT_EQ(dec("-9223372036854775808").toInt64(), std::numeric_limits<qint64>::min());
+}
+
+TEST(NumbersDecimal, RoundingModes) {
+    using R = Decimal::Rounding;
+    struct Case {
+        const char* value;
+        int places;
+        const char* halfEven;
+        const char* halfAway;
+    };
+    const Case cases[] = {
+        {"0.025", 2, "0.02", "0.03"},   {"0.035", 2, "0.04", "0.04"}, {"-0.025", 2, "-0.02", "-0.03"},
+        {"2.675", 2, "2.68", "2.68"},   {"2.665", 2, "2.66", "2.67"}, {"2.6651", 2, "2.67", "2.67"},
+        {"12.5", 0, "12", "13"},        {"37.5", 0, "38", "38"},      {"-0.5", 0, "0", "-1"},
+        {"9.995", 2, "10.00", "10.00"}, {"1.5", 3, "1.5", "1.5"},     {"100.0000", 2, "100.00", "100.00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(str(dec(c.value).round(c.places, R::HalfEven)), QString::fromLatin1(c.halfEven)) << c.value;
+        EXPECT_EQ(str(dec(c.value).round(c.places, R::HalfAwayFromZero)), QString::fromLatin1(c.halfAway))
+            << c.value;
+    }
+    EXPECT_EQ(dec("12.5").toInt64(), 12);
+    EXPECT_EQ(dec("-37.5").toInt64(), -38);
+}
+
+TEST(NumbersDecimal, ComparesByValue) {
+    EXPECT_EQ(dec("1.50"), dec("1.5"));
+    EXPECT_EQ(dec("-0.00"), Decimal(0));
+    EXPECT_LT(dec("-2"), dec("-1.99"));
+    EXPECT_LT(dec("0.0000000000000000000000000001"), dec("0.000000000000000000000000001"));
+    EXPECT_GT(dec("7.9228162514264337593543950335"), dec("7.9228162514264337593543950334"));
+    EXPECT_EQ(dec(MaxValue), dec("79228162514264337593543950334.9")); // rounded into range
+    EXPECT_LT(Decimal(std::numeric_limits<qint64>::min()), Decimal(std::numeric_limits<quint64>::max()));
+    EXPECT_EQ(Decimal(true), Decimal(-1));
+}
+
+TEST(NumbersDecimal, TextInAndOut) {
+    struct Case {
+        const char* text;
+        const char* expected; // nullptr: not a number
+    };
+    const Case cases[] = {
+        {"  -12.340 ", "-12.340"},
+        {"+.5", "0.5"},
+        {"7.", "7"},
+        {"1.5e2", "150"},
+        {"1.5E-3", "0.0015"},
+        {"0.00", "0.00"},
+        {"1e-40", "0.0000000000000000000000000000"},
+        {"0.12345678901234567890123456785", "0.1234567890123456789012345678"},
+        {"0.123456789012345678901234567850000000000000000000000000000000000000001",
+         "0.1234567890123456789012345679"},
+        {MaxValue, MaxValue},
+        {"79228162514264337593543950336", nullptr},
+        {"1e29", nullptr},
+        {"", nullptr},
+        {".", nullptr},
+        {"1.2.3", nullptr},
+        {"12abc", nullptr},
+        {"1e", nullptr},
+        {"1,5", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto d = Decimal::fromString(QString::fromLatin1(c.text));
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(d.has_value()) << c.text;
+        } else {
+            ASSERT_TRUE(d.has_value()) << c.text;
+            EXPECT_EQ(str(*d), QString::fromLatin1(c.expected)) << c.text;
+        }
+    }
+    EXPECT_EQ(str(dec("1.50").normalized()), QStringLiteral("1.5"));
+    EXPECT_EQ(str(dec("-0.000").normalized()), QStringLiteral("0"));
+}
+
+TEST(NumbersDecimal, FromDoubleUsesFifteenDigits) {
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.1, "0.1"},
+        {0.1 + 0.2, "0.3"},
+        {2.675, "2.675"},
+        {-1234567.891, "-1234567.891"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {1e20, "100000000000000000000"},
+        {1e-30, "0"},
+        {0.0, "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(str(Decimal::fromDouble(c.value)), QString::fromLatin1(c.expected)) << c.value;
+}
+
+TEST(NumbersDecimal, TravelsInVariants) {
+    const Decimal d = dec("12.50");
+    const QVariant v = d.toVariant();
+    EXPECT_STREQ(v.metaType().name(), "qo::Decimal");
+    EXPECT_TRUE(qo::platform::values::isNumber(v));
+    EXPECT_EQ(Decimal::fromVariant(v), d);
+    EXPECT_EQ(v.toDouble(), 12.5);
+    EXPECT_EQ(v.toString(), QStringLiteral("12.5"));
+    EXPECT_EQ(v, dec("12.5").toVariant());
+    EXPECT_EQ(QVariant::compare(v, dec("13").toVariant()), QPartialOrdering::Less);
+
+    struct Case {
+        QVariant value;
+        std::optional<Decimal> expected;
+    };
+    const Case cases[] = {
+        {QVariant(42), Decimal(42)},
+        {QVariant(qint64(-9000000000)), Decimal(qint64(-9000000000))},
+        {QVariant(quint64(18446744073709551615ULL)), Decimal(quint64(18446744073709551615ULL))},
+        {QVariant(0.1), dec("0.1")},
+        {QVariant(QStringLiteral("3.25")), dec("3.25")},
+        {QVariant(QStringLiteral("3,25")), std::nullopt},
+        {QVariant(true), Decimal(-1)},
+        {QVariant(), std::nullopt},
+        {qo::platform::values::null(QMetaType::fromType<double>()), std::nullopt},
+        {QVariant(QDate(2024, 1, 1)), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Decimal::fromVariant(c.value), c.expected) << c.value.typeName();
+}

@@ -84,6 +84,8 @@ TEST(SystemFacts, RealOsVersionIsLinuxWithKernelNumbers) {
     EXPECT_FALSE(os->productName.isEmpty());
 }
 
+namespace {
+
 // Literal bytes, NULs included, "<M>" standing for the marker's prefix: a whole marker written as one
 // literal would sit in this test binary and be found before the binary's own.
 template <std::size_t N> QByteArray raw(const char (&s)[N]) {
@@ -91,6 +93,8 @@ template <std::size_t N> QByteArray raw(const char (&s)[N]) {
     bytes.replace(QByteArrayLiteral("<M>"), QByteArrayLiteral("QUORENDO_FILE_VERSION="));
     return bytes;
 }
+
+} // namespace
 
 TEST(SystemFacts, FileVersionMarker) {
     const struct {

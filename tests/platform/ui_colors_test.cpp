@@ -82,6 +82,7 @@ TEST(UiTwips, TwipsAndPixels) {
     // The tests run at 96 DPI.
     EXPECT_EQ(twipsToPixels(1440), 96);
     EXPECT_EQ(pixelsToTwips(96), 1440);
+    EXPECT_EQ(twipsToPixels(QRect(150, 300, 1440, 12000)), QRect(10, 20, 96, 800));
 }
 
 TEST(UiMenus, StyleSheetWithAndWithoutSubMenus) {

@@ -25,6 +25,12 @@ int twipsToPixels(int twips) {
     return twipsToPixels(twips, logicalDpi());
 }
 
+QRect twipsToPixels(const QRect& twips) {
+    const double dpi = logicalDpi();
+    return QRect(twipsToPixels(twips.x(), dpi), twipsToPixels(twips.y(), dpi),
+                 twipsToPixels(twips.width(), dpi), twipsToPixels(twips.height(), dpi));
+}
+
 int pixelsToTwips(int pixels, double dpi) {
     return int(std::lround(double(pixels) * 1440.0 / dpi));
 }

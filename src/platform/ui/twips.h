@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 namespace qo::platform::ui {
 
 // Twips to pixels at the logical DPI of the primary screen (96 when there is none): 15 twips a pixel at
@@ -10,6 +12,9 @@ int twipsToPixels(int twips, double dpi);
 // Pixels to twips at the logical DPI of the primary screen.
 int pixelsToTwips(int pixels);
 int pixelsToTwips(int pixels, double dpi);
+
+// A designed rectangle (left, top, width, height in twips) in pixels; initial geometry only.
+QRect twipsToPixels(const QRect& twips);
 
 // The logical DPI in force (96 when there is no screen).
 double logicalDpi();

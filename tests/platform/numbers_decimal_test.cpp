@@ -225,6 +225,13 @@ TEST(NumbersDecimal, TravelsInVariants) {
     EXPECT_EQ(v.toString(), QStringLiteral("12.5"));
     EXPECT_EQ(v, dec("12.5").toVariant());
     EXPECT_EQ(QVariant::compare(v, dec("13").toVariant()), QPartialOrdering::Less);
+    // Plain numbers convert to the exact type, so mixed values can be compared exactly.
+    for (const QVariant& plain :
+         {QVariant(7), QVariant(qint64(7)), QVariant(7u), QVariant(7.0), QVariant(QStringLiteral("7"))}) {
+        QVariant converted = plain;
+        EXPECT_TRUE(converted.convert(QMetaType::fromType<Decimal>())) << plain.typeName();
+        EXPECT_EQ(converted.value<Decimal>(), Decimal(7)) << plain.typeName();
+    }
 
     struct Case {
         QVariant value;

@@ -256,6 +256,8 @@ bool registerConversions() {
         QMetaType::fromType<double>(), QMetaType::fromType<Decimal>());
     QMetaType::registerConverter<int, Decimal>([](int v) { return Decimal(v); });
     QMetaType::registerConverter<qlonglong, Decimal>([](qlonglong v) { return Decimal(v); });
+    QMetaType::registerConverter<uint, Decimal>([](uint v) { return Decimal(v); });
+    QMetaType::registerConverter<qulonglong, Decimal>([](qulonglong v) { return Decimal(v); });
     return true;
 }
 

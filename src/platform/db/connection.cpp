@@ -1,0 +1,190 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/connection_impl.h"
+#include "platform/db/db_error.h"
+#include "platform/db/procedures.h"
+#include "platform/db/recordset.h"
+
+#include <QAtomicInt>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+namespace qo::platform::db {
+
+namespace {
+QAtomicInt connectionCounter;
+}
+
+bool isValidDatabaseName(const QString& name) {
+    if (name.isEmpty() || name.toUtf8().size() > 63)
+        return false;
+    for (const QChar ch : name)
+        if (!(ch.isDigit() || ch == QLatin1Char('_') || (ch.unicode() < 128 && ch.isLetter())))
+            return false;
+    return true;
+}
+
+ConnectionImpl::~ConnectionImpl() {
+    closeNow();
+}
+
+void ConnectionImpl::checkOpen() const {
+    if (!open)
+        throw Error::standard(err::ObjectClosed, QStringLiteral("Connection"));
+}
+
+void ConnectionImpl::closeNow() {
+    open = false;
+    lite = nullptr;
+    depth = 0;
+    flags.clear();
+    catalogue.reset();
+    if (!qtName.isEmpty()) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(qtName);
+        qtName.clear();
+    }
+}
+
+QList<QVariantList> rawRows(ConnectionImpl& c, const QString& sql, const QVariantList& params) {
+    c.checkOpen();
+    return c.dialect.isSqlite() ? lite::rows(c, sql, params) : pg::rows(c, sql, params);
+}
+
+Connection::Connection() : d(std::make_shared<ConnectionImpl>()) {
+    d->catalogue.owner_ = d.get();
+}
+Connection::~Connection() = default;
+Connection::Connection(const Connection&) = default;
+Connection& Connection::operator=(const Connection&) = default;
+
+void Connection::open(const ConnectionDescriptor& descriptor) {
+    if (d->open)
+        close();
+    d->descriptor = descriptor;
+    d->address = resolveServerName(descriptor.server);
+    d->dialect = Dialect(d->address.backend);
+    d->readOnly = descriptor.readOnly;
+    d->company = descriptor.database.compare(QLatin1String(CommonDatabase), Qt::CaseInsensitive) != 0 &&
+                 descriptor.database.compare(QLatin1String(MasterDatabase), Qt::CaseInsensitive) != 0;
+    d->schema = descriptor.database.toLower();
+    if (!isValidDatabaseName(descriptor.database))
+        raise(err::Unreachable, QStringLiteral("Invalid database name '%1'.").arg(descriptor.database),
+              QStringLiteral("Connection"));
+    d->qtName = QStringLiteral("qo_connection_%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    try {
+        if (d->dialect.isSqlite())
+            lite::open(*d);
+        else
+            pg::open(*d);
+    } catch (...) {
+        d->closeNow();
+        throw;
+    }
+    d->open = true;
+}
+
+void Connection::close() {
+    d->closeNow();
+}
+bool Connection::isOpen() const {
+    return d->open;
+}
+Backend Connection::backend() const {
+    return d->address.backend;
+}
+const Dialect& Connection::dialect() const {
+    return d->dialect;
+}
+const ConnectionDescriptor& Connection::descriptor() const {
+    return d->descriptor;
+}
+bool Connection::isReadOnly() const {
+    return d->readOnly;
+}
+
+QString Connection::engineVersion() const {
+    if (d->dialect.isSqlite())
+        return QString::fromLatin1(sqlite3_libversion());
+    if (!d->open)
+        return QStringLiteral("0");
+    const auto rows = pg::rows(*d, QStringLiteral("SHOW server_version"), {});
+    return rows.isEmpty() ? QStringLiteral("0") : rows.first().value(0).toString();
+}
+
+std::shared_ptr<Recordset> Connection::query(const QString& sql, const QVariantList& params) {
+    d->checkOpen();
+    auto rs = d->dialect.isSqlite() ? lite::query(*d, sql, params) : pg::query(*d, sql, params);
+    rs->setRequerySource([conn = *this, sql, params]() mutable { return conn.query(sql, params); });
+    return rs;
+}
+
+qint64 Connection::execute(const QString& sql, const QVariantList& params) {
+    d->checkOpen();
+    return d->dialect.isSqlite() ? lite::execute(*d, sql, params) : pg::execute(*d, sql, params);
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
+    auto rs = query(sql, params);
+    if (rs->recordCount() == 0 || rs->fieldCount() == 0)
+        return rs->fieldCount() > 0 ? QVariant(QMetaType::fromType<QString>()) : QVariant();
+    rs->moveFirst();
+    return rs->value(0);
+}
+
+void Connection::executeScript(const QString& script) {
+    d->checkOpen();
+    if (d->dialect.isSqlite())
+        lite::executeScript(*d, script);
+    else
+        pg::executeScript(*d, script);
+    d->catalogue.reset();
+}
+
+void Connection::setFlag(const QString& name, bool on) {
+    d->checkOpen();
+    if (!Dialect::isPlainName(name))
+        raise(err::EngineError, QStringLiteral("Invalid flag name '%1'.").arg(name),
+              QStringLiteral("Connection"));
+    if (!d->dialect.isSqlite())
+        pg::rows(*d, QStringLiteral("SELECT set_config(?, ?, false)"),
+                 QVariantList{QVariant(QStringLiteral("qo.") + name.toLower()),
+                              QVariant(on ? QStringLiteral("1") : QStringLiteral("0"))});
+    d->flags.insert(name.toCaseFolded(), on);
+}
+
+bool Connection::flag(const QString& name) const {
+    return d->flags.value(name.toCaseFolded(), false);
+}
+
+void Connection::setCommandTimeout(int seconds) {
+    d->commandTimeout = qMax(0, seconds);
+    if (d->open && !d->dialect.isSqlite())
+        pg::applyTimeout(*d);
+}
+
+int Connection::commandTimeout() const {
+    return d->commandTimeout;
+}
+int Connection::transactionDepth() const {
+    return d->depth;
+}
+ColumnCatalogue& Connection::catalogue() {
+    return d->catalogue;
+}
+
+ProcedureRegistry& Connection::procedures() const {
+    return d->procedures ? *d->procedures : ProcedureRegistry::program();
+}
+
+void Connection::setProcedures(std::shared_ptr<ProcedureRegistry> registry) {
+    d->procedures = std::move(registry);
+}
+
+ConnectionImpl& Connection::impl() const {
+    return *d;
+}
+
+} // namespace qo::platform::db

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/db/descriptor.h"
+#include "platform/db/dialect.h"
+#include "platform/db/server_address.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+namespace qo::platform::db {
+
+class ColumnCatalogue;
+class ProcedureRegistry;
+class Recordset;
+struct ConnectionImpl;
+
+// The name under which a company connection reaches the common database.
+inline constexpr const char* CommonDatabase = "Rizor_Udirorore";
+inline constexpr const char* MasterDatabase = "Master";
+
+// One open session with a database of a server. Copies share the session (a recordset keeps its
+// connection for requery). Every failure raises qo::Error with the number of its situation.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&);
+    Connection& operator=(const Connection&);
+
+    // Opens the descriptor's database: SQLite <Name>.db of the server folder (never created here),
+    // PostgreSQL the schema of that name. A company database reaches the common one as
+    // Rizor_Udirorore. Raises 0x80004005 (unreachable or missing) or 0x80040E4D (login refused).
+    void open(const ConnectionDescriptor& descriptor);
+    void close();
+    bool isOpen() const;
+
+    Backend backend() const;
+    const Dialect& dialect() const;
+    const ConnectionDescriptor& descriptor() const;
+    bool isReadOnly() const;
+    // The engine's version text (SQLite library version, PostgreSQL server_version).
+    QString engineVersion() const;
+
+    // Runs one SELECT with positional "?" parameters into a client-side snapshot.
+    std::shared_ptr<Recordset> query(const QString& sql, const QVariantList& params = {});
+    // Runs one statement; the rows it changed.
+    qint64 execute(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row; a typed Null when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Runs a script of several statements without parameters.
+    void executeScript(const QString& script);
+
+    // Connection flags read by triggers through qo_flag(name); off until set, gone with the session.
+    void setFlag(const QString& name, bool on);
+    bool flag(const QString& name) const;
+
+    // Time-out of each statement, seconds (30 by default; 0 = none).
+    void setCommandTimeout(int seconds);
+    int commandTimeout() const;
+
+    // Nesting depth of open transactions (see Transaction).
+    int transactionDepth() const;
+
+    // The column catalogue of this database (and of the common one, for a company connection).
+    ColumnCatalogue& catalogue();
+
+    // Server procedures reached through Command's stored-procedure kind; the program-wide registry
+    // unless one is set.
+    ProcedureRegistry& procedures() const;
+    void setProcedures(std::shared_ptr<ProcedureRegistry> registry);
+
+    ConnectionImpl& impl() const; // the layer's own access
+
+private:
+    std::shared_ptr<ConnectionImpl> d;
+};
+
+} // namespace qo::platform::db

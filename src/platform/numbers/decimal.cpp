@@ -109,10 +109,41 @@ Aligned align(const Decimal& a, const Decimal& b) {
             toWide(b.magnitude()) * pow10(scale - b.scale()), scale};
 }
 
+// a * 10^n in 128 bits when the result stays below 2^126 (so a sum of two still fits).
+std::optional<Magnitude> scaledNarrow(Magnitude a, int n) {
+    constexpr Magnitude limit = Magnitude(1) << 126;
+    for (; n > 0; --n) {
+        if (a >= limit / 10)
+            return std::nullopt;
+        a *= 10;
+    }
+    return a;
+}
+
 Decimal addSigned(const Decimal& a, bool bNegative, const Decimal& b) {
-    const Aligned al = align(a, b);
     const bool aNegative = a.isNegative();
     bNegative = bNegative && !b.isZero();
+    const int scale = std::max(a.scale(), b.scale());
+    // Common case without the wide type: the aligned magnitudes and their sum fit 96 bits.
+    const auto na = scaledNarrow(a.magnitude(), scale - a.scale());
+    const auto nb = scaledNarrow(b.magnitude(), scale - b.scale());
+    if (na && nb) {
+        Magnitude m;
+        bool negative;
+        if (aNegative == bNegative) {
+            m = *na + *nb;
+            negative = aNegative;
+        } else if (*na >= *nb) {
+            m = *na - *nb;
+            negative = aNegative;
+        } else {
+            m = *nb - *na;
+            negative = bNegative;
+        }
+        if (m <= Decimal::MaxMagnitude)
+            return Decimal::fromParts(negative, m, scale);
+    }
+    const Aligned al = align(a, b);
     if (aNegative == bNegative)
         return make(fit(aNegative, al.a + al.b, al.scale));
     if (al.a >= al.b)

@@ -146,6 +146,22 @@ TEST(NumbersDecimal, RoundingModes) {
     EXPECT_EQ(dec("-37.5").toInt64(), -38);
 }
 
+TEST(NumbersDecimal, PercentagesRoundToCentsHalfToEven) {
+    struct Case {
+        const char* base;
+        const char* rate;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1000.00", "10", "100"}, {"1100.00", "19", "209"}, {"0.25", "10", "0.02"},
+        {"0.35", "10", "0.04"},   {"333.33", "7", "23.33"}, {"-0.25", "10", "-0.02"},
+    };
+    for (const Case& c : cases) {
+        const Decimal tax = (dec(c.base) * dec(c.rate) / Decimal(100)).round(2);
+        EXPECT_EQ(tax, dec(c.expected)) << c.base << " x " << c.rate << "%";
+    }
+}
+
 TEST(NumbersDecimal, ComparesByValue) {
     EXPECT_EQ(dec("1.50"), dec("1.5"));
     EXPECT_EQ(dec("-0.00"), Decimal(0));

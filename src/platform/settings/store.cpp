@@ -146,7 +146,7 @@ QString Store::rootName(quint32 root) {
 }
 
 bool Store::keyExists(quint32 root, const QString& path) const {
-    const detail::Snapshot snapshot = detail::readFile(filePath_, false);
+    const detail::Snapshot snapshot = detail::readFile(filePath_);
     return snapshot.usable && findKey(snapshot.keys, root, path).has_value();
 }
 
@@ -184,7 +184,7 @@ void Store::writeValue(quint32 root, const QString& path, const QString& name, c
 }
 
 QVariant Store::readValue(quint32 root, const QString& path, const QString& name) const {
-    const detail::Snapshot snapshot = detail::readFile(filePath_, false);
+    const detail::Snapshot snapshot = detail::readFile(filePath_);
     if (!snapshot.usable)
         return {};
     const std::optional<KeyRef> key = findKey(snapshot.keys, root, path);

@@ -100,7 +100,7 @@ bool save(const QString& path, const QJsonObject& keys) {
 
 } // namespace
 
-Snapshot readFile(const QString& path, bool locked) {
+Snapshot readFile(const QString& path) {
     FileRead read = load(path);
     switch (read.contents) {
     case Contents::Missing:
@@ -112,8 +112,6 @@ Snapshot readFile(const QString& path, bool locked) {
     case Contents::Damaged:
         break;
     }
-    if (locked)
-        return readLocked(path);
     // Move the damaged file aside under the lock, so that a file another program has just
     // rewritten is never taken for the damaged one.
     QDir().mkpath(QFileInfo(path).absolutePath());

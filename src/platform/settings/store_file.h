@@ -16,8 +16,8 @@ struct Snapshot {
 
 // Reads the file. A missing or zero-byte file is an empty store. A non-empty file that is not a
 // settings document is moved aside under a time-stamped name (never deleted) and the store is empty;
-// when it cannot be moved, the snapshot is not usable. `locked` tells that the caller holds the lock.
-Snapshot readFile(const QString& path, bool locked);
+// when it cannot be moved, the snapshot is not usable.
+Snapshot readFile(const QString& path);
 
 // A change to the keys: returns 0 or an error code, and sets `changed` when the file must be saved.
 using Change = std::function<qint32(QJsonObject& keys, bool& changed)>;

@@ -1,5 +1,6 @@
 #include "platform/core/error.h"
 #include "platform/core/values.h"
+#include "platform/numbers/decimal.h"
 #include "recordset_rows.h"
 
 #include <gtest/gtest.h>
@@ -285,4 +286,42 @@ TEST(RecordsetBuilder, CellsThatDoNotFitTheirColumnKeepTheirValue) {
     for (; !rs->eof(); rs->moveNext())
         marks << rs->bookmark();
     EXPECT_EQ(marks, (QList<int>{1, 3, 4, 2}));
+}
+
+TEST(RecordsetValues, DecimalsReadExactlyAtTheCatalogueScale) {
+    struct Case {
+        double stored;
+        int precision, scale;
+        const char* expected; // invariant text of the decimal read
+    };
+    const Case cases[] = {
+        {10.5, 18, 2, "10.50"},
+        {0.035, 18, 2, "0.04"}, // halves go to even on the number as stored (15 digits)
+        {0.025, 18, 2, "0.02"},
+        {-2.675, 18, 2, "-2.68"},
+        {1e-7, 18, 4, "0.0000"},
+        {123456789012.3456, 18, 4, "123456789012.3460"},
+        {0.1 + 0.2, 0, 0, "0.3"}, // no catalogue precision: the 15-digit value
+        {-0.0, 18, 2, "0.00"},
+    };
+    for (const Case& c : cases) {
+        RecordsetBuilder b({fieldOf("Suma", ado::Numeric, 0, c.precision, c.scale)});
+        b.appendDouble(c.stored);
+        b.endRow();
+        auto rs = b.finish();
+        const QVariant v = rs->value(0);
+        ASSERT_EQ(v.metaType(), qo::platform::db::decimalMetaType()) << c.expected;
+        EXPECT_EQ(v.value<qo::Decimal>().toString(), QString::fromLatin1(c.expected));
+    }
+
+    // Text from an engine with exact decimals keeps every digit.
+    RecordsetBuilder b({fieldOf("Suma", ado::Numeric, 0, 28, 10)});
+    b.appendText("12345678901234567.8901234567", 28);
+    b.endRow();
+    b.appendText("1.25", 4);
+    b.endRow();
+    auto rs = b.finish();
+    EXPECT_EQ(rs->value(0).value<qo::Decimal>().toString(), QStringLiteral("12345678901234567.8901234567"));
+    rs->moveNext();
+    EXPECT_EQ(rs->value(0).value<qo::Decimal>().toString(), QStringLiteral("1.2500000000"));
 }

@@ -1,35 +1,106 @@
 #include "platform/db/decimalcell.h"
 
-#include <QByteArray>
+#include "platform/core/error.h"
+#include "platform/numbers/decimal.h"
+
 #include <QString>
 
+#include <array>
 #include <cmath>
 
 namespace qo::platform::db {
 
-QVariant decimalCell(double stored, const FieldInfo& field) {
-    if (field.precision > 0 && field.scale >= 0 && field.scale <= 15) {
-        const double factor = std::pow(10.0, field.scale);
-        const double text = QString::number(stored * factor, 'g', 15).toDouble();
-        return QVariant(std::nearbyint(text) / factor);
+namespace {
+
+constexpr int FastScales = 16;
+
+constexpr std::array<double, FastScales> powersOfTen() {
+    std::array<double, FastScales> p{};
+    double v = 1;
+    for (double& x : p) {
+        x = v;
+        v *= 10;
     }
-    return QVariant(QString::number(stored, 'g', 15).toDouble());
+    return p;
+}
+constexpr std::array<double, FastScales> Pow10 = powersOfTen();
+
+// The same value at a larger scale (1.5 at scale 2 is 1.50).
+Decimal atScale(const Decimal& d, int scale) {
+    Decimal::Magnitude m = d.magnitude();
+    for (int s = d.scale(); s < scale; ++s)
+        m *= 10;
+    return Decimal::fromParts(d.isNegative(), m, scale);
+}
+
+} // namespace
+
+QVariant decimalCell(double stored, const FieldInfo& field) {
+    try {
+        const int scale = field.scale;
+        if (field.precision > 0 && scale >= 0 && scale <= Decimal::MaxScale) {
+            if (scale < FastScales) {
+                // Most cells hold a value already at the column's scale: take its digits straight.
+                const double x = stored * Pow10[std::size_t(scale)];
+                const double r = std::round(x);
+                if (std::abs(r) < 1e14 && std::abs(x - r) < 1e-6)
+                    return QVariant::fromValue(
+                        Decimal::fromParts(r < 0, Decimal::Magnitude(qint64(std::abs(r))), scale));
+            }
+            return QVariant::fromValue(atScale(Decimal::fromDouble(stored).round(scale), scale));
+        }
+        return QVariant::fromValue(Decimal::fromDouble(stored));
+    } catch (const Error&) {
+        return QVariant(stored); // NaN or beyond the decimal range: the stored double as it is
+    }
 }
 
 QMetaType decimalMetaType() {
-    return QMetaType::fromType<double>();
+    return QMetaType::fromType<Decimal>();
 }
 
 double decimalToDouble(const QVariant& value) {
+    if (value.metaType() == QMetaType::fromType<Decimal>())
+        return value.value<Decimal>().toDouble();
     return value.toDouble();
 }
 
-std::optional<double> decimalTextAsDouble(QByteArrayView text) {
-    bool ok = false;
-    const double v = QByteArray(text.data(), text.size()).trimmed().toDouble(&ok);
-    if (!ok)
+namespace {
+std::optional<double> asDouble(const Decimal& exact) {
+    const double d = exact.toDouble();
+    try {
+        if (Decimal::fromDouble(d) == exact)
+            return d;
+    } catch (const Error&) {
+    }
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<double> decimalAsDouble(const QVariant& value) {
+    if (value.metaType() != QMetaType::fromType<Decimal>())
         return std::nullopt;
-    return v;
+    return asDouble(value.value<Decimal>());
+}
+
+std::optional<double> decimalTextAsDouble(QByteArrayView text) {
+    const auto exact = Decimal::fromString(QString::fromLatin1(text.data(), text.size()));
+    if (!exact)
+        return std::nullopt;
+    return asDouble(*exact);
+}
+
+QVariant decimalFromText(QByteArrayView text, const FieldInfo& field) {
+    const auto exact = Decimal::fromString(QString::fromLatin1(text.data(), text.size()));
+    if (!exact)
+        return {};
+    if (field.precision > 0 && field.scale >= 0 && field.scale <= Decimal::MaxScale) {
+        try {
+            return QVariant::fromValue(atScale(exact->round(field.scale), field.scale));
+        } catch (const Error&) {
+        }
+    }
+    return QVariant::fromValue(*exact);
 }
 
 } // namespace qo::platform::db

@@ -2,6 +2,7 @@
 
 #include "platform/db/field.h"
 
+#include <QByteArrayView>
 #include <QMetaType>
 #include <QVariant>
 
@@ -9,10 +10,11 @@
 
 namespace qo::platform::db {
 
-// Decimal columns (ADO 6 and 131) are kept as doubles in the row storage; these functions turn a
-// stored double into the value a field reads and back.
+// Decimal columns (ADO 6 and 131) are kept as doubles in the row storage (SQLite keeps them as REAL);
+// these functions turn a stored double into the exact decimal a field reads, and back.
 
-// The value of a decimal cell, rounded to the field's scale when the catalogue gives its precision.
+// The value of a decimal cell: a qo::Decimal at the field's scale when the catalogue gives the
+// field's precision, else the double's 15-significant-digit value.
 QVariant decimalCell(double stored, const FieldInfo& field);
 
 // The type of a decimal field's values (and of its typed Null).
@@ -21,8 +23,15 @@ QMetaType decimalMetaType();
 // A decimal value as the double the storage keeps.
 double decimalToDouble(const QVariant& value);
 
-// Invariant text of a decimal (PostgreSQL's numeric): the double to store, or nullopt when a double
-// would lose digits of it or it is no number (the cell is then kept as given).
+// A qo::Decimal variant as the double to store, when the double gives back the same value.
+std::optional<double> decimalAsDouble(const QVariant& value);
+
+// Invariant text of a decimal (PostgreSQL's numeric): the double to store when the double gives
+// back the same value, else nullopt.
 std::optional<double> decimalTextAsDouble(QByteArrayView text);
+
+// The same text as an exact qo::Decimal in a variant, at the field's scale when the catalogue gives
+// its precision; an invalid variant when it is no number.
+QVariant decimalFromText(QByteArrayView text, const FieldInfo& field);
 
 } // namespace qo::platform::db

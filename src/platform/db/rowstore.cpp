@@ -180,10 +180,8 @@ int RowStore::compare(qsizetype a, qsizetype b, int column) const {
     case Kind::Variant: {
         const QVariant& x = c.variants[std::size_t(a)];
         const QVariant& y = c.variants[std::size_t(b)];
-        if (values::isNumber(x) && values::isNumber(y)) {
-            const QPartialOrdering o = QVariant::compare(x, y);
-            return o == QPartialOrdering::Less ? -1 : (o == QPartialOrdering::Greater ? 1 : 0);
-        }
+        if (values::isNumber(x) && values::isNumber(y))
+            return order(decimalToDouble(x), decimalToDouble(y));
         if (values::isNumber(x) != values::isNumber(y)) // numbers before text
             return values::isNumber(x) ? -1 : 1;
         return x.toString().compare(y.toString(), Qt::CaseInsensitive);
@@ -290,8 +288,8 @@ void RowStore::appendVariant(int column, const QVariant& value) {
     else if (id == QMetaType::QByteArray) {
         const QByteArray bytes = value.toByteArray();
         appendBytes(column, bytes.constData(), bytes.size());
-    } else if (value.metaType() == decimalMetaType() && c.kind == Kind::Decimal)
-        pushSlot(column, std::bit_cast<std::uint64_t>(decimalToDouble(value)));
+    } else if (const auto d = c.kind == Kind::Decimal ? decimalAsDouble(value) : std::nullopt)
+        pushSlot(column, std::bit_cast<std::uint64_t>(*d));
     else {
         toVariants(column);
         appendVariant(column, value);
@@ -364,11 +362,38 @@ void RowStore::appendText(int column, const char* utf8, int bytes) {
         break;
     case Kind::Variant:
         setNull(c, rows_, false);
-        c.variants.push_back(QVariant(QString::fromUtf8(utf8, bytes)));
+        c.variants.push_back(textCell(column, utf8, bytes));
         return;
     }
     toVariants(column);
     appendText(column, utf8, bytes);
+}
+
+QVariant RowStore::textCell(int column, const char* utf8, int bytes) const {
+    const QByteArray trimmed = QByteArray::fromRawData(utf8, bytes).trimmed();
+    bool ok = false;
+    switch (kindOf(fields_[column].adoType)) {
+    case Kind::Decimal:
+        if (QVariant exact = decimalFromText(QByteArrayView(utf8, bytes), fields_[column]); exact.isValid())
+            return exact;
+        break;
+    case Kind::Date:
+        if (const QDate day = isoDay(utf8, bytes); day.isValid())
+            return QVariant(day);
+        break;
+    case Kind::Int:
+    case Kind::Bool:
+        if (const qint64 v = trimmed.toLongLong(&ok); ok)
+            return QVariant(v);
+        break;
+    case Kind::Double:
+        if (const double v = trimmed.toDouble(&ok); ok)
+            return QVariant(v);
+        break;
+    default:
+        break;
+    }
+    return QVariant(QString::fromUtf8(utf8, bytes));
 }
 
 void RowStore::appendDate(int column, QDate value) {

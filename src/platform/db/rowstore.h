@@ -72,6 +72,7 @@ private:
     void toVariants(int column); // turns a column into one QVariant per cell
     QVariant typedValue(const Column& c, int column, qsizetype row) const;
     QVariant nullOf(int column) const;
+    QVariant textCell(int column, const char* utf8, int bytes) const; // a text cell of a mixed column
     QString textAt(const Column& c, qsizetype row) const;
     QByteArray bytesAt(const Column& c, qsizetype row) const;
 

@@ -1,0 +1,95 @@
+#include "platform/db/criteria.h"
+
+#include "platform/core/error.h"
+#include "platform/core/values.h"
+#include "platform/numbers/date_text.h"
+#include "platform/numbers/decimal.h"
+#include "platform/numbers/number_format.h"
+#include "platform/numbers/number_text.h"
+
+#include <QDateTime>
+
+namespace qo::platform::db {
+
+namespace {
+
+// The cell of the named field, or an invalid variant when the row has no such field.
+QVariant cellOf(const Row& row, const QString& name) {
+    const int index = row.fieldIndex(name);
+    return index < 0 ? QVariant() : row.value(index);
+}
+
+std::optional<bool> typedFlag(const QString& typed, const QLocale& locale) {
+    const QString word = typed.trimmed().toCaseFolded();
+    static const QStringList yes = {QStringLiteral("true"), QStringLiteral("da"), QStringLiteral("yes")};
+    static const QStringList no = {QStringLiteral("false"), QStringLiteral("nu"), QStringLiteral("no")};
+    if (yes.contains(word))
+        return true;
+    if (no.contains(word))
+        return false;
+    if (const auto n = numbers::parseLocaleNumber(typed, locale))
+        return !n->isZero();
+    return std::nullopt;
+}
+
+std::optional<Decimal> cellNumber(const QVariant& cell) {
+    try {
+        return Decimal::fromVariant(cell);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<Predicate> Criterion::fromTyped(const FieldInfo& field, const QString& typed, TextMatch op,
+                                              const QLocale& locale) {
+    const QString name = field.name;
+    switch (field.adoType) {
+    case ado::Boolean: {
+        const auto wanted = typedFlag(typed, locale);
+        if (!wanted)
+            return std::nullopt;
+        return Predicate([name, want = *wanted](const Row& row) {
+            const QVariant cell = cellOf(row, name);
+            return !values::isEmptyOrNull(cell) && values::flag(cell) == want;
+        });
+    }
+    case ado::Integer:
+    case 14: // adDecimal
+    case ado::Numeric: {
+        const auto wanted = numbers::parseLocaleNumber(typed, locale);
+        if (!wanted)
+            return std::nullopt;
+        return Predicate([name, want = *wanted](const Row& row) {
+            const auto n = cellNumber(cellOf(row, name));
+            return n && *n == want;
+        });
+    }
+    case ado::Date: {
+        const auto wanted = numbers::parseUserDate(typed, locale);
+        if (!wanted)
+            return std::nullopt;
+        return Predicate([name, want = *wanted](const Row& row) {
+            const QVariant cell = cellOf(row, name);
+            if (values::isEmptyOrNull(cell))
+                return false;
+            if (cell.metaType().id() == QMetaType::QDateTime)
+                return cell.toDateTime().date() == want;
+            return cell.toDate() == want;
+        });
+    }
+    default:
+        return Predicate([name, typed, op, locale](const Row& row) {
+            const QVariant cell = cellOf(row, name);
+            if (values::isEmptyOrNull(cell))
+                return false;
+            const QString text =
+                cell.metaType().id() == QMetaType::QString ? cell.toString() : numbers::vbStr(cell, locale);
+            return op == TextMatch::BeginsWith ? text.startsWith(typed, Qt::CaseInsensitive)
+                                               : text.contains(typed, Qt::CaseInsensitive);
+        });
+    }
+}
+
+} // namespace qo::platform::db

@@ -36,8 +36,19 @@ bool sameValue(const QVariant& a, const QVariant& b) {
         return false;
     if (a.metaType() == b.metaType())
         return a == b;
-    if (isNumber(a) && isNumber(b))
+    if (isNumber(a) && isNumber(b)) {
+        // A custom number type (the exact decimal) compares only with its own kind: convert the
+        // other side to it through the registered conversions.
+        const bool aBuiltin = a.metaType().id() < QMetaType::User;
+        const bool bBuiltin = b.metaType().id() < QMetaType::User;
+        if (aBuiltin != bBuiltin) {
+            QVariant x = a, y = b;
+            if (aBuiltin ? !x.convert(b.metaType()) : !y.convert(a.metaType()))
+                return false;
+            return x == y;
+        }
         return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
+    }
     return a.toString() == b.toString();
 }
 

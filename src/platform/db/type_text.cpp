@@ -6,7 +6,7 @@ namespace qo::platform::db {
 
 void applyDeclaredType(const QString& declaredType, FieldInfo& field) {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*([A-Za-z ]*?)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?)"));
+        QStringLiteral(R"(^\s*([A-Za-z]+(?:\s+[A-Za-z]+)*)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?)"));
     const auto m = re.match(declaredType);
     const QString word = m.captured(1).toUpper();
     const int n = m.captured(2).toInt();

@@ -1,0 +1,40 @@
+-- Companies. The row '0' is the template database, attached at installation and never offered at login.
+
+CREATE TABLE Firme (
+    Cod_Fiscal CODE(30) NOT NULL PRIMARY KEY,
+    Nume_Firma VARCHAR(150),
+    Adresa_Firma VARCHAR(80),
+    Oras_Firma VARCHAR(80),
+    Judet_Firma VARCHAR(80),
+    CodPostal_Firma VARCHAR(30),
+    Tara_Firma VARCHAR(50),
+    Tel_Firma VARCHAR(30),
+    Fax_Firma VARCHAR(30),
+    Persoana_Contact VARCHAR(50),
+    Reg_No_Firma VARCHAR(50),
+    Bank_Firma VARCHAR(50),
+    Accont_No_Firma VARCHAR(50),
+    Email_Firma VARCHAR(80),
+    Observatii VARCHAR(50),
+    DataBaseName CODE(50),
+    DataBaseFile VARCHAR(1000),
+    MultiFirma SMALLINT DEFAULT 0,
+    Persoana_Intrastat VARCHAR(100),
+    Functie_1 VARCHAR(100),
+    CreataLaData VARCHAR(10),
+    NumeServer VARCHAR(128),
+    ValoareStatistica FLAG DEFAULT 0,
+    Antet BLOB,
+    Firma_Cod_SIRUTA VARCHAR(10),
+    Firma_Forma_Juridica VARCHAR(50),
+    Firma_Forma_Juridica_Cod VARCHAR(10),
+    Firma_Forma_Propr VARCHAR(50),
+    Firma_Forma_Propr_Cod VARCHAR(10),
+    Firma_Activitate_Principala VARCHAR(150),
+    Firma_Cod_CAEN VARCHAR(10),
+    Nume_1 VARCHAR(100),
+    Nume_2 VARCHAR(100),
+    Functie_2 VARCHAR(100)
+);
+
+INSERT INTO Firme (Cod_Fiscal, Nume_Firma, DataBaseName) VALUES ('0', 'QO_Etalon', 'QO_Etalon');

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/db/connection.h"
+
+#include <QList>
+#include <QString>
+
+namespace qo::server {
+
+// The three kinds of database, each with its own numbered scripts.
+enum class SchemaKind { Common, Company, Master };
+
+// Rizor_Udirorore is the common database, Master the server's; every other one is a company
+// database (the template included).
+SchemaKind kindOfDatabase(const QString& name);
+
+struct SchemaScript {
+    int number = 0;
+    QString name; // file name
+    QString text; // portable text, as written
+};
+
+// The scripts of a kind for an engine, in number order: NNNN_<what>.sql serves both engines,
+// NNNN_<what>.sqlite.sql / NNNN_<what>.pg.sql only one (and take the place of a portable file of the
+// same number).
+QList<SchemaScript> schemaScripts(SchemaKind kind, platform::db::Backend backend);
+
+// The highest script number the database records; 0 for a database without scripts.
+int schemaVersion(platform::db::Connection& connection);
+
+// Applies the scripts newer than the database's version, each in its own transaction that also
+// writes the catalogue rows of its tables and views and records its number. Returns the version.
+int applySchema(platform::db::Connection& connection, SchemaKind kind);
+
+} // namespace qo::server

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/db/connection.h"
+#include "platform/db/descriptor.h"
+#include "platform/db/server_address.h"
+#include "server/schema_runner.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace qo::server {
+
+// The server as a whole: the stand-in of its system database and system procedures. SQLite: the
+// server folder, one <Name>.db per database and master.db; PostgreSQL: one schema per database in
+// the server's database, and the schema master.
+class Server {
+public:
+    // `access` gives the server name and the account (its database is not used).
+    explicit Server(platform::db::ConnectionDescriptor access);
+
+    const platform::db::ServerAddress& address() const { return address_; }
+    platform::db::Backend backend() const { return address_.backend; }
+
+    // SQLite: the folder exists and can be read. PostgreSQL: the server answers.
+    bool reachable() const;
+
+    // First contact: creates master.db (SQLite) or the schema master (PostgreSQL) with its scripts
+    // when missing, and brings it to the current version. 0x80004005 when the server cannot be
+    // reached or the account may not create it.
+    void ensureMaster();
+
+    // Databases of the server (SQLite: the *.db files; master not included), names as created.
+    QStringList databases();
+    bool databaseExists(const QString& name); // ignoring case
+    // The file (SQLite) or schema (PostgreSQL) holding a database; "" when there is none.
+    QString dataFileOf(const QString& name);
+
+    // Opens a database of the server with this server's account.
+    platform::db::Connection open(const QString& database, bool readOnly = false) const;
+
+    // A new database from a shipped image: SQLite copies the file in as <Name>.db; PostgreSQL builds
+    // the schema from the scripts and copies the image's rows. Refused when the database exists.
+    void attach(const QString& name, const QString& imagePath);
+    // A new, empty database of the kind its name gives, built from the scripts.
+    void createDatabase(const QString& name);
+    // Applies the scripts newer than the database's version; returns the version.
+    int upgrade(const QString& name);
+
+    // A new login (SQLite: a row with a salted hash in master.db; PostgreSQL: a login role).
+    // Refused when it exists.
+    void createLogin(const QString& login, const QString& password);
+    // Gives a login a role in a database: "db_owner" or "db_DoarCitire" (read-only).
+    void addRoleMember(const QString& database, const QString& role, const QString& login);
+    // Iterations of the password hash for new SQLite logins.
+    void setHashIterations(int iterations) { hashIterations_ = iterations; }
+
+private:
+    platform::db::ConnectionDescriptor descriptorFor(const QString& database, bool readOnly = false) const;
+    platform::db::Connection openServerLevel() const; // PostgreSQL, no schema
+    void checkNewName(const QString& name);
+    void copyImageRows(platform::db::Connection& target, const QString& imagePath);
+
+    platform::db::ConnectionDescriptor access_;
+    platform::db::ServerAddress address_;
+    int hashIterations_ = 0;
+};
+
+} // namespace qo::server

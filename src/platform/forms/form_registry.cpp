@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 
 namespace qo::platform::forms {
 
@@ -303,6 +304,8 @@ bool FormRegistry::eventFilter(QObject* watched, QEvent* event) {
     default:
         break;
     }
+    if (watched->isWindowType())
+        return windowEvent(static_cast<QWindow*>(watched), event);
     if (!watched->isWidgetType())
         return false;
     auto* w = static_cast<QWidget*>(watched);
@@ -324,6 +327,38 @@ bool FormRegistry::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowActivate:
         if (auto* form = qobject_cast<Form*>(w))
             onWindowActivate(form);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool FormRegistry::windowEvent(QWindow* window, QEvent* event) {
+    // Qt gives the focus to a pressed control before any widget sees the press, so the gate for presses
+    // stands at the window, where the press first arrives.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        Form* form = nullptr;
+        for (const Entry& e : loaded_) {
+            if (e.form && e.form->windowHandle() == window)
+                form = e.form;
+        }
+        if (!form)
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        QWidget* child = form->childAt(mouse->position().toPoint());
+        if (!gateMouse(child ? child : form, mouse))
+            return false;
+        swallowRelease_ = nullptr; // the release is stopped at the window as well
+        swallowReleaseWindow_ = window;
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (swallowReleaseWindow_ && swallowReleaseWindow_ == window) {
+            swallowReleaseWindow_ = nullptr;
+            return true;
+        }
         return false;
     default:
         return false;
@@ -364,6 +399,7 @@ bool FormRegistry::gateKey(QWidget* receiver, QKeyEvent* event) {
 }
 
 bool FormRegistry::gateMouse(QWidget* receiver, QMouseEvent* event) {
+    swallowRelease_ = nullptr; // a new press: any release still awaited went elsewhere
     Form* form = formOf(receiver);
     if (!form || !isLoaded(form) || form->unloading_)
         return false;
@@ -374,6 +410,23 @@ bool FormRegistry::gateMouse(QWidget* receiver, QMouseEvent* event) {
     if (stamp != 0 && stamp == lastPressStamp_)
         return false; // the same press travelling up to a parent
     lastPressStamp_ = stamp;
+    if (refusedMoveTo_ && receiver->window() == refusedMoveTo_->window()) {
+        // A press delivered straight to a widget: Qt moved the focus before the press arrived and the
+        // late check refused the move. The press is swallowed all the same.
+        QWidget* target = receiver;
+        while (target && !target->isWindow() && !(target->focusPolicy() & Qt::ClickFocus))
+            target = target->parentWidget();
+        QWidget* moved = refusedMoveTo_;
+        if (target && (target == moved || target->isAncestorOf(moved))) {
+            refusedMoveTo_ = nullptr;
+            if (refusedFrom_) {
+                validatedFrom_ = form->hookedControl(moved);
+                refusedFrom_->setFocus(Qt::OtherFocusReason);
+            }
+            swallowRelease_ = receiver;
+            return true;
+        }
+    }
     QWidget* focus = QApplication::focusWidget();
     if (!focus || formOf(focus) != form)
         return false;
@@ -418,8 +471,12 @@ void FormRegistry::onFocusChanged(QWidget* old, QWidget* now) {
         return;
     const QPointer<QWidget> back(old);
     const QPointer<QWidget> nowControl(form->hookedControl(now));
+    refusedMoveTo_ = now;
+    refusedFrom_ = old;
     QTimer::singleShot(0, form, [this, back, nowControl] {
-        if (!back)
+        refusedMoveTo_ = nullptr;
+        refusedFrom_ = nullptr;
+        if (!back || back->hasFocus())
             return;
         validatedFrom_ = nowControl;
         back->setFocus(Qt::OtherFocusReason);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QWindow>
 #include <functional>
 
 namespace qo::platform::forms {
@@ -38,11 +39,11 @@ public:
     // Constructs the window, registers it and runs onLoad() without showing it. A window already loaded
     // is returned as it is; an unknown name, or a window that unloaded itself while loading, gives null.
     Form* load(const QString& name);
-    template <class T> T* load(const QString& name) { return qobject_cast<T*>(load(name)); }
+    template <class T> T* load(const QString& name) { return dynamic_cast<T*>(load(name)); }
 
     // The loaded window of that name (ignoring case), else null. Never loads.
     Form* find(const QString& name) const;
-    template <class T> T* find(const QString& name) const { return qobject_cast<T*>(find(name)); }
+    template <class T> T* find(const QString& name) const { return dynamic_cast<T*>(find(name)); }
 
     // Shows a loaded window, activates it and focuses its first control.
     void show(Form* form);
@@ -86,6 +87,7 @@ private:
     void focusFirst(Form* form);
     void runHandler(Form* form, const std::function<void()>& handler);
 
+    bool windowEvent(QWindow* window, QEvent* event);
     bool gateKey(QWidget* receiver, QKeyEvent* event);
     bool gateMouse(QWidget* receiver, QMouseEvent* event);
     void onFocusChanged(QWidget* old, QWidget* now);
@@ -100,6 +102,9 @@ private:
     QSet<const Form*> pendingActivation_; // activations the registry asked the window system for
     QPointer<QWidget> validatedFrom_;     // control whose validator the gate already ran for this move
     QPointer<QWidget> swallowRelease_;    // receiver of a refused press: its release is dropped too
+    QPointer<QWindow> swallowReleaseWindow_;
+    QPointer<QWidget> refusedMoveTo_; // a focus move the late check refused, until the focus is back
+    QPointer<QWidget> refusedFrom_;
     qint64 lastPressStamp_ = -1;
     bool gotFocusRaised_ = false;
     int hideSettling_ = 0;

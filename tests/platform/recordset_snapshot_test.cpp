@@ -325,3 +325,46 @@ TEST(RecordsetValues, DecimalsReadExactlyAtTheCatalogueScale) {
     rs->moveNext();
     EXPECT_EQ(rs->value(0).value<qo::Decimal>().toString(), QStringLiteral("1.2500000000"));
 }
+
+TEST(RecordsetRequery, AFailedRequeryOrFilterChangesNothing) {
+    auto rs = fiveRows();
+    rs->sort({QStringLiteral("Nume")});
+    rs->moveLast();
+    // The new rows lack the sort field.
+    rs->setRequerySource([] {
+        RecordsetBuilder b({fieldOf("Id", ado::Integer)});
+        b.appendInt(1);
+        b.endRow();
+        return b.finish();
+    });
+    EXPECT_EQ(errorOf([&] { rs->requery(); }), err::UnknownField);
+    EXPECT_EQ(rs->fieldCount(), 6);
+    EXPECT_EQ(rs->value(0).toInt(), 1) << "position kept";
+    // A predicate that raises.
+    EXPECT_EQ(errorOf([&] {
+                  rs->filter([](const qo::platform::db::Row& r) {
+                      return r.value(QStringLiteral("Pret")).isNull();
+                  });
+              }),
+              err::UnknownField);
+    EXPECT_FALSE(rs->hasFilter());
+    EXPECT_EQ(rs->recordCount(), 5);
+    EXPECT_EQ(ids(*rs), (QList<int>{5, 2, 4, 3, 1}));
+}
+
+TEST(RecordsetNavigation, ListenersHearMovesAndResets) {
+    using qo::platform::db::RecordsetEvent;
+    auto rs = fiveRows();
+    QList<RecordsetEvent> heard;
+    const int id = rs->addListener([&heard](RecordsetEvent e) { heard << e; });
+    rs->moveNext();
+    rs->moveFirst();
+    rs->moveFirst(); // no move, nothing to hear
+    rs->sort({QStringLiteral("Nume")});
+    EXPECT_FALSE(rs->find([](const qo::platform::db::Row&) { return false; }));
+    EXPECT_EQ(heard, (QList<RecordsetEvent>{RecordsetEvent::PositionMoved, RecordsetEvent::PositionMoved,
+                                            RecordsetEvent::RowsReset, RecordsetEvent::PositionMoved}));
+    rs->removeListener(id);
+    rs->moveFirst();
+    EXPECT_EQ(heard.size(), 4);
+}

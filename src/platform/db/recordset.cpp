@@ -98,25 +98,46 @@ bool Recordset::isNull(int index) const {
     return rows_->isNull(currentRow(), checkedIndex(index));
 }
 
+void Recordset::moveTo(qsizetype pos) {
+    const bool moved = pos != pos_;
+    pos_ = pos;
+    if (moved)
+        notify(RecordsetEvent::PositionMoved);
+}
+
+void Recordset::notify(RecordsetEvent event) {
+    for (std::size_t i = 0; i < listeners_.size(); ++i)
+        listeners_[i].second(event);
+}
+
+int Recordset::addListener(std::function<void(RecordsetEvent)> listener) {
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void Recordset::removeListener(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
 void Recordset::moveFirst() {
-    pos_ = 0;
+    moveTo(0);
 }
 
 void Recordset::moveLast() {
     const qsizetype count = recordCount();
-    pos_ = count == 0 ? 0 : count - 1;
+    moveTo(count == 0 ? 0 : count - 1);
 }
 
 void Recordset::moveNext() {
     if (eof())
         raise(err::NoCurrentRecord);
-    ++pos_;
+    moveTo(pos_ + 1);
 }
 
 void Recordset::movePrevious() {
     if (bof())
         raise(err::NoCurrentRecord);
-    --pos_;
+    moveTo(pos_ - 1);
 }
 
 int Recordset::absolutePosition() const {
@@ -132,7 +153,7 @@ int Recordset::absolutePosition() const {
 void Recordset::setAbsolutePosition(int position) {
     if (position < 1 || position > recordCount())
         raise(err::NoCurrentRecord);
-    pos_ = position - 1;
+    moveTo(position - 1);
 }
 
 int Recordset::bookmark() const {
@@ -143,31 +164,28 @@ void Recordset::setBookmark(int ordinal) {
     const qsizetype row = qsizetype(ordinal) - 1;
     if (row < 0 || row >= rows_->rowCount())
         raise(err::NoCurrentRecord);
-    if (identity_) {
-        pos_ = row;
-        return;
-    }
+    if (identity_)
+        return moveTo(row);
     const auto it = std::find(view_.begin(), view_.end(), qint32(row));
     if (it == view_.end())
         raise(err::NoCurrentRecord);
-    pos_ = qsizetype(it - view_.begin());
+    moveTo(qsizetype(it - view_.begin()));
 }
 
-void Recordset::rebuildView() {
+Recordset::View Recordset::buildView(const RowStore& store, const QStringList& sort,
+                                     const Predicate& filter) {
     std::vector<int> keys;
-    for (const QString& name : std::as_const(sort_))
-        keys.push_back(checkedIndex(name));
-    pos_ = 0;
-    if (keys.empty() && !filter_) {
-        identity_ = true;
-        view_ = {};
-        return;
+    for (const QString& name : sort) {
+        keys.push_back(store.fieldIndex(name));
+        if (keys.back() < 0)
+            raise(err::UnknownField);
     }
-    const RowStore& store = *rows_;
+    if (keys.empty() && !filter)
+        return {};
     std::vector<qint32> view;
     view.reserve(std::size_t(store.rowCount()));
     for (qsizetype row = 0; row < store.rowCount(); ++row)
-        if (!filter_ || filter_(Row(&store, row)))
+        if (!filter || filter(Row(&store, row)))
             view.push_back(qint32(row));
     if (!keys.empty()) {
         // Text keys are folded once so that the comparisons do not decode and fold them again.
@@ -193,25 +211,30 @@ void Recordset::rebuildView() {
             return false;
         });
     }
-    view_ = std::move(view);
-    identity_ = false;
+    return View{false, std::move(view)};
+}
+
+void Recordset::apply(std::shared_ptr<const RowStore> rows, QStringList sort, Predicate filter) {
+    View view = buildView(*rows, sort, filter);
+    rows_ = std::move(rows);
+    sort_ = std::move(sort);
+    filter_ = std::move(filter);
+    identity_ = view.identity;
+    view_ = std::move(view.rows);
+    pos_ = 0;
+    notify(RecordsetEvent::RowsReset);
 }
 
 void Recordset::sort(const QStringList& fieldNames) {
-    for (const QString& name : fieldNames)
-        checkedIndex(name);
-    sort_ = fieldNames;
-    rebuildView();
+    apply(rows_, fieldNames, filter_);
 }
 
 void Recordset::filter(Predicate predicate) {
-    filter_ = std::move(predicate);
-    rebuildView();
+    apply(rows_, sort_, std::move(predicate));
 }
 
 void Recordset::clearFilter() {
-    filter_ = {};
-    rebuildView();
+    apply(rows_, sort_, {});
 }
 
 bool Recordset::find(const Predicate& predicate, bool fromFirst) {
@@ -219,11 +242,11 @@ bool Recordset::find(const Predicate& predicate, bool fromFirst) {
     for (qsizetype p = fromFirst ? 0 : std::max<qsizetype>(pos_, 0); p < count; ++p) {
         const qsizetype row = identity_ ? p : qsizetype(view_[std::size_t(p)]);
         if (predicate(Row(rows_.get(), row))) {
-            pos_ = p;
+            moveTo(p);
             return true;
         }
     }
-    pos_ = count;
+    moveTo(count);
     return false;
 }
 
@@ -237,8 +260,7 @@ void Recordset::requery() {
     const std::shared_ptr<Recordset> fresh = requerySource_();
     if (!fresh)
         raise(err::ObjectClosed);
-    rows_ = fresh->rows_;
-    rebuildView();
+    apply(fresh->rows_, sort_, filter_); // a sort field gone from the new rows raises 3265, nothing changed
 }
 
 std::shared_ptr<Recordset> Recordset::clone() const {

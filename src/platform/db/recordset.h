@@ -40,6 +40,12 @@ private:
 
 using Predicate = std::function<bool(const Row&)>;
 
+// What a recordset tells its listeners (the grid's model adapter, bound controls).
+enum class RecordsetEvent {
+    RowsReset,     // other rows or another order: sort, filter, requery
+    PositionMoved, // the current row changed
+};
+
 // A client-side snapshot of a query's rows: every row is fetched at open, then read, sorted,
 // filtered and searched in memory. Positions run over the visible rows (base order, or the sort
 // order, restricted by the filter); bookmarks are ordinals of the rows as fetched.
@@ -111,23 +117,38 @@ public:
     // The same rows with an own position at the first row, no filter and no sort.
     std::shared_ptr<Recordset> clone() const;
 
+    // Listeners are called after each change, in the order they were added; they must not throw.
+    int addListener(std::function<void(RecordsetEvent)> listener); // an id for removeListener
+    void removeListener(int id);
+
     // Bytes held by the row storage (shared with clones).
     qsizetype memoryBytes() const { return rows_->memoryBytes(); }
     const RowStore& rows() const { return *rows_; }
 
 private:
+    struct View {
+        bool identity = true;     // all rows in fetch order
+        std::vector<qint32> rows; // else the base rows in visible order
+    };
+
     qsizetype currentRow() const; // base row of the current position; 3021 outside the rows
-    void rebuildView();
+    static View buildView(const RowStore& store, const QStringList& sort, const Predicate& filter);
+    // Takes rows, sort and filter together once the view over them is built; moves to the first row.
+    void apply(std::shared_ptr<const RowStore> rows, QStringList sort, Predicate filter);
+    void moveTo(qsizetype pos);
+    void notify(RecordsetEvent event);
     int checkedIndex(const QString& name) const;
     int checkedIndex(int index) const;
 
     std::shared_ptr<const RowStore> rows_;
-    std::vector<qint32> view_; // base rows in visible order; empty with identity_ set means all rows
+    std::vector<qint32> view_; // base rows in visible order; unused while identity_ is set
     bool identity_ = true;
     qsizetype pos_ = 0; // 0-based over the visible rows; -1 = BOF, recordCount() = EOF
     QStringList sort_;
     Predicate filter_;
     std::function<std::shared_ptr<Recordset>()> requerySource_;
+    std::vector<std::pair<int, std::function<void(RecordsetEvent)>>> listeners_;
+    int nextListener_ = 1;
 };
 
 // Fills one client-side snapshot, row by row: one append per field in field order, then endRow().

@@ -73,6 +73,15 @@ void RunGuard::noteInput(const QEvent* e) {
         lastStamp() = stamp;
 }
 
+quint64 RunGuard::lastInputStamp() {
+    return lastStamp();
+}
+
+void RunGuard::forgetInput() {
+    spans().clear();
+    lastStamp() = 0;
+}
+
 bool RunGuard::dropInput(const QEvent* e) {
     if (!isUserInput(e))
         return false;

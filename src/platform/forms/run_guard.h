@@ -28,6 +28,9 @@ public:
     // fell inside a guarded action that has ended.
     static void noteInput(const QEvent* event);
     static bool dropInput(const QEvent* event);
+    static quint64 lastInputStamp();
+    // Forgets input times and spans (tests that feed their own times).
+    static void forgetInput();
 
 private:
     bool& running_;

@@ -123,27 +123,29 @@ int schemaVersion(Connection& connection) {
         .toInt();
 }
 
+void applyScript(Connection& connection, const SchemaScript& script) {
+    const QList<CatalogueEntry> declared = declaredColumns(script.text, currentCatalogue(connection));
+    try {
+        Transaction tx(connection);
+        connection.executeScript(translateDdl(script.text, connection.backend()));
+        writeCatalogue(connection, declared);
+        connection.execute(QStringLiteral("INSERT INTO Versiune_Schema (Versiune, Aplicata_La) VALUES (?, ") +
+                               connection.dialect().nowText() + QLatin1Char(')'),
+                           {script.number});
+        tx.commit();
+    } catch (const Error& e) {
+        connection.catalogue().reset();
+        throw Error(e.number(), e.description(), script.name);
+    }
+    connection.catalogue().reset();
+}
+
 int applySchema(Connection& connection, SchemaKind kind) {
     int version = schemaVersion(connection);
-    QList<CatalogueEntry> known = currentCatalogue(connection);
     for (const SchemaScript& script : schemaScripts(kind, connection.backend())) {
         if (script.number <= version)
             continue;
-        const QList<CatalogueEntry> declared = declaredColumns(script.text, known);
-        try {
-            Transaction tx(connection);
-            connection.executeScript(translateDdl(script.text, connection.backend()));
-            writeCatalogue(connection, declared);
-            connection.execute(
-                QStringLiteral("INSERT INTO Versiune_Schema (Versiune, Aplicata_La) VALUES (?, ") +
-                    connection.dialect().nowText() + QLatin1Char(')'),
-                {script.number});
-            tx.commit();
-        } catch (const Error& e) {
-            throw Error(e.number(), e.description(), script.name);
-        }
-        connection.catalogue().reset();
-        known += declared;
+        applyScript(connection, script);
         version = script.number;
     }
     return version;

@@ -28,6 +28,10 @@ QList<SchemaScript> schemaScripts(SchemaKind kind, platform::db::Backend backend
 // The highest script number the database records; 0 for a database without scripts.
 int schemaVersion(platform::db::Connection& connection);
 
+// Applies one script in its own transaction: its statements, the catalogue rows of its tables and
+// views, and its number in Versiune_Schema. Errors name the script.
+void applyScript(platform::db::Connection& connection, const SchemaScript& script);
+
 // Applies the scripts newer than the database's version, each in its own transaction that also
 // writes the catalogue rows of its tables and views and records its number. Returns the version.
 int applySchema(platform::db::Connection& connection, SchemaKind kind);

@@ -70,7 +70,11 @@ void Connection::open(const ConnectionDescriptor& descriptor) {
     d->company = descriptor.database.compare(QLatin1String(CommonDatabase), Qt::CaseInsensitive) != 0 &&
                  descriptor.database.compare(QLatin1String(MasterDatabase), Qt::CaseInsensitive) != 0;
     d->schema = descriptor.database.toLower();
-    if (!isValidDatabaseName(descriptor.database))
+    // PostgreSQL alone knows a connection to the server without a database (search_path public).
+    const bool serverLevel = descriptor.database.isEmpty() && d->address.backend == Backend::Postgres;
+    if (serverLevel)
+        d->company = false;
+    if (!serverLevel && !isValidDatabaseName(descriptor.database))
         raise(err::Unreachable, QStringLiteral("Invalid database name '%1'.").arg(descriptor.database),
               QStringLiteral("Connection"));
     d->qtName = QStringLiteral("qo_connection_%1").arg(connectionCounter.fetchAndAddRelaxed(1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/error.h"
 #include "platform/db/descriptor.h"
 #include "platform/db/dialect.h"
 #include "platform/db/server_address.h"

@@ -37,6 +37,8 @@ QVariant bindable(const QVariant& v) {
 }
 
 void run(ConnectionImpl& c, QSqlQuery& q, const QString& sql, const QVariantList& params) {
+    if (sql.contains(QLatin1Char(';')) && sqltext::splitStatements(sql).size() > 1)
+        db::raise(err::EngineError, QStringLiteral("Only one SQL statement may be run at a time."), Source);
     bool ok;
     if (params.isEmpty()) {
         ok = q.exec(sql);

@@ -1,0 +1,82 @@
+#include "db_fixture.h"
+
+#include "platform/core/error.h"
+#include "platform/db/dialect.h"
+
+#include <QRandomGenerator>
+
+namespace qo::test {
+
+using namespace platform::db;
+
+namespace {
+QString randomSuffix() {
+    return QString::number(QRandomGenerator::global()->generate64(), 36);
+}
+} // namespace
+
+void DbFixture::SetUp() {
+    Fixture::SetUp();
+    pgServer_ = QString::fromLocal8Bit(qgetenv("QUORENDO_TEST_PG"));
+    if (pgServer_.isEmpty())
+        return;
+    pgDatabase_ = QStringLiteral("qo_t_") + randomSuffix();
+    admin().execute(QStringLiteral("CREATE DATABASE ") + pgDatabase_);
+}
+
+void DbFixture::TearDown() {
+    if (onPostgres()) {
+        try {
+            Connection a = admin();
+            a.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase_ +
+                      QStringLiteral(" WITH (FORCE)"));
+            for (const QString& role : roles_)
+                a.execute(QStringLiteral("DROP ROLE IF EXISTS ") + Dialect::quoted(role));
+        } catch (const Error& e) {
+            ADD_FAILURE() << "cleaning the test database failed: " << e.what();
+        }
+    }
+    Fixture::TearDown();
+}
+
+Connection DbFixture::admin() const {
+    Connection c;
+    c.open(ConnectionDescriptor::osAccount(pgServer_ + QStringLiteral("/postgres"), QString()));
+    return c;
+}
+
+QString DbFixture::serverName() const {
+    return onPostgres() ? pgServer_ + QLatin1Char('/') + pgDatabase_ : serverFolder();
+}
+
+ConnectionDescriptor DbFixture::access(const QString& database) const {
+    return ConnectionDescriptor::osAccount(serverName(), database);
+}
+
+server::Server DbFixture::server() const {
+    server::Server s(access());
+    s.setHashIterations(1000);
+    return s;
+}
+
+void DbFixture::createDatabases() {
+    server::Server s = server();
+    s.createDatabase(QLatin1String(CommonDatabase));
+    s.createDatabase(QLatin1String(Company));
+}
+
+Connection DbFixture::open(const QString& database, bool readOnly) const {
+    ConnectionDescriptor d = access(database);
+    d.readOnly = readOnly;
+    Connection c;
+    c.open(d);
+    return c;
+}
+
+QString DbFixture::uniqueLogin(const QString& stem) {
+    const QString name = stem + QLatin1Char('_') + randomSuffix();
+    roles_.append(name);
+    return name;
+}
+
+} // namespace qo::test

@@ -133,6 +133,20 @@ TEST(RecordsetSort, AscendingNullsFirstIgnoringCaseStable) {
     EXPECT_EQ(ids(*rs), (QList<int>{1, 2, 3, 4, 5})) << "a refused sort leaves the order";
 }
 
+TEST(RecordsetSort, TextFollowsTheWorkstationCollation) {
+    RecordsetBuilder b({fieldOf("Nume", ado::VarWChar, 50)});
+    for (const char* name : {"Zamfir", "ștefan", "Stan", "Țurcanu", "Tudor", "Ana", "ăla", "Bogdan"}) {
+        b.appendText(QString::fromUtf8(name));
+        b.endRow();
+    }
+    auto rs = b.finish();
+    rs->sort({QStringLiteral("Nume")});
+    QStringList names;
+    for (; !rs->eof(); rs->moveNext())
+        names << rs->value(0).toString();
+    EXPECT_EQ(names.join(u' '), QStringLiteral("Ana ăla Bogdan Stan ștefan Tudor Țurcanu Zamfir"));
+}
+
 TEST(RecordsetFilter, CountsAndBookmarksTheRowsLetThrough) {
     auto rs = fiveRows();
     const auto active = [](const qo::platform::db::Row& r) { return qo::platform::values::flag(r.value(4)); };

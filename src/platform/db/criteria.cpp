@@ -13,11 +13,27 @@ namespace qo::platform::db {
 
 namespace {
 
-// The cell of the named field, or an invalid variant when the row has no such field.
-QVariant cellOf(const Row& row, const QString& name) {
-    const int index = row.fieldIndex(name);
-    return index < 0 ? QVariant() : row.value(index);
-}
+// A field found by name, looked up once per row storage.
+class FieldRef {
+public:
+    explicit FieldRef(QString name) : name_(std::move(name)) {}
+
+    // The row's cell, or an invalid variant when the row has no such field.
+    QVariant cellOf(const Row& row) {
+        // The storage's address alone could be a new storage's after the old one is freed.
+        if (&row.rows() != rows_ || index_ < 0 || index_ >= row.fieldCount() ||
+            row.field(index_).name.compare(name_, Qt::CaseInsensitive) != 0) {
+            rows_ = &row.rows();
+            index_ = row.fieldIndex(name_);
+        }
+        return index_ < 0 ? QVariant() : row.value(index_);
+    }
+
+private:
+    QString name_;
+    const RowStore* rows_ = nullptr;
+    int index_ = -1;
+};
 
 std::optional<bool> typedFlag(const QString& typed, const QLocale& locale) {
     const QString word = typed.trimmed().toCaseFolded();
@@ -44,14 +60,14 @@ std::optional<Decimal> cellNumber(const QVariant& cell) {
 
 std::optional<Predicate> Criterion::fromTyped(const FieldInfo& field, const QString& typed, TextMatch op,
                                               const QLocale& locale) {
-    const QString name = field.name;
+    FieldRef ref(field.name);
     switch (field.adoType) {
     case ado::Boolean: {
         const auto wanted = typedFlag(typed, locale);
         if (!wanted)
             return std::nullopt;
-        return Predicate([name, want = *wanted](const Row& row) {
-            const QVariant cell = cellOf(row, name);
+        return Predicate([ref, want = *wanted](const Row& row) mutable {
+            const QVariant cell = ref.cellOf(row);
             return !values::isEmptyOrNull(cell) && values::flag(cell) == want;
         });
     }
@@ -61,8 +77,8 @@ std::optional<Predicate> Criterion::fromTyped(const FieldInfo& field, const QStr
         const auto wanted = numbers::parseLocaleNumber(typed, locale);
         if (!wanted)
             return std::nullopt;
-        return Predicate([name, want = *wanted](const Row& row) {
-            const auto n = cellNumber(cellOf(row, name));
+        return Predicate([ref, want = *wanted](const Row& row) mutable {
+            const auto n = cellNumber(ref.cellOf(row));
             return n && *n == want;
         });
     }
@@ -70,8 +86,8 @@ std::optional<Predicate> Criterion::fromTyped(const FieldInfo& field, const QStr
         const auto wanted = numbers::parseUserDate(typed, locale);
         if (!wanted)
             return std::nullopt;
-        return Predicate([name, want = *wanted](const Row& row) {
-            const QVariant cell = cellOf(row, name);
+        return Predicate([ref, want = *wanted](const Row& row) mutable {
+            const QVariant cell = ref.cellOf(row);
             if (values::isEmptyOrNull(cell))
                 return false;
             if (cell.metaType().id() == QMetaType::QDateTime)
@@ -80,8 +96,8 @@ std::optional<Predicate> Criterion::fromTyped(const FieldInfo& field, const QStr
         });
     }
     default:
-        return Predicate([name, typed, op, locale](const Row& row) {
-            const QVariant cell = cellOf(row, name);
+        return Predicate([ref, typed, op, locale](const Row& row) mutable {
+            const QVariant cell = ref.cellOf(row);
             if (values::isEmptyOrNull(cell))
                 return false;
             const QString text =

@@ -2,6 +2,9 @@
 
 #include "platform/core/error.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include <algorithm>
 #include <numeric>
 
@@ -188,21 +191,31 @@ Recordset::View Recordset::buildView(const RowStore& store, const QStringList& s
         if (!filter || filter(Row(&store, row)))
             view.push_back(qint32(row));
     if (!keys.empty()) {
-        // Text keys are folded once so that the comparisons do not decode and fold them again.
-        std::vector<std::vector<QString>> folded(keys.size());
+        // Text is ordered by the workstation's collation ignoring case ("Ștefan" beside "Stefan"),
+        // through sort keys made once per row so that the comparisons do not decode text again.
+        QCollator collator{QLocale()};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<std::vector<QCollatorSortKey>> textKeys(keys.size());
+        std::vector<std::vector<qint32>> keyOf(keys.size()); // base row -> its sort key, -1 for Null
         for (std::size_t k = 0; k < keys.size(); ++k) {
             if (!store.isTextColumn(keys[k]))
                 continue;
-            folded[k].resize(std::size_t(store.rowCount()));
-            for (const qint32 row : view)
-                if (!store.isNull(row, keys[k]))
-                    folded[k][std::size_t(row)] = store.value(row, keys[k]).toString().toCaseFolded();
+            keyOf[k].assign(std::size_t(store.rowCount()), -1);
+            textKeys[k].reserve(view.size());
+            for (const qint32 row : view) {
+                if (store.isNull(row, keys[k]))
+                    continue;
+                keyOf[k][std::size_t(row)] = qint32(textKeys[k].size());
+                textKeys[k].push_back(collator.sortKey(store.value(row, keys[k]).toString()));
+            }
         }
         std::stable_sort(view.begin(), view.end(), [&](qint32 a, qint32 b) {
             for (std::size_t k = 0; k < keys.size(); ++k) {
                 int c;
-                if (!folded[k].empty() && !store.isNull(a, keys[k]) && !store.isNull(b, keys[k]))
-                    c = folded[k][std::size_t(a)].compare(folded[k][std::size_t(b)]);
+                const qint32 ka = keyOf[k].empty() ? -1 : keyOf[k][std::size_t(a)];
+                const qint32 kb = keyOf[k].empty() ? -1 : keyOf[k][std::size_t(b)];
+                if (ka >= 0 && kb >= 0)
+                    c = textKeys[k][std::size_t(ka)].compare(textKeys[k][std::size_t(kb)]);
                 else
                     c = store.compare(a, b, keys[k]);
                 if (c != 0)

@@ -32,6 +32,7 @@ public:
     QVariant value(int index) const;
     QVariant value(const QString& name) const;
     bool isNull(int index) const;
+    const RowStore& rows() const { return *store_; }
 
 private:
     const RowStore* store_;

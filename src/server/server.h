@@ -46,9 +46,20 @@ public:
     // Applies the scripts newer than the database's version; returns the version.
     int upgrade(const QString& name);
 
+    // A copy of a template database under a new name (SQLite: an online backup of the template file;
+    // PostgreSQL: a schema from the scripts, then the template's rows). Creations are serialised; a
+    // failed one leaves nothing behind.
+    void createFromTemplate(const QString& newName, const QString& templateName);
+
+    // Rebuilds the indexes of a database and refreshes its statistics, writing one 'REINDEXED' row per
+    // table to fragreport (emptied first). Returns the number of tables.
+    int reindex(const QString& database);
+
     // A new login (SQLite: a row with a salted hash in master.db; PostgreSQL: a login role).
     // Refused when it exists.
     void createLogin(const QString& login, const QString& password);
+    // Lets a login use a database (SQLite: a 'public' row; PostgreSQL: USAGE on its schema).
+    void grantAccess(const QString& database, const QString& login);
     // Gives a login a role in a database: "db_owner" or "db_DoarCitire" (read-only).
     void addRoleMember(const QString& database, const QString& role, const QString& login);
     // Iterations of the password hash for new SQLite logins.
@@ -58,6 +69,8 @@ private:
     platform::db::ConnectionDescriptor descriptorFor(const QString& database, bool readOnly = false) const;
     platform::db::Connection openServerLevel() const; // PostgreSQL, no schema
     void checkNewName(const QString& name);
+    void dropDatabase(const QString& name) noexcept;
+    QStringList tablesOf(platform::db::Connection& c) const;
     void copyImageRows(platform::db::Connection& target, const QString& imagePath);
 
     platform::db::ConnectionDescriptor access_;

@@ -82,4 +82,40 @@ TEST_F(ServerTest, UpgradeAppliesOnlyNewerScripts) {
     EXPECT_THROW(c.query(QStringLiteral("SELECT * FROM Jumatate")), Error);
 }
 
+TEST_F(ServerTest, TemplateCopiesCarryObjectsAndRows) {
+    createDatabases();
+    server::Server s = server();
+    {
+        Connection t = open(QLatin1String(Company));
+        t.executeScript(
+            QStringLiteral("CREATE TABLE Serii_Proba (Seria VARCHAR(10) NOT NULL PRIMARY KEY, Nr INTEGER);"
+                           "INSERT INTO Serii_Proba VALUES ('AB', 1);"));
+    }
+    s.createFromTemplate(QStringLiteral("Firma_Noua"), QLatin1String(Company));
+    Connection copy = open(QStringLiteral("Firma_Noua"));
+    Connection original = open(QLatin1String(Company));
+    EXPECT_EQ(server::schemaVersion(copy), server::schemaVersion(original));
+    if (!onPostgres()) {
+        // SQLite copies the file itself; PostgreSQL builds the copy from the scripts.
+        EXPECT_EQ(copy.scalar(QStringLiteral("SELECT Nr FROM Serii_Proba WHERE Seria = 'AB'")).toInt(), 1);
+        copy.execute(QStringLiteral("INSERT INTO Serii_Proba VALUES ('CD', 2)"));
+        EXPECT_EQ(original.scalar(QStringLiteral("SELECT COUNT(*) FROM Serii_Proba")).toInt(), 1);
+    }
+    EXPECT_THROW(s.createFromTemplate(QStringLiteral("firma_noua"), QLatin1String(Company)), Error);
+    EXPECT_THROW(s.createFromTemplate(QStringLiteral("Alta"), QStringLiteral("Lipsa")), Error);
+    EXPECT_FALSE(s.databaseExists(QStringLiteral("Alta")));
+}
+
+TEST_F(ServerTest, ReindexReportsEveryTable) {
+    createDatabases();
+    server::Server s = server();
+    const int tables = s.reindex(QLatin1String(CommonDatabase));
+    EXPECT_GE(tables, 4);
+    Connection m = open(QLatin1String(MasterDatabase));
+    EXPECT_EQ(m.scalar(QStringLiteral("SELECT COUNT(*) FROM fragreport WHERE PrePost = 'REINDEXED'")).toInt(),
+              tables);
+    s.reindex(QLatin1String(CommonDatabase)); // each run starts afresh
+    EXPECT_EQ(m.scalar(QStringLiteral("SELECT COUNT(*) FROM fragreport")).toInt(), tables);
+}
+
 } // namespace

@@ -50,3 +50,9 @@ BEGIN
         EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA %I TO %I', schema_name, login_name);
     END IF;
 END $$;
+
+CREATE OR REPLACE FUNCTION master.qo_grant_access(schema_name text, login_name text) RETURNS void
+    LANGUAGE plpgsql AS $$
+BEGIN
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', schema_name, login_name);
+END $$;

@@ -1,0 +1,92 @@
+#include "platform/db/connection.h"
+#include "platform/db/criteria.h"
+#include "platform/db/recordset.h"
+#include "platform/numbers/decimal.h"
+#include "support/db_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace db = qo::platform::db;
+
+namespace {
+
+// The company database with one catalogued table of three rows.
+class RecordsetQuery : public qo::test::DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        createDatabases();
+        conn = open(QString::fromLatin1(Company));
+        conn.executeScript(QStringLiteral(
+            "INSERT INTO qo_columns (object_name, column_name, ordinal, ado_type, defined_size, precision, "
+            "scale, "
+            "base_table, base_column, is_key) VALUES ('Linii','Id',1,3,4,10,0,'Linii','Id',1),"
+            "('Linii','Nume',2,200,30,0,0,'Linii','Nume',0),"
+            "('Linii','Suma',3,131,19,18,2,'Linii','Suma',0),"
+            "('Linii','Data',4,135,8,0,0,'Linii','Data',0),"
+            "('Linii','Activ',5,11,2,0,0,'Linii','Activ',0);"
+            "CREATE TABLE Linii (Id INTEGER PRIMARY KEY, Nume VARCHAR(30), Suma DECIMAL(18,2), Data DATE, "
+            "Activ SMALLINT NOT NULL DEFAULT 0);"));
+        insert(1, QStringLiteral("Zeta"), 0.035, QDate(2024, 3, 15), 1);
+        insert(2, QStringLiteral("alfa"), QVariant(), QDate(), 0);
+        insert(3, QStringLiteral("Beta"), 1000.0, QDate(2024, 1, 2), 1);
+    }
+
+    void insert(int id, const QString& name, const QVariant& amount, QDate day, int active) {
+        conn.execute(QStringLiteral("INSERT INTO Linii (Id, Nume, Suma, Data, Activ) VALUES (?, ?, ?, ?, ?)"),
+                     {id, name, amount.isValid() ? amount : QVariant(QMetaType::fromType<double>()),
+                      day.isValid() ? QVariant(day) : QVariant(QMetaType::fromType<QDate>()), active});
+    }
+
+    db::Connection conn;
+};
+
+QString decimalText(const QVariant& v) {
+    return v.value<qo::Decimal>().toString();
+}
+
+} // namespace
+
+TEST_F(RecordsetQuery, ValuesComeBackTypedByTheCatalogue) {
+    auto rs = conn.query(QStringLiteral("SELECT Id, Nume, Suma, Data, Activ FROM Linii ORDER BY Id"));
+    ASSERT_EQ(rs->recordCount(), 3);
+    EXPECT_EQ(rs->field(2).adoType, db::ado::Numeric);
+    EXPECT_EQ(rs->field(1).name, QStringLiteral("Nume"));
+    EXPECT_EQ(decimalText(rs->value(QStringLiteral("suma"))), QStringLiteral("0.04"));
+    EXPECT_EQ(rs->value(3), QVariant(QDate(2024, 3, 15)));
+    EXPECT_EQ(rs->value(4), QVariant(true));
+    rs->moveNext();
+    EXPECT_TRUE(rs->isNull(2));
+    EXPECT_EQ(rs->value(2).metaType(), QMetaType::fromType<qo::Decimal>());
+    EXPECT_EQ(rs->value(3).metaType().id(), QMetaType::QDate);
+    EXPECT_EQ(rs->value(4), QVariant(false));
+    rs->moveNext();
+    EXPECT_EQ(decimalText(rs->value(2)), QStringLiteral("1000.00"));
+}
+
+TEST_F(RecordsetQuery, RequeryRunsAgainUnderTheSameSortAndFilter) {
+    auto rs = conn.query(QStringLiteral("SELECT * FROM Linii WHERE Id > ?"), {0});
+    rs->sort({QStringLiteral("NUME")});
+    const auto active = db::Criterion::fromTyped(rs->field(QStringLiteral("Activ")), QStringLiteral("1"),
+                                                 db::TextMatch::Contains, QLocale(QStringLiteral("ro_RO")));
+    ASSERT_TRUE(active);
+    rs->filter(*active);
+    EXPECT_EQ(rs->recordCount(), 2);
+
+    // The snapshot holds no lock: another connection writes while it is open.
+    db::Connection other = open(QString::fromLatin1(Company));
+    other.execute(QStringLiteral("INSERT INTO Linii (Id, Nume, Activ) VALUES (?, ?, ?)"),
+                  {4, QStringLiteral("ALFA"), 1});
+    EXPECT_EQ(rs->recordCount(), 2);
+
+    rs->requery();
+    EXPECT_EQ(rs->recordCount(), 3);
+    QStringList names;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+        names << rs->value(QStringLiteral("Nume")).toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("ALFA"), QStringLiteral("Beta"), QStringLiteral("Zeta")}));
+
+    auto copy = rs->clone();
+    EXPECT_EQ(copy->recordCount(), 4);
+    EXPECT_EQ(copy->value(QStringLiteral("Nume")).toString(), QStringLiteral("Zeta"));
+}

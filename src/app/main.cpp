@@ -1,6 +1,30 @@
+// The desktop program: real services, the window catalogue, then the start-up routine.
+#include "app/form_catalogue.h"
+#include "core/startup.h"
+#include "platform/core/services.h"
+#include "platform/dialogs/qt_dialog_service.h"
+#include "platform/settings/store.h"
+#include "platform/system/install.h"
+#include "platform/system/instance_lock.h"
+
 #include <QApplication>
+#include <QStyleFactory>
 
 int main(int argc, char** argv) {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Quorendo"));
+
+    qo::platform::Services services;
+    services.dialogs = std::make_shared<qo::platform::dialogs::QtDialogService>();
+    qo::platform::system::installRealSystemServices(services);
+    services.settings = std::make_shared<qo::platform::settings::Store>();
+    qo::platform::services() = std::move(services);
+
+    qo::app::registerForms();
+
+    qo::platform::system::InstanceLock lock;
+    if (qo::core::Main(lock) != qo::core::StartupResult::Started)
+        return 0;
+    return app.exec();
 }

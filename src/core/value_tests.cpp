@@ -45,8 +45,8 @@ bool Is_Blank(const QVariant& value, const QString& label, bool showMessage) {
     const bool blank = missing(value) || (isText(value) && value.toString() == QLatin1String(" "));
     if (blank && showMessage)
         qo::platform::dialogs::msgBox(label + QStringLiteral("  -  Obligatoriu de completat !"),
-                                      qo::platform::dialogs::Buttons::Ok, qo::platform::dialogs::Icon::Critical,
-                                      QStringLiteral("EROARE"));
+                                      qo::platform::dialogs::Buttons::Ok,
+                                      qo::platform::dialogs::Icon::Critical, QStringLiteral("EROARE"));
     return blank;
 }
 

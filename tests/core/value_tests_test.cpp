@@ -1,5 +1,7 @@
 #include "core/value_tests.h"
+#include "platform/core/error.h"
 #include "platform/core/values.h"
+#include "platform/dialogs/dialog_recorder.h"
 #include "support/fixture.h"
 
 #include <QDate>
@@ -15,7 +17,9 @@ using qo::core::Value_Or_Default;
 namespace values = qo::platform::values;
 
 namespace {
-QVariant text(const char* s) { return QVariant(QString::fromUtf8(s)); }
+QVariant text(const char* s) {
+    return QVariant(QString::fromUtf8(s));
+}
 const QVariant Empty;
 const QVariant Null = values::null();
 const QVariant Dflt = text("dflt");
@@ -25,8 +29,8 @@ TEST(ValueTests, BlankMissingAndZeroTable) {
     struct Case {
         const char* what;
         QVariant value;
-        bool blank;       // Is_Blank
-        bool missing;     // Value_Or_Default gives the default
+        bool blank;         // Is_Blank
+        bool missing;       // Value_Or_Default gives the default
         bool zeroOrMissing; // Number_Or_Default gives the default
     };
     const Case cases[] = {
@@ -54,19 +58,25 @@ TEST(ValueTests, BlankMissingAndZeroTable) {
         EXPECT_EQ(Is_Blank(c.value, QStringLiteral("D"), false), c.blank);
         const QVariant v = Value_Or_Default(c.value, Dflt);
         EXPECT_EQ(values::sameValue(v, Dflt), c.missing);
-        if (!c.missing)
+        if (!c.missing) {
             EXPECT_TRUE(values::sameValue(v, c.value) || values::isNull(c.value));
+        }
         const QVariant n = Number_Or_Default(c.value, Dflt);
         EXPECT_EQ(values::sameValue(n, Dflt), c.zeroOrMissing);
-        if (!c.zeroOrMissing) // the value itself comes back, not its number
+        if (!c.zeroOrMissing) { // the value itself comes back, not its number
             EXPECT_EQ(n.metaType(), c.value.metaType());
+        }
     }
 }
 
 TEST(ValueTests, StripQuotesTable) {
     const std::pair<const char*, const char*> cases[] = {
-        {"  \"/opt/a b/x\"  ", "/opt/a b/x"}, {"\"\"", ""},         {"plain", "plain"},
-        {"\"a\"b\"", "a\"b"},                  {"\"open", "\"open"}, {"", ""},
+        {"  \"/opt/a b/x\"  ", "/opt/a b/x"},
+        {"\"\"", ""},
+        {"plain", "plain"},
+        {"\"a\"b\"", "a\"b"},
+        {"\"open", "\"open"},
+        {"", ""},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(Strip_Quotes(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
@@ -108,4 +118,17 @@ TEST_F(FileChecks, FilesAndFolders) {
         EXPECT_EQ(File_Exists(c.path), c.file);
         EXPECT_EQ(Folder_Exists(c.path), c.folder);
     }
+}
+
+TEST_F(FileChecks, BlankWithMessageNamesTheLabel) {
+    EXPECT_FALSE(Is_Blank(text("x"), QStringLiteral("Cod Vamal"), true));
+    EXPECT_TRUE(Is_Blank(Null, QStringLiteral("Cod Vamal"), false));
+    EXPECT_TRUE(dialogs().records().isEmpty());
+    EXPECT_TRUE(Is_Blank(text(" "), QStringLiteral("Cod Vamal"), true));
+    ASSERT_EQ(dialogs().records().size(), 1);
+    const auto& r = dialogs().records().front();
+    EXPECT_EQ(r.text, QStringLiteral("Cod Vamal  -  Obligatoriu de completat !"));
+    EXPECT_EQ(r.title, QStringLiteral("EROARE"));
+    EXPECT_EQ(r.icon, qo::platform::dialogs::Icon::Critical);
+    EXPECT_EQ(r.buttons, qo::platform::dialogs::Buttons::Ok);
 }

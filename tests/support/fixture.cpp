@@ -35,9 +35,15 @@ void Fixture::TearDown() {
     dir_.reset();
 }
 
-QString Fixture::programFolder() const { return dir_->path() + QStringLiteral("/home"); }
-QString Fixture::settingsFile() const { return dir_->path() + QStringLiteral("/registry.json"); }
-QString Fixture::serverFolder() const { return programFolder() + QStringLiteral("/Database"); }
+QString Fixture::programFolder() const {
+    return dir_->path() + QStringLiteral("/home");
+}
+QString Fixture::settingsFile() const {
+    return dir_->path() + QStringLiteral("/registry.json");
+}
+QString Fixture::serverFolder() const {
+    return programFolder() + QStringLiteral("/Database");
+}
 
 platform::dialogs::DialogRecorder& Fixture::dialogs() const {
     return static_cast<platform::dialogs::DialogRecorder&>(*platform::services().dialogs);

@@ -2,9 +2,13 @@
 
 namespace qo::platform::values {
 
-bool isNull(const QVariant& v) { return v.isValid() && v.isNull(); }
+bool isNull(const QVariant& v) {
+    return v.isValid() && v.isNull();
+}
 
-QVariant null(QMetaType type) { return QVariant(type); }
+QVariant null(QMetaType type) {
+    return QVariant(type);
+}
 
 bool isNumber(const QVariant& v) {
     if (!v.isValid() || v.isNull())

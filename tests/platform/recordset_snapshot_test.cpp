@@ -56,6 +56,11 @@ TEST(RecordsetValues, FieldsByNameIgnoringCaseAndTheirErrors) {
     EXPECT_EQ(f.scale, 2);
     EXPECT_EQ(f.baseTable, QStringLiteral("Articole"));
 
+    // A join may give two fields one name: the first answers.
+    RecordsetBuilder joined(
+        {fieldOf("ID", ado::Integer), fieldOf("Denumire", ado::VarChar), fieldOf("id", ado::Integer)});
+    EXPECT_EQ(joined.finish()->fieldIndex(QStringLiteral("Id")), 0);
+
     EXPECT_EQ(errorOf([&] { rs->value(QStringLiteral("Pret")); }), err::UnknownField);
     EXPECT_EQ(errorOf([&] { rs->value(6); }), err::UnknownField);
     EXPECT_EQ(errorOf([&] { rs->field(-1); }), err::UnknownField);

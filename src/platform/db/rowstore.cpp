@@ -46,15 +46,23 @@ QDate isoDay(const char* utf8, int bytes) {
     return day;
 }
 
+// A hash equal for names that differ only in case, made without building the folded text.
+std::size_t foldedHash(const QString& name) {
+    std::size_t h = 1469598103934665603ULL;
+    for (const QChar ch : name) {
+        h ^= ch.toCaseFolded().unicode();
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
 } // namespace
 
 RowStore::RowStore(QList<FieldInfo> fields) : fields_(std::move(fields)) {
     columns_.resize(std::size_t(fields_.size()));
     for (int i = 0; i < fieldCount(); ++i) {
         columns_[std::size_t(i)].kind = kindOf(fields_[i].adoType);
-        const QString key = fields_[i].name.toCaseFolded();
-        if (!byName_.contains(key))
-            byName_.insert(key, i);
+        byName_.emplace(foldedHash(fields_[i].name), i);
     }
 }
 
@@ -83,7 +91,13 @@ RowStore::Kind RowStore::kindOf(int adoType) {
 }
 
 int RowStore::fieldIndex(const QString& name) const {
-    return byName_.value(name.toCaseFolded(), -1);
+    int found = -1;
+    const auto [first, last] = byName_.equal_range(foldedHash(name));
+    for (auto it = first; it != last; ++it)
+        if ((found < 0 || it->second < found) &&
+            fields_[it->second].name.compare(name, Qt::CaseInsensitive) == 0)
+            found = it->second;
+    return found;
 }
 
 bool RowStore::isNull(qsizetype row, int column) const {

@@ -4,12 +4,12 @@
 
 #include <QByteArray>
 #include <QDate>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace qo::platform::db {
@@ -78,7 +78,7 @@ private:
 
     QList<FieldInfo> fields_;
     std::vector<Column> columns_;
-    QHash<QString, int> byName_; // case-folded name -> first index
+    std::unordered_multimap<std::size_t, int> byName_; // hash of the case-folded name -> field index
     qsizetype rows_ = 0;
 };
 

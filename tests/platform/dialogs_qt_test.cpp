@@ -3,10 +3,14 @@
 #include "platform/dialogs/qt_dialog_service.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -92,4 +96,51 @@ TEST(DialogsQt, InputBoxReturnsTextOrNothing) {
 
     whenModal([](QWidget* dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
     EXPECT_EQ(service.input(QStringLiteral("Nume"), std::nullopt, QStringLiteral("vechi")), std::nullopt);
+}
+
+TEST(DialogsQt, FileDialogStartsInTheFolderOnTheChosenFilter) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("Date.XLS")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QtDialogService service;
+    QString filter, folder, accept, reject, title;
+    whenModal([&](QWidget* w) {
+        auto* dlg = static_cast<QFileDialog*>(w);
+        filter = dlg->selectedNameFilter();
+        folder = dlg->directory().absolutePath();
+        accept = dlg->labelText(QFileDialog::Accept);
+        reject = dlg->labelText(QFileDialog::Reject);
+        title = dlg->windowTitle();
+        dlg->selectFile(file.fileName());
+        QMetaObject::invokeMethod(dlg, "accept");
+    });
+    const auto chosen = service.openFile(OpenFileRequest{QStringLiteral("Alegeti fisierul"),
+                                                         QStringLiteral("Text|*.txt|Excel|*.xls|"), 2,
+                                                         dir.filePath(QStringLiteral("lipsa.xls"))});
+    EXPECT_EQ(chosen, file.fileName());
+    EXPECT_EQ(filter, QStringLiteral("Excel")); // the patterns are not shown
+    EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(accept, QStringLiteral("Deschidere"));
+    EXPECT_EQ(reject, QStringLiteral("Anulare"));
+    EXPECT_EQ(title, QStringLiteral("Alegeti fisierul"));
+
+    whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(service.openFile(OpenFileRequest{}), std::nullopt);
+}
+
+TEST(DialogsQt, ColourDialogWorksInOleColours) {
+    QtDialogService service;
+    QColor initial;
+    whenModal([&](QWidget* w) {
+        auto* dlg = static_cast<QColorDialog*>(w);
+        initial = dlg->currentColor();
+        dlg->setCurrentColor(QColor(0, 0, 255));
+        dlg->accept();
+    });
+    EXPECT_EQ(service.chooseColor(0xC0FFFF), 0xFF0000u); // pale yellow in, blue out
+    EXPECT_EQ(initial, QColor(255, 255, 192));
+    whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(service.chooseColor(0), std::nullopt);
 }

@@ -23,7 +23,7 @@ struct Recorded {
 TEST(DialogsRecorder, QueueAnswersQuestionsInOrderAndRecordsEverything) {
     Recorded r;
     r.rec->reply(Answer::Yes).reply(Answer::Default).replyInput(QStringLiteral("script1"));
-    setActiveFormProvider([] { return QStringLiteral("Frm_Test"); });
+    auto previous = setActiveFormProvider([] { return QStringLiteral("Frm_Test"); });
 
     EXPECT_EQ(
         msgBox(QStringLiteral("Salvati ?"), Buttons::YesNoCancel, Icon::Question, QStringLiteral("MESAJ"), 2),
@@ -33,7 +33,7 @@ TEST(DialogsRecorder, QueueAnswersQuestionsInOrderAndRecordsEverything) {
                      QStringLiteral("MESAJ"), 2),
               Answer::No); // Default = Enter = the default button
     EXPECT_EQ(inputBox(QStringLiteral("Nume"), std::nullopt, QString()), QStringLiteral("script1"));
-    setActiveFormProvider({});
+    setActiveFormProvider(std::move(previous));
 
     EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(r.rec->pending(), 0);

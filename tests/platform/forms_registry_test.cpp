@@ -74,6 +74,8 @@ TEST_F(FormsRegistry, OddLoads) {
 
 TEST_F(FormsRegistry, CloseBoxGoesThroughUnloadAndMayBeRefused) {
     auto* a = qobject_cast<StubForm*>(loadShown("Frm_A"));
+    dialogs::msgBox(QStringLiteral("x"));
+    EXPECT_EQ(recorder->records().last().activeForm, QStringLiteral("Frm_A"));
     a->setRefuseUnload(true);
     takeLog();
     a->close();

@@ -41,8 +41,9 @@ bool DialogGuard::active() {
     return openCount() > 0 || settlingCount() > 0;
 }
 
-void setActiveFormProvider(std::function<QString()> p) {
-    provider() = std::move(p);
+std::function<QString()> setActiveFormProvider(std::function<QString()> p) {
+    std::swap(provider(), p);
+    return p;
 }
 
 QString activeFormName() {

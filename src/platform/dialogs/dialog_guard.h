@@ -20,8 +20,8 @@ public:
 };
 
 // The objectName of the window the user works in, recorded with every dialog. The window registry
-// installs its own provider; without one the active window's name is used.
-void setActiveFormProvider(std::function<QString()> provider);
+// installs its own provider; without one the active window's name is used. Returns the one replaced.
+std::function<QString()> setActiveFormProvider(std::function<QString()> provider);
 QString activeFormName();
 
 } // namespace qo::platform::dialogs

@@ -160,6 +160,13 @@ TEST(RecordsetFilter, CountsAndBookmarksTheRowsLetThrough) {
     EXPECT_EQ(rs->recordCount(), 3);
     EXPECT_EQ(ids(*rs), (QList<int>{5, 3, 1}));
 
+    // Rows read by place follow the visible order and leave the position alone.
+    rs->moveLast();
+    EXPECT_EQ(rs->rowAt(0).value(QStringLiteral("id")).toInt(), 5);
+    EXPECT_EQ(rs->rowAt(2).value(0).toInt(), 1);
+    EXPECT_EQ(errorOf([&] { rs->rowAt(3); }), err::NoCurrentRecord);
+    EXPECT_EQ(rs->absolutePosition(), 3);
+
     // Bookmarks are fetch ordinals, whatever the order shown.
     rs->moveFirst();
     rs->moveNext();

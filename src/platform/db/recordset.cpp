@@ -72,6 +72,12 @@ qsizetype Recordset::recordCount() const {
     return identity_ ? rows_->rowCount() : qsizetype(view_.size());
 }
 
+Row Recordset::rowAt(qsizetype position) const {
+    if (position < 0 || position >= recordCount())
+        raise(err::NoCurrentRecord);
+    return Row(rows_.get(), identity_ ? position : qsizetype(view_[std::size_t(position)]));
+}
+
 bool Recordset::bof() const {
     return pos_ < 0 || recordCount() == 0;
 }

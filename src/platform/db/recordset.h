@@ -76,6 +76,10 @@ public:
     QVariant originalValue(const QString& name) const;
     bool isNull(int index) const;
 
+    // The row at a 0-based place among the visible rows, without moving (models and exports read
+    // rows this way); 3021 outside them.
+    Row rowAt(qsizetype position) const;
+
     // Rows the filter lets through (all rows without a filter).
     qsizetype recordCount() const;
     bool bof() const;

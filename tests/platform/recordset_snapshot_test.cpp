@@ -287,7 +287,7 @@ TEST(RecordsetBuilder, CellsThatDoNotFitTheirColumnKeepTheirValue) {
     EXPECT_EQ(rs->value(4), QVariant(2.0));
     rs->moveNext();
     EXPECT_EQ(rs->value(0), QVariant(QStringLiteral("abc")));
-    EXPECT_EQ(rs->value(1).toString(), QStringLiteral("2024-02-29 10:30:00"));
+    EXPECT_EQ(rs->value(1), QVariant(QDateTime(QDate(2024, 2, 29), QTime(10, 30))));
     EXPECT_EQ(rs->value(2).toInt(), 42);
     EXPECT_TRUE(rs->isNull(3));
     EXPECT_EQ(rs->value(4), QVariant(QStringLiteral("x")));

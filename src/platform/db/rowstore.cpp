@@ -391,10 +391,16 @@ QVariant RowStore::textCell(int column, const char* utf8, int bytes) const {
         if (QVariant exact = decimalFromText(QByteArrayView(utf8, bytes), fields_[column]); exact.isValid())
             return exact;
         break;
-    case Kind::Date:
+    case Kind::Date: {
         if (const QDate day = isoDay(utf8, bytes); day.isValid())
             return QVariant(day);
+        QString text = QString::fromUtf8(utf8, bytes);
+        if (text.size() > 10 && text[10] == u' ')
+            text[10] = u'T';
+        if (const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs); at.isValid())
+            return QVariant(at);
         break;
+    }
     case Kind::Int:
     case Kind::Bool:
         if (const qint64 v = trimmed.toLongLong(&ok); ok)

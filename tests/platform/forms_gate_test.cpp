@@ -130,6 +130,8 @@ TEST_F(FormsGate, EnterWalksTheDeclaredOrderSkippingDisabledControls) {
     EXPECT_EQ(walked, (QStringList{"TXT_3", "CMB_Tara", "TXT_2", "CmdOk"}));
     EXPECT_EQ(returns, 0); // the key never reached the box
     EXPECT_EQ(form->clicks, 0);
+    QTest::keyClick(form->ok, Qt::Key_Return); // Enter presses the focused button
+    EXPECT_EQ(form->clicks, 1);
     // Tab follows the same order backwards.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(focusName(), QStringLiteral("TXT_2"));

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -132,16 +133,29 @@ TEST_F(FormsToolkit, ActionButtonRunsOncePerClickAndComesBackReleased) {
 }
 
 TEST(FormsStatusLabel, PaintsAtMostEvery30msButAlwaysTheLastText) {
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
     StatusLabel label;
     label.setKeepHistory(true);
     label.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
+    QTest::qWait(StatusLabel::RepaintInterval);
+    label.installEventFilter(&counter);
+    QElapsedTimer clock;
+    clock.start();
     label.setText(QStringLiteral("1"));
     EXPECT_EQ(label.shownText(), QStringLiteral("1"));
     for (int i = 2; i <= 1000; ++i)
         label.setText(QString::number(i));
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_LE(counter.paints, clock.elapsed() / StatusLabel::RepaintInterval + 1);
     EXPECT_EQ(label.text(), QStringLiteral("1000"));
     EXPECT_EQ(label.history().size(), 1000);
-    EXPECT_NE(label.shownText(), QStringLiteral("1000")); // not painted 1000 times in a row
     QTest::qWait(StatusLabel::RepaintInterval + 20);
     EXPECT_EQ(label.shownText(), QStringLiteral("1000"));
 }

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
@@ -382,8 +383,14 @@ bool FormRegistry::gateKey(QWidget* receiver, QKeyEvent* event) {
     if (!focus)
         focus = receiver;
     QWidget* control = form->hookedControl(focus);
-    if (enter && !(control && form->enterAsTab(control)))
-        return false;
+    if (enter && !(control && form->enterAsTab(control))) {
+        // As on the system's windows, Enter presses the command button that has the focus.
+        auto* button = qobject_cast<QPushButton*>(focus);
+        if (!button || !button->isEnabled() || button->autoDefault() || button->isDefault())
+            return false;
+        button->click();
+        return true;
+    }
     const bool backward = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
     if (control && form->hasValidator(control)) {
         const QPointer<QWidget> from(control);

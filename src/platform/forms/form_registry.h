@@ -21,7 +21,7 @@ namespace qo::platform::forms {
 //   system activating it);
 // never when a message box, input box or common dialog closes, nor when the program is returned to.
 // It also filters the application's input for the forms' validation gate, GotFocus handlers,
-// Enter-as-Tab and select-all.
+// Enter-as-Tab, select-all, and Enter on a focused command button (it clicks it).
 class FormRegistry : public QObject {
     Q_OBJECT
 public:

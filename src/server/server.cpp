@@ -182,6 +182,7 @@ void Server::createDatabase(const QString& name) {
     try {
         Connection c = open(name);
         applySchema(c, kindOfDatabase(name));
+        open(QLatin1String(MasterDatabase)).query(QStringLiteral("SELECT master.qo_grant_reader(?)"), {name.toLower()});
     } catch (...) {
         server.execute(QStringLiteral("DROP SCHEMA ") + schema + QStringLiteral(" CASCADE"));
         throw;

@@ -27,6 +27,7 @@ struct ConnectionImpl {
     bool open = false;
     bool readOnly = false;
     bool company = false;
+    bool userSql = false; // statements must be read-only (user-written SQL)
     QString schema; // PostgreSQL schema of the database
     int depth = 0;
     int commandTimeout = 30;

@@ -13,8 +13,6 @@ qint32 sqliteErrorNumber(int extendedCode) {
     case SQLITE_CANTOPEN:
     case SQLITE_NOTADB:
         return err::Unreachable;
-    case SQLITE_AUTH:
-        return err::LoginRefused;
     default:
         return err::EngineError;
     }

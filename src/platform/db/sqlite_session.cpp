@@ -38,6 +38,8 @@ public:
         }
         if (!stmt_)
             raise(err::EngineError, QStringLiteral("The SQL text holds no statement."), Source);
+        if (c.userSql && !sqlite3_stmt_readonly(stmt_))
+            raise(err::EngineError, QStringLiteral("Only queries that read may be run here."), Source);
     }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;

@@ -32,6 +32,7 @@ BEGIN
         RAISE EXCEPTION 'Invalid login name: %', login_name;
     END IF;
     EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L', login_name, pwd);
+    EXECUTE format('GRANT qo_sql_reader TO %I', login_name);
 END $$;
 
 CREATE OR REPLACE FUNCTION master.qo_add_role_member(schema_name text, owner integer, login_name text) RETURNS void
@@ -55,4 +56,22 @@ CREATE OR REPLACE FUNCTION master.qo_grant_access(schema_name text, login_name t
     LANGUAGE plpgsql AS $$
 BEGIN
     EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', schema_name, login_name);
+END $$;
+
+-- The role user-written queries run under: it may only read the schemas granted to it.
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'qo_sql_reader') THEN
+        CREATE ROLE qo_sql_reader NOLOGIN;
+    END IF;
+EXCEPTION WHEN duplicate_object OR unique_violation THEN
+    NULL; -- made meanwhile by another server database of the cluster
+END $$;
+
+CREATE OR REPLACE FUNCTION master.qo_grant_reader(schema_name text) RETURNS void
+    LANGUAGE plpgsql AS $$
+BEGIN
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO qo_sql_reader', schema_name);
+    EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA %I TO qo_sql_reader', schema_name);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I GRANT SELECT ON TABLES TO qo_sql_reader', schema_name);
 END $$;

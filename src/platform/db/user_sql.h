@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/db/server_address.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace qo::platform::db {
+
+class Connection;
+class Recordset;
+
+// User-written SQL (the query builder, source sandboxes) in the engine's form: "[x]" becomes "x" for
+// plain names outside literals (PostgreSQL; SQLite accepts brackets) and a leading "TOP n" becomes a
+// trailing "LIMIT n". Text after the first statement is refused, with one message on both engines.
+QString rewriteUserSql(const QString& sql, Backend backend);
+
+// Runs user-written SQL so that it can only read: SQLite on a read-only connection of its own whose
+// authorizer allows only reading; PostgreSQL inside a read-only transaction under the role
+// qo_sql_reader, rolled back afterwards. Requery runs it the same way.
+std::shared_ptr<Recordset> queryUserSql(Connection& connection, const QString& sql, int timeoutSeconds = 30);
+
+} // namespace qo::platform::db

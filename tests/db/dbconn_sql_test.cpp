@@ -100,6 +100,7 @@ TEST_F(DbSqlTest, FieldsCarryCatalogueTypesAndSpelling) {
         {"SELECT * FROM Rizor_Udirorore.Firme", "DataBaseName", ado::VarChar, 50, 0, false},
         {"SELECT * FROM Rizor_Udirorore.Firme", "ValoareStatistica", ado::Boolean, 2, 0, false},
         {"SELECT * FROM Rizor_Udirorore.Firme", "Antet", ado::LongVarBinary, 2147483647, 0, false},
+        {"SELECT Cod_Fiscal AS \"CF\" FROM Rizor_Udirorore.Firme", "CF", ado::VarChar, 30, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sql) + " / " + c.field);

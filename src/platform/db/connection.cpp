@@ -40,6 +40,8 @@ void ConnectionImpl::closeNow() {
     depth = 0;
     flags.clear();
     catalogue.reset();
+    pgColumns.clear();
+    pgColumnsLoaded = false;
     if (!qtName.isEmpty()) {
         db.close();
         db = QSqlDatabase();
@@ -127,7 +129,16 @@ std::shared_ptr<Recordset> Connection::query(const QString& sql, const QVariantL
 
 qint64 Connection::execute(const QString& sql, const QVariantList& params) {
     d->checkOpen();
-    return d->dialect.isSqlite() ? lite::execute(*d, sql, params) : pg::execute(*d, sql, params);
+    const qint64 changed =
+        d->dialect.isSqlite() ? lite::execute(*d, sql, params) : pg::execute(*d, sql, params);
+    const QStringView head = QStringView(sql).trimmed().left(6);
+    if (head.compare(QLatin1String("CREATE"), Qt::CaseInsensitive) == 0 ||
+        head.compare(QLatin1String("ALTER "), Qt::CaseInsensitive) == 0 ||
+        head.left(5).compare(QLatin1String("DROP "), Qt::CaseInsensitive) == 0) {
+        d->catalogue.reset(); // the objects changed
+        d->pgColumnsLoaded = false;
+    }
+    return changed;
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
@@ -145,6 +156,7 @@ void Connection::executeScript(const QString& script) {
     else
         pg::executeScript(*d, script);
     d->catalogue.reset();
+    d->pgColumnsLoaded = false;
 }
 
 void Connection::setFlag(const QString& name, bool on) {

@@ -28,11 +28,14 @@ struct ConnectionImpl {
     bool readOnly = false;
     bool company = false;
     bool userSql = false; // statements must be read-only (user-written SQL)
-    QString schema; // PostgreSQL schema of the database
+    QString schema;       // PostgreSQL schema of the database
     int depth = 0;
     int commandTimeout = 30;
     QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever);
     QHash<QString, bool> flags; // case-folded names
+    // PostgreSQL: (table oid << 16 | column number) -> table and column name, for result columns.
+    QHash<quint64, QPair<QString, QString>> pgColumns;
+    bool pgColumnsLoaded = false;
     ColumnCatalogue catalogue;
     std::shared_ptr<ProcedureRegistry> procedures;
 

@@ -13,6 +13,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <libpq-fe.h>
 
@@ -116,6 +117,25 @@ QString schemaPath(const ConnectionImpl& c) {
     return path + QStringLiteral(", public");
 }
 
+// The names of the columns of the connection's tables, by table oid and column number: result columns
+// name their origin by these numbers only.
+void loadColumnNames(ConnectionImpl& c) {
+    if (c.pgColumnsLoaded || c.descriptor.database.isEmpty())
+        return;
+    c.pgColumnsLoaded = true;
+    c.pgColumns.clear();
+    const auto found = rows(
+        c,
+        QStringLiteral("SELECT c.oid, a.attnum, c.relname, a.attname FROM pg_attribute a "
+                       "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE n.nspname IN (?, 'rizor_udirorore') AND a.attnum > 0 AND NOT a.attisdropped "
+                       "AND c.relkind IN ('r', 'v', 'm', 'p')"),
+        {c.schema});
+    for (const QVariantList& r : found)
+        c.pgColumns.insert((r.value(0).toULongLong() << 16) | (r.value(1).toULongLong() & 0xffff),
+                           {r.value(2).toString(), r.value(3).toString()});
+}
+
 } // namespace
 
 void raise(const QSqlError& error, const QString& source) {
@@ -178,17 +198,31 @@ void applyTimeout(ConnectionImpl& c) {
 }
 
 std::shared_ptr<Recordset> query(ConnectionImpl& c, const QString& sql, const QVariantList& params) {
-    c.catalogue.hasObject(QString()); // read before the rows stream in: no other statement may run then
+    // Read before the rows stream in: no other statement may run then.
+    c.catalogue.hasObject(QString());
+    loadColumnNames(c);
     QSqlQuery q(c.db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     run(c, q, sql, params);
     const QSqlRecord record = q.record();
+    const QVariant handle = q.result()->handle();
+    const PGresult* result = handle.isValid() && (qstrcmp(handle.typeName(), "pg_result*") == 0 ||
+                                                  qstrcmp(handle.typeName(), "PGresult*") == 0)
+                                 ? *static_cast<PGresult* const*>(handle.constData())
+                                 : nullptr;
     QList<DriverColumn> columns;
     for (int i = 0; i < record.count(); ++i) {
         DriverColumn dc;
         dc.label = record.fieldName(i);
         dc.type = typeOfOid(record.field(i));
+        if (result && i < PQnfields(result)) {
+            const quint64 key =
+                (quint64(PQftable(result, i)) << 16) | quint64(PQftablecol(result, i) & 0xffff);
+            const auto origin = c.pgColumns.value(key);
+            dc.table = origin.first;
+            dc.column = origin.second;
+        }
         columns.append(dc);
     }
     const QList<FieldInfo> fields = resolveFields(c.catalogue, sql, columns);

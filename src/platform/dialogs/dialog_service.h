@@ -30,6 +30,8 @@ public:
     // The printer and page set-up dialogs; false when cancelled.
     virtual bool choosePrinter(QPrinter& printer) = 0;
     virtual bool pageSetup(QPrinter& printer) = 0;
+
+    // The print preview of the report page model joins this interface together with that model.
 };
 
 // The service in force. Without one installed nothing is shown: questions are declined, inputs cancelled.

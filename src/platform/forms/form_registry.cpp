@@ -347,6 +347,7 @@ bool FormRegistry::windowEvent(QWindow* window, QEvent* event) {
         }
         if (!form)
             return false;
+        validatedFrom_ = nullptr;
         auto* mouse = static_cast<QMouseEvent*>(event);
         QWidget* child = form->childAt(mouse->position().toPoint());
         if (!gateMouse(child ? child : form, mouse))
@@ -374,6 +375,7 @@ bool FormRegistry::gateKey(QWidget* receiver, QKeyEvent* event) {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (!tab && !enter)
         return false;
+    validatedFrom_ = nullptr;
     Form* form = formOf(receiver);
     if (!form || !isLoaded(form) || form->unloading_)
         return false;
@@ -396,7 +398,7 @@ bool FormRegistry::gateKey(QWidget* receiver, QKeyEvent* event) {
         const QPointer<QWidget> from(control);
         if (!form->validate(control))
             return true;
-        validatedFrom_ = from;
+        markValidated(from);
     }
     if (enter) {
         form->focusNextControl(focus, backward);
@@ -427,7 +429,7 @@ bool FormRegistry::gateMouse(QWidget* receiver, QMouseEvent* event) {
         if (target && (target == moved || target->isAncestorOf(moved))) {
             refusedMoveTo_ = nullptr;
             if (refusedFrom_) {
-                validatedFrom_ = form->hookedControl(moved);
+                markValidated(form->hookedControl(moved));
                 refusedFrom_->setFocus(Qt::OtherFocusReason);
             }
             swallowRelease_ = receiver;
@@ -448,11 +450,16 @@ bool FormRegistry::gateMouse(QWidget* receiver, QMouseEvent* event) {
     const QPointer<QWidget> guard(from);
     const QPointer<QWidget> pressed(receiver);
     if (form->validate(from)) {
-        validatedFrom_ = guard;
+        markValidated(guard);
         return false;
     }
     swallowRelease_ = pressed;
     return true;
+}
+
+void FormRegistry::markValidated(QWidget* control) {
+    // Good for the focus move under way; the next key or press clears a mark that moved nothing.
+    validatedFrom_ = control;
 }
 
 void FormRegistry::onFocusChanged(QWidget* old, QWidget* now) {
@@ -485,7 +492,7 @@ void FormRegistry::onFocusChanged(QWidget* old, QWidget* now) {
         refusedFrom_ = nullptr;
         if (!back || back->hasFocus())
             return;
-        validatedFrom_ = nowControl;
+        markValidated(nowControl);
         back->setFocus(Qt::OtherFocusReason);
     });
 }

@@ -90,6 +90,7 @@ private:
     bool windowEvent(QWindow* window, QEvent* event);
     bool gateKey(QWidget* receiver, QKeyEvent* event);
     bool gateMouse(QWidget* receiver, QMouseEvent* event);
+    void markValidated(QWidget* control);
     void onFocusChanged(QWidget* old, QWidget* now);
     void onFocusIn(QWidget* widget, QFocusEvent* event);
     void onWindowActivate(Form* form);

@@ -34,9 +34,14 @@ ensure_packages() {
     fi
 }
 
-# build_tree dir type: configures (once) and builds the whole tree.
+# build_tree dir type [target...]: configures and builds the given targets (default: everything).
 build_tree() {
     local dir=$1 type=$2
+    shift 2
     cmake -S "$QO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
-    cmake --build "$dir"
+    if [ $# -gt 0 ]; then
+        cmake --build "$dir" --target "$@"
+    else
+        cmake --build "$dir"
+    fi
 }

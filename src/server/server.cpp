@@ -182,7 +182,8 @@ void Server::createDatabase(const QString& name) {
     try {
         Connection c = open(name);
         applySchema(c, kindOfDatabase(name));
-        open(QLatin1String(MasterDatabase)).query(QStringLiteral("SELECT master.qo_grant_reader(?)"), {name.toLower()});
+        open(QLatin1String(MasterDatabase))
+            .query(QStringLiteral("SELECT master.qo_grant_reader(?)"), {name.toLower()});
     } catch (...) {
         server.execute(QStringLiteral("DROP SCHEMA ") + schema + QStringLiteral(" CASCADE"));
         throw;

@@ -1,6 +1,7 @@
 // Commands and server procedures: positional parameters, errors, transactions and the spy.
 #include "support/db_fixture.h"
 
+#include "platform/core/values.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace qo;
+using namespace qo::platform;
 using namespace qo::platform::db;
 
 namespace {
@@ -69,6 +71,8 @@ TEST_F(ProcedureTest, PositionalParametersInAndOut) {
     ASSERT_EQ(cmd.parameterCount(), 5);
     EXPECT_EQ(cmd.parameter(0).direction, ParameterDirection::ReturnValue);
     EXPECT_EQ(cmd.parameter(3).direction, ParameterDirection::Out);
+    EXPECT_TRUE(values::isNull(cmd.value(3))); // an output starts as Null
+    EXPECT_TRUE(values::isEmpty(cmd.value(1)));
     cmd.setValue(1, QStringLiteral("0"));
     cmd.setValue(2, 41);
     cmd.execute();

@@ -1,7 +1,11 @@
 #include "platform/db/command.h"
 
+#include "platform/core/values.h"
 #include "platform/db/db_error.h"
+#include "platform/db/decimalcell.h"
 #include "platform/db/recordset.h"
+
+#include <QDate>
 
 namespace qo::platform::db {
 
@@ -34,6 +38,31 @@ private:
     int saved_;
 };
 
+QVariant nullOf(int adoType) {
+    switch (adoType) {
+    case ado::Boolean:
+        return values::null(QMetaType::fromType<bool>());
+    case ado::SmallInt:
+    case ado::Integer:
+    case ado::TinyInt:
+        return values::null(QMetaType::fromType<int>());
+    case ado::BigInt:
+        return values::null(QMetaType::fromType<qint64>());
+    case ado::Single:
+    case ado::Double:
+        return values::null(QMetaType::fromType<double>());
+    case ado::Numeric:
+    case ado::Currency:
+        return values::null(decimalMetaType());
+    case ado::Date:
+        return values::null(QMetaType::fromType<QDate>());
+    case ado::LongVarBinary:
+        return values::null(QMetaType::fromType<QByteArray>());
+    default:
+        return values::null();
+    }
+}
+
 } // namespace
 
 Command::Command(Connection connection, QString text, CommandKind kind)
@@ -47,10 +76,13 @@ void Command::refreshParameters() {
     if (!p)
         raise(err::EngineError, QStringLiteral("Could not find stored procedure '%1'.").arg(text_.trimmed()),
               text_.trimmed());
-    parameters_.append(
-        Parameter{QStringLiteral("@RETURN_VALUE"), ado::Integer, ParameterDirection::ReturnValue, 0, {}});
+    parameters_.append(Parameter{QStringLiteral("@RETURN_VALUE"), ado::Integer,
+                                 ParameterDirection::ReturnValue, 0, nullOf(ado::Integer)});
+    // Outputs start as Null of their type, inputs Empty until the caller sets them.
     for (const ParameterSpec& spec : p->signature.parameters)
-        parameters_.append(Parameter{spec.name, spec.adoType, spec.direction, spec.size, {}});
+        parameters_.append(
+            Parameter{spec.name, spec.adoType, spec.direction, spec.size,
+                      spec.direction == ParameterDirection::In ? QVariant() : nullOf(spec.adoType)});
 }
 
 Parameter& Command::parameter(int index) {

@@ -2,6 +2,11 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <memory>
+
+namespace qo::platform::db {
+class Connection;
+}
 
 namespace qo::core {
 
@@ -13,6 +18,28 @@ struct SharedState {
     QString Common_Database_Name;
     QString Company_Database_Name;
     QString Login_User_Name;
+
+    // The two login connections: open from the login until the user logs in again or exits.
+    std::shared_ptr<qo::platform::db::Connection> Common_Connection;
+    std::shared_ptr<qo::platform::db::Connection> Company_Connection;
+
+    // The current company record, copied from Firme at login.
+    QString Company_Fiscal_Code;
+    QString Company_Name;
+    QString Company_Address;
+    QString Company_Town;
+    QString Company_County;
+    QString Company_Postcode;
+    QString Company_Country;
+    QString Company_Phone;
+    QString Company_Fax;
+    QString Company_Bank;
+    QString Company_Bank_Account;
+    QString Company_Trade_Register_No;
+    QString Company_Intrastat_Person;
+    QString Company_Person_Function;
+    QString Company_Email;
+    int Company_Declares_Statistical_Value = 0;
 
     // Workstation facts read once at start-up.
     QString Browser_Path;
@@ -32,6 +59,9 @@ struct SharedState {
     quint8 Decimals_Currency = 0;
     QString Default_Invoice_Series;
     QString Declaration_Save_Folder;
+
+    // The characters typed so far in the typing search of a list grid.
+    QString Incremental_Search_Text;
 };
 
 // The one instance of the program.

@@ -62,6 +62,23 @@ struct SharedState {
 
     // The characters typed so far in the typing search of a list grid.
     QString Incremental_Search_Text;
+
+    // Screen metrics set by the login: the work area in twips and what it has beyond 12000 x 9000.
+    qint32 Work_Area_Height = 0;
+    qint32 Work_Area_Width = 0;
+    qint32 Extra_Height = 0;
+    qint32 Extra_Width = 0;
+
+    // Requests the main menu writes before it loads a window, read by that window when it loads.
+    int Nomenclature_Kind = 0;        // the nomenclature the nomenclature editor edits
+    bool Company_Create_Mode = false; // the company window creates (true) or edits the current company
+    QString List_Sql;                 // the query of the reference-table list
+    QString Tariff_Sql;               // the query of the tariff level shown
+    bool Tariff_Has_Notes = false;    // the level's last column holds notes
+    int Tariff_Column_Count = 0;
+    int Tariff_Level = 0;        // 1, 2, 4, 6 or 8
+    QString Import_Model_Filter; // the import structures offered (a fixed WHERE clause)
+    int Document_Mode = 0;       // 1 view or edit, 2 new
 };
 
 // The one instance of the program.

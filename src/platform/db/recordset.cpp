@@ -46,7 +46,7 @@ bool Row::isNull(int index) const {
 
 // Recordset --------------------------------------------------------------------------------------
 
-Recordset::Recordset(std::shared_ptr<const RowStore> rows) : rows_(std::move(rows)) {}
+Recordset::Recordset(std::shared_ptr<RowStore> rows) : rows_(std::move(rows)) {}
 
 int Recordset::checkedIndex(int index) const {
     if (index < 0 || index >= rows_->fieldCount())
@@ -114,12 +114,16 @@ void Recordset::moveTo(qsizetype pos) {
         notify(RecordsetEvent::PositionMoved);
 }
 
-void Recordset::notify(RecordsetEvent event) {
+void Recordset::notify(RecordsetEvent event, qsizetype position) {
     for (std::size_t i = 0; i < listeners_.size(); ++i)
-        listeners_[i].second(event);
+        listeners_[i].second(event, position);
 }
 
 int Recordset::addListener(std::function<void(RecordsetEvent)> listener) {
+    return addListener([l = std::move(listener)](RecordsetEvent e, qsizetype) { l(e); });
+}
+
+int Recordset::addListener(std::function<void(RecordsetEvent, qsizetype)> listener) {
     listeners_.emplace_back(nextListener_, std::move(listener));
     return nextListener_++;
 }
@@ -233,7 +237,7 @@ Recordset::View Recordset::buildView(const RowStore& store, const QStringList& s
     return View{false, std::move(view)};
 }
 
-void Recordset::apply(std::shared_ptr<const RowStore> rows, QStringList sort, Predicate filter) {
+void Recordset::apply(std::shared_ptr<RowStore> rows, QStringList sort, Predicate filter) {
     View view = buildView(*rows, sort, filter);
     rows_ = std::move(rows);
     sort_ = std::move(sort);

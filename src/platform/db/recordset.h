@@ -45,7 +45,20 @@ using Predicate = std::function<bool(const Row&)>;
 enum class RecordsetEvent {
     RowsReset,     // other rows or another order: sort, filter, requery
     PositionMoved, // the current row changed
+    RowChanged,    // values of the row at a position changed (set, saved or cancelled)
+    RowInserted,   // a row was added at a position (addNew)
+    RowRemoved,    // the row at a position left the visible rows (deleted, or a new row cancelled)
 };
+
+// The editing state of the current row.
+enum class EditMode {
+    None,       // no pending values
+    InProgress, // a saved row with values set but not yet written
+    Add,        // a row added by addNew() and not yet written
+};
+
+class Connection;
+struct RecordsetWriter;
 
 // A client-side snapshot of a query's rows: every row is fetched at open, then read, sorted,
 // filtered and searched in memory. Positions run over the visible rows (base order, or the sort
@@ -57,7 +70,7 @@ public:
     static constexpr int PositionEof = -3;
     static constexpr int PositionUnknown = -1;
 
-    explicit Recordset(std::shared_ptr<const RowStore> rows);
+    explicit Recordset(std::shared_ptr<RowStore> rows);
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
 
@@ -71,7 +84,8 @@ public:
     // Values of the current row: 3021 at BOF/EOF, 3265 for an unknown field.
     QVariant value(int index) const;
     QVariant value(const QString& name) const;
-    // The value as fetched; the same as value() until rows can be edited.
+    // The value as last read from or written to the database (Null for a row not yet inserted);
+    // value() shows the pending values set since.
     QVariant originalValue(int index) const;
     QVariant originalValue(const QString& name) const;
     bool isNull(int index) const;
@@ -123,8 +137,63 @@ public:
     std::shared_ptr<Recordset> clone() const;
 
     // Listeners are called after each change, in the order they were added; they must not throw.
+    // The first form hears every event without its position; the second hears the 0-based visible
+    // position of RowChanged, RowInserted and RowRemoved (-1 with the other events).
     int addListener(std::function<void(RecordsetEvent)> listener); // an id for removeListener
+    int addListener(std::function<void(RecordsetEvent, qsizetype position)> listener);
     void removeListener(int id);
+
+    // Editing ------------------------------------------------------------------------------------
+    // Writes go back through the connection the recordset was opened on, to the base tables of its
+    // fields (column catalogue): a row is keyed by its base table's key plus the original values of
+    // the changed columns, so a save over a row changed meanwhile raises 0x80040E38.
+    // A detached recordset (detachedCopy(), or built by code and made writable) keeps every change
+    // in memory.
+
+    // Opened over base tables or views with a connection, or detached.
+    bool isUpdatable() const;
+    bool isDetached() const;
+    // Makes a recordset built by code writable in memory (what detachedCopy() gives).
+    void setDetached();
+    // Ties the recordset to the connection that writes its rows back (done by Connection::query).
+    void setConnection(const Connection& connection);
+
+    // Batch mode: update() keeps a row's values in the recordset and updateBatch() writes all of
+    // them in one transaction. Off by default (every update() writes at once).
+    void setBatchMode(bool on);
+    bool batchMode() const { return batch_; }
+
+    EditMode editMode() const;
+    // A new row at the end of the visible rows, current, with every field Null; the current row's
+    // pending values are written first (as a move does).
+    void addNew();
+    // Sets a field of the current row. Raises at once: 3265 unknown field, 3021 no current row,
+    // 0x80040E21 a value that does not convert to the field's type or a text longer than a
+    // VARCHAR(n)/CHAR(n) field. The value reads back unchanged (after conversion to the field's type).
+    void setValue(int field, const QVariant& value);
+    void setValue(const QString& field, const QVariant& value);
+    // Writes the current row (INSERT for a new row, else UPDATE of the changed fields); an insert
+    // lists only the fields set, so defaults fill the rest. In batch mode the row is only marked.
+    // On failure the pending values stay and the error is raised.
+    void update();
+    // Drops the current row's pending values; a new row never saved leaves the recordset.
+    void cancelUpdate();
+    // Deletes the current row (in batch mode: marks it); the position stays at the place it held.
+    void deleteRow();
+    // Writes every marked row in one transaction: all land or, on failure, none does and every
+    // pending value stays.
+    void updateBatch();
+    // Drops every pending value, added row and deletion of the batch.
+    void cancelBatch();
+    // Writes the current row's pending values, if any (a grid leaving its editor: "move 0, then update").
+    void commitPending();
+    bool rowHasPendingChanges() const;
+    // Rows waiting for updateBatch() (changed, added or deleted).
+    qsizetype pendingRowCount() const;
+
+    // An in-memory copy of the visible rows in their order: every field writable, no connection,
+    // nothing shared with this recordset.
+    std::shared_ptr<Recordset> detachedCopy() const;
 
     // Bytes held by the row storage (shared with clones).
     qsizetype memoryBytes() const { return rows_->memoryBytes(); }
@@ -139,20 +208,23 @@ private:
     qsizetype currentRow() const; // base row of the current position; 3021 outside the rows
     static View buildView(const RowStore& store, const QStringList& sort, const Predicate& filter);
     // Takes rows, sort and filter together once the view over them is built; moves to the first row.
-    void apply(std::shared_ptr<const RowStore> rows, QStringList sort, Predicate filter);
+    void apply(std::shared_ptr<RowStore> rows, QStringList sort, Predicate filter);
     void moveTo(qsizetype pos);
-    void notify(RecordsetEvent event);
+    void notify(RecordsetEvent event, qsizetype position = -1);
     int checkedIndex(const QString& name) const;
     int checkedIndex(int index) const;
 
-    std::shared_ptr<const RowStore> rows_;
+    std::shared_ptr<RowStore> rows_;
+    std::shared_ptr<RecordsetWriter> writer_; // null for a read-only snapshot
+    bool detached_ = false;
+    bool batch_ = false;
     std::vector<qint32> view_; // base rows in visible order; unused while identity_ is set
     bool identity_ = true;
     qsizetype pos_ = 0; // 0-based over the visible rows; -1 = BOF, recordCount() = EOF
     QStringList sort_;
     Predicate filter_;
     std::function<std::shared_ptr<Recordset>()> requerySource_;
-    std::vector<std::pair<int, std::function<void(RecordsetEvent)>>> listeners_;
+    std::vector<std::pair<int, std::function<void(RecordsetEvent, qsizetype)>>> listeners_;
     int nextListener_ = 1;
 };
 

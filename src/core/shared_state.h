@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/descriptor.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -22,6 +24,16 @@ struct SharedState {
     // The two login connections: open from the login until the user logs in again or exits.
     std::shared_ptr<qo::platform::db::Connection> Common_Connection;
     std::shared_ptr<qo::platform::db::Connection> Company_Connection;
+    // What the two connections open: server, database and credentials. They stand for the connection
+    // strings of the login (the common one also for its shaped form); the password never leaves them.
+    qo::platform::db::ConnectionDescriptor Common_Connection_Descriptor;
+    qo::platform::db::ConnectionDescriptor Company_Connection_Descriptor;
+
+    // The screen's work area and what the windows with grids grow by, in twips (written by the login).
+    qint16 Work_Area_Height = 0;
+    qint16 Work_Area_Width = 0;
+    qint16 Extra_Height = 0;
+    qint16 Extra_Width = 0;
 
     // The current company record, copied from Firme at login.
     QString Company_Fiscal_Code;

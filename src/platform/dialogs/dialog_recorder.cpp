@@ -35,6 +35,8 @@ QString toString(DialogKind kind) {
         return QStringLiteral("printer");
     case DialogKind::PageSetup:
         return QStringLiteral("page set-up");
+    case DialogKind::Preview:
+        return QStringLiteral("preview");
     }
     return {};
 }
@@ -93,6 +95,11 @@ DialogRecorder& DialogRecorder::rule(const QString& textPrefix, Answer answer) {
     return *this;
 }
 
+DialogRecorder& DialogRecorder::failNextPreview() {
+    ++failingPreviews_;
+    return *this;
+}
+
 QStringList DialogRecorder::lines() const {
     QStringList out;
     for (const DialogRecord& r : records_) {
@@ -115,6 +122,8 @@ void DialogRecorder::clear() {
     queue_.clear();
     rules_.clear();
     records_.clear();
+    previews_.clear();
+    failingPreviews_ = 0;
     failures_.clear();
 }
 
@@ -270,6 +279,20 @@ bool DialogRecorder::pageSetup(QPrinter&) {
         r.accepted = reply->accepted;
     } else if (strict_ && !reported) {
         fail(QStringLiteral("unscripted page set-up dialog"));
+    }
+    records_.append(r);
+    return r.accepted;
+}
+
+bool DialogRecorder::preview(const report::PageModel& model, const report::PrintSettings& settings) {
+    DialogRecord r = start(DialogKind::Preview, model.title);
+    r.title = settings.previewTitle;
+    if (failingPreviews_ > 0) {
+        --failingPreviews_;
+        r.scripted = true;
+    } else {
+        previews_.append(PreviewRecord{model, settings});
+        r.accepted = true;
     }
     records_.append(r);
     return r.accepted;

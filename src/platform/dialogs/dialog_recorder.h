@@ -2,6 +2,8 @@
 
 #include "platform/core/services.h"
 #include "platform/dialogs/dialog_service.h"
+#include "platform/report/page_model.h"
+#include "platform/report/print_settings.h"
 
 #include <QList>
 #include <QStringList>
@@ -10,7 +12,7 @@
 
 namespace qo::platform::dialogs {
 
-enum class DialogKind { Message, Input, OpenFile, Color, Printer, PageSetup };
+enum class DialogKind { Message, Input, OpenFile, Color, Printer, PageSetup, Preview };
 QString toString(DialogKind kind);
 
 // One dialog the program asked for, as the recorder saw it.
@@ -63,6 +65,15 @@ public:
     DialogRecorder& replyPageSetup(bool accepted);
     // A standing answer for every question whose text starts with prefix (after the queue).
     DialogRecorder& rule(const QString& textPrefix, Answer answer);
+    // The next preview fails (returns false) instead of being kept; previews need no script otherwise.
+    DialogRecorder& failNextPreview();
+
+    // A preview the program asked for: the document and its settings as they were given.
+    struct PreviewRecord {
+        report::PageModel model;
+        report::PrintSettings settings;
+    };
+    const QList<PreviewRecord>& previews() const { return previews_; }
 
     const QList<DialogRecord>& records() const { return records_; }
     QStringList lines() const; // every message as "title | text"
@@ -78,6 +89,7 @@ public:
     std::optional<quint32> chooseColor(quint32 initialOle) override;
     bool choosePrinter(QPrinter& printer) override;
     bool pageSetup(QPrinter& printer) override;
+    bool preview(const report::PageModel& model, const report::PrintSettings& settings) override;
 
 private:
     struct Reply {
@@ -99,6 +111,8 @@ private:
     QList<Reply> queue_;
     QList<Rule> rules_;
     QList<DialogRecord> records_;
+    QList<PreviewRecord> previews_;
+    int failingPreviews_ = 0;
     QStringList failures_;
     FailureHook failureHook_;
     bool strict_ = true;

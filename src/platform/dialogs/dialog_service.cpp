@@ -62,4 +62,11 @@ bool pageSetup(QPrinter& printer) {
     return false;
 }
 
+bool preview(const report::PageModel& model, const report::PrintSettings& settings) {
+    if (DialogService* s = currentService())
+        return s->preview(model, settings);
+    warnMissing(QStringLiteral("print preview"));
+    return false;
+}
+
 } // namespace qo::platform::dialogs

@@ -7,6 +7,11 @@
 
 class QPrinter;
 
+namespace qo::platform::report {
+struct PageModel;
+struct PrintSettings;
+} // namespace qo::platform::report
+
 namespace qo::platform::dialogs {
 
 // Every message box, input box and common dialog of the program goes through this service, reached as
@@ -31,7 +36,9 @@ public:
     virtual bool choosePrinter(QPrinter& printer) = 0;
     virtual bool pageSetup(QPrinter& printer) = 0;
 
-    // The print preview of the report page model joins this interface together with that model.
+    // The print preview of a laid-out document, from which the user may set up the page and print; returns
+    // when the preview closes, false when it could not be shown.
+    virtual bool preview(const report::PageModel& model, const report::PrintSettings& settings) = 0;
 };
 
 // The service in force. Without one installed nothing is shown: questions are declined, inputs cancelled.
@@ -46,5 +53,6 @@ std::optional<QString> openFile(const OpenFileRequest& request);
 std::optional<quint32> chooseColor(quint32 initialOle);
 bool choosePrinter(QPrinter& printer);
 bool pageSetup(QPrinter& printer);
+bool preview(const report::PageModel& model, const report::PrintSettings& settings);
 
 } // namespace qo::platform::dialogs

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/dialog_guard.h"
 #include "platform/dialogs/vb_filter.h"
+#include "platform/report/preview_pane.h"
 #include "platform/ui/colors.h"
 
 #include <QApplication>
@@ -205,6 +206,11 @@ bool QtDialogService::pageSetup(QPrinter& printer) {
     dlg.setWindowModality(Qt::ApplicationModal);
     DialogGuard guard;
     return dlg.exec() == QDialog::Accepted;
+}
+
+bool QtDialogService::preview(const report::PageModel& model, const report::PrintSettings& settings) {
+    DialogGuard guard;
+    return report::showPreview(model, settings, dialogParent());
 }
 
 } // namespace qo::platform::dialogs

@@ -14,6 +14,8 @@ public:
     std::optional<quint32> chooseColor(quint32 initialOle) override;
     bool choosePrinter(QPrinter& printer) override;
     bool pageSetup(QPrinter& printer) override;
+    // The preview pane, application-modal.
+    bool preview(const report::PageModel& model, const report::PrintSettings& settings) override;
 };
 
 // Button captions of the boxes.

@@ -1,7 +1,6 @@
 #include "server/server.h"
 
 #include "platform/core/paths.h"
-#include "platform/db/connection_impl.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlite_logins.h"
@@ -257,7 +256,6 @@ void Server::copyImageRows(Connection& target, const QString& imagePath) {
     for (const QString& table : tables) {
         if (!Dialect::isPlainName(table))
             continue;
-        const QList<FieldInfo> columns = target.catalogue().columns(table);
         rowsOf("SELECT * FROM " + table.toUtf8(), [&](sqlite3_stmt* st) {
             const int count = sqlite3_column_count(st);
             QStringList names, marks;
@@ -292,7 +290,6 @@ void Server::copyImageRows(Connection& target, const QString& imagePath) {
                     .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                 values);
         });
-        Q_UNUSED(columns);
     }
     tx.commit();
 }

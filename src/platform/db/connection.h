@@ -22,6 +22,10 @@ struct ConnectionImpl;
 inline constexpr const char* CommonDatabase = "Rizor_Udirorore";
 inline constexpr const char* MasterDatabase = "Master";
 
+// True for a database name the layer accepts: letters, digits and "_", at most 63 bytes (names become
+// file names on SQLite and schema names on PostgreSQL).
+bool isValidDatabaseName(const QString& name);
+
 // One open session with a database of a server. Copies share the session (a recordset keeps its
 // connection for requery). Every failure raises qo::Error with the number of its situation.
 class Connection {

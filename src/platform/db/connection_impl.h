@@ -80,7 +80,4 @@ void applyTimeout(ConnectionImpl& c);
 // Raw rows without the catalogue (values as the driver gives them).
 QList<QVariantList> rawRows(ConnectionImpl& c, const QString& sql, const QVariantList& params = {});
 
-// True for a database name the layer accepts: letters, digits and "_", at most 63 bytes.
-bool isValidDatabaseName(const QString& name);
-
 } // namespace qo::platform::db

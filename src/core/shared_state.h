@@ -29,12 +29,6 @@ struct SharedState {
     qo::platform::db::ConnectionDescriptor Common_Connection_Descriptor;
     qo::platform::db::ConnectionDescriptor Company_Connection_Descriptor;
 
-    // The screen's work area and what the windows with grids grow by, in twips (written by the login).
-    qint16 Work_Area_Height = 0;
-    qint16 Work_Area_Width = 0;
-    qint16 Extra_Height = 0;
-    qint16 Extra_Width = 0;
-
     // The current company record, copied from Firme at login.
     QString Company_Fiscal_Code;
     QString Company_Name;

@@ -1,0 +1,144 @@
+#include "login/menu_requests.h"
+
+namespace qo::login {
+
+namespace {
+
+const int Rest = GridColumn::RestOfGrid;
+
+GridColumn col(const char* caption, int width) {
+    return GridColumn{QString::fromLatin1(caption), width};
+}
+
+QList<ReferenceList> buildLists() {
+    const QList<GridColumn> codeAndRest = {col("COD", 1500), col("DESCRIERE ", Rest)};
+    return {
+        {QStringLiteral("Tari"),
+         QStringLiteral("SELECT Tara_COD, Tara_DESC FROM Tari ORDER BY Tara_COD"),
+         QStringLiteral("TARI -"),
+         {col("COD", 1500), col("DESCRIERE TARA", Rest)}},
+        {QStringLiteral("Tari_UE"),
+         QStringLiteral(
+             "SELECT COD_TARA, Tara_DESC, DATA_ADERARII FROM UE_Tari ORDER BY DATA_ADERARII, COD_TARA"),
+         QStringLiteral("TARI UE -"),
+         {col("COD", 1500), col("DESCRIERE TARA", 3500), col("Data Aderarii", 1500)}},
+        {QStringLiteral("Monezi"),
+         QStringLiteral("SELECT Moneda_COD, Moneda_DESC FROM Monezi ORDER BY Moneda_COD"),
+         QStringLiteral("MONEZI -"), codeAndRest},
+        {QStringLiteral("Conditii_Livrare"),
+         QStringLiteral("SELECT Incoterms_COD, Incoterms_DESC FROM Incoterms ORDER BY Incoterms_COD"),
+         QStringLiteral("Conditii livrare -"), codeAndRest},
+        {QStringLiteral("Mod_Transport"),
+         QStringLiteral("SELECT COD_MOD_TRANS, DESC_MOD_TRANS FROM MOD_TRANS ORDER BY COD_MOD_TRANS"),
+         QStringLiteral("Mod Transport -"), codeAndRest},
+        {QStringLiteral("Nat_Tranzactiei"),
+         QStringLiteral(
+             "SELECT TR1_COD || '.' || TR2_COD, TR_DESC FROM Tranzactii ORDER BY TR1_COD, TR2_COD"),
+         QStringLiteral("Natura Tranzactiei -"), codeAndRest},
+        {QStringLiteral("UM_Supl"), QStringLiteral("SELECT UM_COD, UM_DESC FROM UM ORDER BY UM_COD"),
+         QStringLiteral("UM suplimentare -"), codeAndRest},
+    };
+}
+
+QList<TariffLevel> buildLevels() {
+    using L = TariffLevel::Link;
+    const QList<GridColumn> codeAndRest = {col("COD", 1500), col("DESCRIERE", Rest)};
+    return {
+        {QStringLiteral("HS_1"),
+         QStringLiteral("SELECT HS1_COD, HS1_DESC, HS_1_NOTE FROM HS_1 ORDER BY HS1_COD"),
+         true,
+         3,
+         1,
+         QStringLiteral("SECTIUNI -"),
+         codeAndRest,
+         1,
+         400,
+         L::NotWritten,
+         {}},
+        {QStringLiteral("HS_2"),
+         QStringLiteral("SELECT HS2_COD, HS2_DESC, HS2_NOTE FROM HS_2 ORDER BY HS2_COD"), true, 3, 2,
+         QStringLiteral("CAPITOLE -"), codeAndRest, 1, 400, L::Caption, QStringLiteral("Legatura Grupe")},
+        {QStringLiteral("HS_4"), QStringLiteral("SELECT HS4_COD, HS4_DESC FROM HS_4 ORDER BY HS4_COD"), false,
+         2, 4, QStringLiteral("GRUPE -"), codeAndRest, 1, 400, L::Caption, QStringLiteral("Legatura HS6")},
+        {QStringLiteral("HS_6"), QStringLiteral("SELECT HS6_COD, HS6_DESC FROM HS_6 ORDER BY HS6_COD"), false,
+         2, 6, QStringLiteral("HS 6 -"), codeAndRest, 1, 400, L::Caption,
+         QStringLiteral("Legatura Cod vamal")},
+        {QStringLiteral("HS_8"),
+         QStringLiteral(
+             "SELECT HS8_COD, HS12_COD, DESCRIERE, UM_SUPL, AN_START FROM HS_8 WHERE AN_END IS NULL"
+             " ORDER BY HS12_COD"),
+         false,
+         5,
+         8,
+         QStringLiteral("Cod Vamal -"),
+         {col("COD 8", 1200), col("COD 12", 1500), col("DESCRIERE", 8000), col("UM SUPL", 1500),
+          col("AN", 1500)},
+         2,
+         600,
+         L::Hidden,
+         {}},
+    };
+}
+
+} // namespace
+
+const QList<ReferenceList>& referenceLists() {
+    static const QList<ReferenceList> lists = buildLists();
+    return lists;
+}
+
+const ReferenceList* referenceList(const QString& control) {
+    for (const ReferenceList& l : referenceLists())
+        if (l.control.compare(control, Qt::CaseInsensitive) == 0)
+            return &l;
+    return nullptr;
+}
+
+const TariffLevel* tariffLevel(const QString& control) {
+    static const QList<TariffLevel> levels = buildLevels();
+    for (const TariffLevel& l : levels)
+        if (l.control.compare(control, Qt::CaseInsensitive) == 0)
+            return &l;
+    return nullptr;
+}
+
+int nomenclatureKindOf(const QString& control) {
+    static const QList<std::pair<QString, int>> kinds = {
+        {QStringLiteral("Actualizari_Fel_Importuri"), 1},
+        {QStringLiteral("Actualizari_Parteneri_Externi"), 2},
+        {QStringLiteral("Actualizari_Articole"), 3},
+        {QStringLiteral("Curs_Schimb"), 4},
+        {QStringLiteral("Ambalaje"), 5},
+        {QStringLiteral("Facturi_Serii"), 6},
+        {QStringLiteral("Jurnale_TVA"), 7},
+        {QStringLiteral("Rep_Description"), 13},
+    };
+    for (const auto& [name, kind] : kinds)
+        if (name.compare(control, Qt::CaseInsensitive) == 0)
+            return kind;
+    return 0;
+}
+
+ImportFilter importFilterOf(const QString& control) {
+    const QString purchases = QStringLiteral(" WHERE Destinatia='ACHIZITIE'");
+    const QString deliveries = QStringLiteral(" WHERE Destinatia='LIVRARE'");
+    auto is = [&](const char* name) {
+        return control.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("PRL_IN_OTHER") || is("PRL_IN_OTHER_TOT"))
+        return {true, purchases};
+    if (is("PRL_OUT_OTHER") || is("PRL_OUT_OTHER_TOT"))
+        return {true, deliveries};
+    if (is("Setare_Noua"))
+        return {true, QString()};
+    return {};
+}
+
+QList<int> resolvedWidths(const QList<GridColumn>& columns, int gridWidthTwips) {
+    QList<int> widths;
+    for (const GridColumn& c : columns)
+        widths << (c.widthTwips == GridColumn::RestOfGrid ? gridWidthTwips - 1500 - 600 : c.widthTwips);
+    return widths;
+}
+
+} // namespace qo::login

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace qo::login {
+
+// A grid column the menu writes: caption and width in twips. RestOfGrid = the grid's width less 1500
+// (the first column) and less 600 more.
+struct GridColumn {
+    QString caption;
+    int widthTwips = 0;
+    static constexpr int RestOfGrid = -1;
+};
+
+// A reference list of "Tabele Referinta": the query the list window runs and what the menu writes on it.
+struct ReferenceList {
+    QString control;
+    QString sql;
+    QString caption;
+    QList<GridColumn> columns;
+};
+
+// A level of the customs tariff: the requests the tariff browser reads and what the menu writes on it.
+struct TariffLevel {
+    QString control;
+    QString sql;
+    bool hasNotes = false;
+    int columnCount = 0;
+    int level = 0;
+    QString caption;
+    QList<GridColumn> columns;
+    int wrapColumn = 1; // 0-based: the description column that wraps its text
+    int rowHeightTwips = 400;
+    enum class Link { NotWritten, Caption, Hidden } link = Link::NotWritten;
+    QString linkCaption;
+};
+
+const QList<ReferenceList>& referenceLists();
+const TariffLevel* tariffLevel(const QString& control);
+const ReferenceList* referenceList(const QString& control);
+
+// Nomenclature kind of an item of the nomenclature editor; 0 when the item opens none.
+int nomenclatureKindOf(const QString& control);
+
+// The import-structure filter an item sets; nullopt-like: `set` false when it sets none.
+struct ImportFilter {
+    bool set = false;
+    QString filter;
+};
+ImportFilter importFilterOf(const QString& control);
+
+// Column widths in twips for a grid of the given width, "rest" resolved.
+QList<int> resolvedWidths(const QList<GridColumn>& columns, int gridWidthTwips);
+
+} // namespace qo::login

@@ -1,0 +1,178 @@
+#include "login/menu_targets.h"
+
+#include "core/shared_state.h"
+#include "login/about_window.h"
+#include "login/main_window.h"
+#include "platform/forms/form_registry.h"
+#include "platform/ui/twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qo::login {
+
+namespace {
+
+using K = MenuTargetStub::Kind;
+using C = MenuTargetStub::Control;
+
+struct TargetSpec {
+    QString name;
+    QList<C> controls;
+    QStringList requests;
+};
+
+C c(const char* name, K kind, const char* caption = "") {
+    return C{QString::fromLatin1(name), kind, QString::fromLatin1(caption)};
+}
+
+QStringList names(std::initializer_list<const char*> list) {
+    QStringList out;
+    for (const char* n : list)
+        out << QString::fromLatin1(n);
+    return out;
+}
+
+const QList<TargetSpec>& targets() {
+    static const QList<TargetSpec> specs = {
+        {QStringLiteral("Frm_Lista_Intrari"), {}, {}},
+        {QStringLiteral("Frm_Selectie_Intrari"), {}, {}},
+        {QStringLiteral("Frm_Lista_Fact_EXP"), {}, {}},
+        {QStringLiteral("Frm_Selectie_FactExp"), {}, {}},
+        {QStringLiteral("Frm_Preluare_IN_Brend"),
+         {c("CmdPreluare_IN", K::Button), c("CmdPreluare_OUT", K::Button),
+          c("Frame1", K::Frame, "Sursa preluare facturi export")},
+         {}},
+        {QStringLiteral("Frm_Preluare_Tampon"), {}, names({"Import_Model_Filter"})},
+        {QStringLiteral("Frm_IMP_Preluare_Tampon_TOT"), {}, names({"Import_Model_Filter"})},
+        {QStringLiteral("Frm_EXP_Preluare_Tampon_TOT"), {}, names({"Import_Model_Filter"})},
+        {QStringLiteral("Frm_Intrastat_Preluare"), {}, {}},
+        {QStringLiteral("Frm_Intrastat_Selectie"),
+         {c("Cmd_Print", K::Button, "OK - Tipareste"), c("Cmd_Open", K::Button, "OK - Vizualizare"),
+          c("Cmd_File", K::Button, "OK - Fisier"), c("Cumul", K::CheckBox)},
+         {}},
+        {QStringLiteral("Frm_Cautare_Selectie"), {c("Cmb_Tabele", K::ComboBox)}, {}},
+        {QStringLiteral("Frm_Actualizari_Generale"), {}, names({"Nomenclature_Kind"})},
+        {QStringLiteral("Frm_Fel_Op_Conta"), {}, {}},
+        {QStringLiteral("Frm_Creare_Firma"),
+         {c("NumeBazaDeDate", K::TextBox), c("FisierBazaDeDate", K::TextBox), c("CmdCreazaFirma", K::Button),
+          c("Txt_SA", K::TextBox), c("Txt_Sa_Pass", K::TextBox), c("UseWinNT", K::CheckBox),
+          c("Label15", K::Label), c("Label16", K::Label), c("Label17", K::Label), c("CmdRetine", K::Button)},
+         names({"Company_Create_Mode"})},
+        {QStringLiteral("Frm_Lista_tabele"), {c("ListaDate", K::Grid)}, names({"List_Sql"})},
+        {QStringLiteral("Frm_HS"),
+         {c("Grid_HS", K::Grid), c("CmdLink", K::Button)},
+         names({"Tariff_Sql", "Tariff_Has_Notes", "Tariff_Column_Count", "Tariff_Level"})},
+        {QStringLiteral("Frm_Explicativ"), {}, {}},
+        {QStringLiteral("Frm_Setari"), {}, {}},
+        {QStringLiteral("Frm_Users"), {}, {}},
+        {QStringLiteral("Frm_Structura_Fisiere"), {}, names({"Document_Mode", "Import_Model_Filter"})},
+        {QStringLiteral("Frm_Selectie_Mod_Preluare"),
+         {c("CmdSterge", K::Button, "Sterge Fisa"), c("CmdModifica", K::Button, "Modifica")},
+         {}},
+    };
+    return specs;
+}
+
+QWidget* makeControl(const C& spec, QWidget* parent) {
+    QWidget* w = nullptr;
+    switch (spec.kind) {
+    case K::Button:
+        w = new QPushButton(spec.caption, parent);
+        break;
+    case K::Label:
+        w = new QLabel(spec.caption, parent);
+        break;
+    case K::Frame:
+        w = new QGroupBox(spec.caption, parent);
+        break;
+    case K::CheckBox:
+        w = new QCheckBox(spec.caption, parent);
+        break;
+    case K::TextBox:
+        w = new QLineEdit(parent);
+        break;
+    case K::ComboBox:
+        w = new QComboBox(parent);
+        break;
+    case K::Grid: {
+        auto* grid = new QTableWidget(parent);
+        grid->setMinimumWidth(platform::ui::twipsToPixels(11000));
+        w = grid;
+        break;
+    }
+    }
+    w->setObjectName(spec.name);
+    return w;
+}
+
+} // namespace
+
+MenuTargetStub::MenuTargetStub(QList<Control> controls, QStringList requests)
+    : requests_(std::move(requests)) {
+    auto* layout = new QVBoxLayout(this);
+    for (const Control& spec : controls)
+        layout->addWidget(makeControl(spec, this));
+}
+
+void MenuTargetStub::onLoad() {
+    StubForm::onLoad();
+    if (requests_.isEmpty())
+        return;
+    QStringList pairs;
+    for (const QString& r : requests_)
+        pairs << r + QLatin1Char('=') + requestText(r);
+    platform::forms::stubLog() << objectName() + QStringLiteral(":Request ") + pairs.join(QLatin1Char(' '));
+}
+
+QString requestText(const QString& name) {
+    const core::SharedState& s = core::shared();
+    auto is = [&](const char* n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
+    if (is("Nomenclature_Kind"))
+        return QString::number(s.Nomenclature_Kind);
+    if (is("Company_Create_Mode"))
+        return s.Company_Create_Mode ? QStringLiteral("True") : QStringLiteral("False");
+    if (is("List_Sql"))
+        return s.List_Sql;
+    if (is("Tariff_Sql"))
+        return s.Tariff_Sql;
+    if (is("Tariff_Has_Notes"))
+        return s.Tariff_Has_Notes ? QStringLiteral("True") : QStringLiteral("False");
+    if (is("Tariff_Column_Count"))
+        return QString::number(s.Tariff_Column_Count);
+    if (is("Tariff_Level"))
+        return QString::number(s.Tariff_Level);
+    if (is("Import_Model_Filter"))
+        return s.Import_Model_Filter;
+    if (is("Document_Mode"))
+        return QString::number(s.Document_Mode);
+    return {};
+}
+
+const QStringList& stubbedMenuTargets() {
+    static const QStringList list = [] {
+        QStringList out;
+        for (const TargetSpec& t : targets())
+            out << t.name;
+        return out;
+    }();
+    return list;
+}
+
+void registerMainWindowForms() {
+    auto& reg = platform::forms::registry();
+    reg.registerForm<Frm_Meniu_Principal>(QLatin1String(Frm_Meniu_Principal::Name));
+    reg.registerForm<FRM_About>(QLatin1String(FRM_About::Name));
+    for (const TargetSpec& t : targets()) {
+        const TargetSpec spec = t;
+        reg.registerFactory(spec.name, [spec] { return new MenuTargetStub(spec.controls, spec.requests); });
+    }
+}
+
+} // namespace qo::login

@@ -1,0 +1,94 @@
+#include "login/target_controls.h"
+
+#include "platform/core/error.h"
+#include "platform/forms/form.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/twips.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTableWidget>
+
+namespace qo::login::target {
+
+namespace {
+constexpr qint32 ObjectRequired = 424;
+}
+
+QWidget* require(Form* form, const QString& control) {
+    QWidget* w = form ? form->findControl(control) : nullptr;
+    if (!w)
+        throw Error(ObjectRequired, QStringLiteral("Object required"),
+                    (form ? form->objectName() : QString()) + QLatin1Char('.') + control);
+    return w;
+}
+
+void setVisible(Form* form, const QString& control, bool visible) {
+    require(form, control)->setVisible(visible);
+}
+
+void setCaption(Form* form, const QString& control, const QString& caption) {
+    QWidget* w = require(form, control);
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(caption);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(caption);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(caption);
+    else
+        w->setWindowTitle(caption);
+}
+
+void setGridColumns(Form* form, const QString& grid, const QList<GridColumn>& columns) {
+    auto* view = qobject_cast<QTableView*>(require(form, grid));
+    if (!view)
+        throw Error(ObjectRequired, QStringLiteral("Object required"),
+                    form->objectName() + QLatin1Char('.') + grid);
+    const QList<int> widths = resolvedWidths(columns, platform::ui::pixelsToTwips(view->width()));
+    if (auto* table = qobject_cast<QTableWidget*>(view); table && table->columnCount() < columns.size())
+        table->setColumnCount(int(columns.size()));
+    for (int i = 0; i < columns.size(); ++i) {
+        if (auto* table = qobject_cast<QTableWidget*>(view))
+            table->setHorizontalHeaderItem(i, new QTableWidgetItem(columns[i].caption));
+        else if (view->model())
+            view->model()->setHeaderData(i, Qt::Horizontal, columns[i].caption);
+        view->setColumnWidth(i, platform::ui::twipsToPixels(widths[i]));
+    }
+}
+
+void setGridWrapAndRowHeight(Form* form, const QString& grid, int wrapColumn, int rowHeightTwips) {
+    auto* view = qobject_cast<QTableView*>(require(form, grid));
+    if (!view)
+        throw Error(ObjectRequired, QStringLiteral("Object required"),
+                    form->objectName() + QLatin1Char('.') + grid);
+    view->setWordWrap(true);
+    view->setProperty("wrapColumn", wrapColumn);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(platform::ui::twipsToPixels(rowHeightTwips));
+}
+
+void unlockEntry(Form* form, const QString& control) {
+    QWidget* w = require(form, control);
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->setReadOnly(false);
+    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+        combo->lineEdit()->setReadOnly(false);
+    w->setEnabled(true);
+    QPalette p = w->palette();
+    const QColor black = platform::ui::oleToQColor(platform::ui::ole::Black);
+    const QColor green = platform::ui::oleToQColor(0x0000FF00u);
+    p.setColor(QPalette::Base, black);
+    p.setColor(QPalette::Window, black);
+    p.setColor(QPalette::Text, green);
+    p.setColor(QPalette::WindowText, green);
+    p.setColor(QPalette::ButtonText, green);
+    p.setColor(QPalette::Button, black);
+    w->setPalette(p);
+}
+
+} // namespace qo::login::target

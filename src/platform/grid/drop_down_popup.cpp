@@ -1,0 +1,48 @@
+#include "platform/grid/drop_down_popup.h"
+
+#include "platform/db/recordset.h"
+#include "platform/grid/recordset_model.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace qo::platform::grid {
+
+DropDownPopup::DropDownPopup(std::shared_ptr<db::Recordset> list, QWidget* parent)
+    : QTableView(parent), model_(new RecordsetModel(this)) {
+    setWindowFlags(Qt::Popup);
+    setAttribute(Qt::WA_DeleteOnClose);
+    model_->setRecordset(list);
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    const int pos = list ? list->absolutePosition() : -1;
+    if (pos >= 1)
+        setCurrentIndex(model_->index(pos - 1, 0));
+    connect(this, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { Q_EMIT picked(index.row()); });
+}
+
+void DropDownPopup::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (currentIndex().isValid())
+            Q_EMIT picked(currentIndex().row());
+        return;
+    case Qt::Key_Escape:
+        close();
+        return;
+    default:
+        QTableView::keyPressEvent(event);
+    }
+}
+
+void DropDownPopup::hideEvent(QHideEvent* event) {
+    QTableView::hideEvent(event);
+    Q_EMIT dismissed();
+}
+
+} // namespace qo::platform::grid

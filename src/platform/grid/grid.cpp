@@ -1,0 +1,347 @@
+#include "platform/grid/grid.h"
+
+#include "platform/db/recordset.h"
+#include "platform/grid/footer_strip.h"
+#include "platform/grid/grid_delegate.h"
+#include "platform/grid/recordset_model.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/twips.h"
+
+#include "platform/core/error.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+
+namespace qo::platform::grid {
+
+Grid::Grid(QWidget* parent) : QTableView(parent) {
+    model_ = new RecordsetModel(this);
+    model_->setEditable([this](int row, int col) { return isCellEditable(row, col); });
+    setModel(model_);
+    delegate_ = new GridDelegate(this);
+    setItemDelegate(delegate_);
+    footer_ = new FooterStrip(this);
+    footer_->hide();
+
+    setFont(ui::makeFont(ui::fontnames::MsSansSerif, 8.25));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(240));
+    verticalHeader()->setFixedWidth(ui::twipsToPixels(240));
+
+    connect(model_, &RecordsetModel::positionMoved, this, &Grid::onPositionMoved);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        if (events_.headClick)
+            events_.headClick(col);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
+    connect(qApp, &QApplication::focusChanged, this, &Grid::onFocusChanged);
+    setHighlightColors(highlightBack_, highlightFore_);
+    applyModes();
+}
+
+Grid::~Grid() = default;
+
+void Grid::setRecordset(std::shared_ptr<db::Recordset> recordset) {
+    abandonCellEdit();
+    model_->setRecordset(std::move(recordset));
+    applyColumns();
+    onPositionMoved();
+}
+
+const std::shared_ptr<db::Recordset>& Grid::recordset() const {
+    return model_->recordset();
+}
+
+void Grid::setColumns(QList<GridColumn> columns) {
+    abandonCellEdit();
+    model_->setColumns(std::move(columns));
+    applyColumns();
+    onPositionMoved();
+}
+
+int Grid::gridColumnCount() const {
+    return int(model_->columns().size());
+}
+
+const GridColumn& Grid::gridColumn(int col) const {
+    return model_->columns().at(col);
+}
+
+void Grid::changeColumn(int col, const std::function<void(GridColumn&)>& change) {
+    if (col < 0 || col >= gridColumnCount())
+        return;
+    change(model_->column(col));
+    model_->columnsChanged();
+    applyColumns();
+}
+
+int Grid::columnOfField(const QString& field) const {
+    for (int col = 0; col < gridColumnCount(); ++col)
+        if (gridColumn(col).dataField.compare(field, Qt::CaseInsensitive) == 0)
+            return col;
+    return -1;
+}
+
+void Grid::applyColumns() {
+    for (int col = 0; col < gridColumnCount(); ++col) {
+        const GridColumn& c = gridColumn(col);
+        setColumnHidden(col, !c.visible);
+        horizontalHeader()->resizeSection(col, ui::twipsToPixels(c.widthTwips));
+    }
+    const int lineHeight = horizontalHeader()->fontMetrics().height();
+    horizontalHeader()->setMinimumHeight(lineHeight * headingLines_ + 8);
+    footer_->update();
+}
+
+void Grid::refresh() {
+    abandonCellEdit();
+    model_->refresh();
+    onPositionMoved();
+    viewport()->update();
+}
+
+void Grid::applyModes() {
+    const bool readOnly = browse_ || list_;
+    model_->setNewRowLine(allowAdd_ && !readOnly && recordset() != nullptr);
+    setSelectionBehavior(readOnly ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed);
+    viewport()->update();
+}
+
+void Grid::setAllowAddNew(bool on) {
+    allowAdd_ = on;
+    applyModes();
+}
+
+void Grid::setAllowUpdate(bool on) {
+    allowUpdate_ = on;
+    applyModes();
+}
+
+void Grid::setBrowseMode(bool on) {
+    abandonCellEdit();
+    browse_ = on;
+    applyModes();
+}
+
+void Grid::setListMode(bool on) {
+    abandonCellEdit();
+    list_ = on;
+    applyModes();
+}
+
+void Grid::setTabAcrossCells(bool on) {
+    setTabKeyNavigation(on);
+}
+
+void Grid::setMultiSelect(bool on) {
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QList<int> Grid::selectedRowNumbers() const {
+    QList<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes())
+        if (!rows.contains(i.row()) && !model_->isNewRowLine(i.row()))
+            rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void Grid::setEscapeMainRecordset(std::shared_ptr<db::Recordset> recordset) {
+    escapeMain_ = std::move(recordset);
+}
+
+void Grid::setRowColors(quint32 even, quint32 odd) {
+    model_->setRowColors(even, odd);
+}
+
+void Grid::setAlternatingRows(bool on) {
+    model_->setAlternating(on);
+    viewport()->update();
+}
+
+bool Grid::alternatingRows() const {
+    return model_->alternating();
+}
+
+void Grid::setHighlightColors(quint32 back, quint32 fore) {
+    highlightBack_ = back;
+    highlightFore_ = fore;
+    QPalette p = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Highlight, ui::oleToQColor(back));
+        p.setColor(group, QPalette::HighlightedText, ui::oleToQColor(fore));
+    }
+    setPalette(p);
+}
+
+void Grid::setFontName(const QString& family) {
+    QFont f = font();
+    f.setFamily(family);
+    setFont(f);
+    viewport()->update();
+}
+
+QString Grid::fontName() const {
+    return font().family();
+}
+
+void Grid::setRowHeightTwips(int twips) {
+    verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(twips));
+}
+
+void Grid::setHeadingsBold(bool on) {
+    model_->setHeadingsBold(on);
+}
+
+void Grid::setHeadingLines(int lines) {
+    headingLines_ = qBound(1, lines, 2);
+    applyColumns();
+}
+
+void Grid::setFootersVisible(bool on) {
+    footersVisible_ = on;
+    footer_->setVisible(on);
+    updateGeometries();
+}
+
+QString Grid::footerText(int col) const {
+    return col >= 0 && col < gridColumnCount() ? gridColumn(col).footerText : QString();
+}
+
+void Grid::updateGeometries() {
+    QTableView::updateGeometries();
+    if (!footer_)
+        return;
+    const QMargins m = viewportMargins();
+    const int h = footersVisible_ ? footer_->stripHeight() : 0;
+    if (m.bottom() != h)
+        setViewportMargins(m.left(), m.top(), m.right(), h);
+    if (footersVisible_) {
+        const QRect vp = viewport()->geometry();
+        footer_->setGeometry(vp.left() - (verticalHeader()->isVisible() ? verticalHeader()->width() : 0),
+                             vp.bottom() + 1, vp.width() + verticalHeader()->width(), h);
+        footer_->update();
+    }
+}
+
+void Grid::keyboardSearch(const QString&) {
+    // The typing search belongs to the window, through KeyPress.
+}
+
+int Grid::currentRowNumber() const {
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+int Grid::currentColumnNumber() const {
+    return currentIndex().isValid() ? currentIndex().column() : -1;
+}
+
+QString Grid::currentCaption() const {
+    const int col = currentColumnNumber();
+    if (col < 0)
+        return {};
+    return model_->headerData(col, Qt::Horizontal).toString();
+}
+
+QVariant Grid::currentValue() const {
+    if (!currentIndex().isValid())
+        return {};
+    return model_->value(currentIndex().row(), currentIndex().column());
+}
+
+QString Grid::currentDataField() const {
+    const int col = currentColumnNumber();
+    return col < 0 ? QString() : gridColumn(col).dataField;
+}
+
+QRect Grid::cellButtonRect(const QModelIndex& index) const {
+    if (!index.isValid() || index != currentIndex() || !gridColumn(index.column()).button)
+        return {};
+    const QRect cell = visualRect(index);
+    const int w = qMin(cell.height(), cell.width());
+    return QRect(cell.right() - w + 1, cell.top(), w, cell.height());
+}
+
+bool Grid::cellButtonHit(const QModelIndex& index, const QPoint& pos) const {
+    return cellButtonRect(index).contains(pos);
+}
+
+void Grid::onPositionMoved() {
+    const auto& rs = recordset();
+    if (moving_ || !rs)
+        return;
+    const int pos = rs->absolutePosition();
+    if (pos < 1)
+        return;
+    const int row = pos - 1;
+    if (currentIndex().isValid() && currentIndex().row() == row)
+        return;
+    int col = currentIndex().isValid() ? currentIndex().column() : -1;
+    if (col < 0)
+        for (int c = 0; c < gridColumnCount() && col < 0; ++c)
+            if (!isColumnHidden(c))
+                col = c;
+    if (col < 0)
+        return;
+    syncing_ = true;
+    setCurrentIndex(model_->index(row, col));
+    syncing_ = false;
+}
+
+void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    viewport()->update();
+    const auto& rs = recordset();
+    if (!syncing_ && rs && current.isValid() && current.row() != previous.row() &&
+        !model_->isNewRowLine(current.row())) {
+        moving_ = true;
+        try {
+            if (rs->absolutePosition() != current.row() + 1)
+                rs->setAbsolutePosition(current.row() + 1);
+        } catch (const Error&) {
+        }
+        moving_ = false;
+    }
+    if (current.row() != previous.row() || current.column() != previous.column()) {
+        if (events_.rowColChange)
+            events_.rowColChange(previous.row(), previous.column());
+        Q_EMIT rowColChanged(previous.row(), previous.column());
+    }
+}
+
+void Grid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    if (!focusWithin_ && event->reason() != Qt::ActiveWindowFocusReason &&
+        event->reason() != Qt::PopupFocusReason) {
+        focusWithin_ = true;
+        if (events_.gotFocus)
+            events_.gotFocus();
+    }
+    focusWithin_ = true;
+}
+
+void Grid::onFocusChanged(QWidget* old, QWidget* now) {
+    auto within = [this](QWidget* w) {
+        return w && (w == this || isAncestorOf(w) || (popup_ && popup_->isAncestorOf(w)) || w == popup_);
+    };
+    if (!focusWithin_ || !within(old) || within(now) || !now || now->window() != window())
+        return;
+    focusWithin_ = false;
+    if (events_.lostFocus)
+        events_.lostFocus();
+}
+
+} // namespace qo::platform::grid

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "platform/grid/grid_column.h"
+#include "platform/grid/grid_events.h"
+
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QTableView>
+
+#include <memory>
+
+namespace qo::platform::db {
+class Recordset;
+}
+namespace qo::platform::report {
+struct PageModel;
+struct PrintSettings;
+} // namespace qo::platform::report
+
+namespace qo::platform::grid {
+
+class RecordsetModel;
+class GridDelegate;
+class FooterStrip;
+
+// The bound grid: a table over a recordset whose current row is the recordset's current record.
+// A cell edit goes into the row's pending values (BeforeColUpdate, the value, AfterColUpdate); the row
+// is written when the user leaves it (BeforeUpdate, update(), AfterUpdate, or Error with the row
+// staying current and pending). Every change of current row by key, mouse or call passes that gate.
+// Typing on the new-row line at the end starts a new row (BeforeInsert, addNew()).
+// In list mode it is the read-only list: whole rows highlighted, no editing, every character (Esc
+// included) reaches KeyPress.
+class Grid : public QTableView {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+    ~Grid() override;
+
+    // Data and columns ----------------------------------------------------------------------------
+    // Binds the grid to a recordset (null unbinds); the columns stay as they are.
+    void setRecordset(std::shared_ptr<db::Recordset> recordset);
+    const std::shared_ptr<db::Recordset>& recordset() const;
+    RecordsetModel* recordsetModel() const { return model_; }
+
+    // The columns; without any, one per field of the recordset.
+    void setColumns(QList<GridColumn> columns);
+    int gridColumnCount() const;
+    const GridColumn& gridColumn(int col) const;
+    // Changes a column's properties and shows the change.
+    void changeColumn(int col, const std::function<void(GridColumn&)>& change);
+    // The column showing a field (ignoring case); -1 when none does.
+    int columnOfField(const QString& field) const;
+    // Re-reads the rows and repaints (after changes made around the recordset's back).
+    void refresh();
+
+    // Switches --------------------------------------------------------------------------------------
+    void setAllowAddNew(bool on);
+    bool allowAddNew() const { return allowAdd_; }
+    void setAllowUpdate(bool on);
+    bool allowUpdate() const { return allowUpdate_; }
+    void setAllowDelete(bool on) { allowDelete_ = on; }
+    bool allowDelete() const { return allowDelete_; }
+    // Browse mode: read-only, whole rows highlighted.
+    void setBrowseMode(bool on);
+    bool browseMode() const { return browse_; }
+    // List mode (the read-only list): browse mode where every character, Esc included, reaches KeyPress.
+    void setListMode(bool on);
+    bool listMode() const { return list_; }
+    // Tab moves from cell to cell, wrapping to the next row (on), or leaves the grid (off, the default).
+    void setTabAcrossCells(bool on);
+    // Several rows may be selected at once.
+    void setMultiSelect(bool on);
+    QList<int> selectedRowNumbers() const;
+
+    // Esc-then-Esc: a first Esc undoes the cell in edit; an Esc without one drops the row's pending
+    // values and the pending edit or add of the main recordset (the grid's own unless named), and is
+    // consumed. Off by default.
+    void setEscapeThenEscape(bool on) { escapeThenEscape_ = on; }
+    bool escapeThenEscape() const { return escapeThenEscape_; }
+    void setEscapeMainRecordset(std::shared_ptr<db::Recordset> recordset);
+
+    // Looks (colours are OLE values) -----------------------------------------------------------------
+    void setRowColors(quint32 even, quint32 odd);
+    void setAlternatingRows(bool on);
+    bool alternatingRows() const;
+    void setHighlightColors(quint32 back, quint32 fore);
+    // The font family of the cells (the size stays); "MS Sans Serif" 8.25 at the start.
+    void setFontName(const QString& family);
+    QString fontName() const;
+    void setRowHeightTwips(int twips);
+    void setHeadingsBold(bool on);
+    void setHeadingLines(int lines); // 1 or 2
+    void setFootersVisible(bool on);
+    bool footersVisible() const { return footersVisible_; }
+    QString footerText(int col) const;
+
+    // Handlers ------------------------------------------------------------------------------------------
+    GridEvents& events() { return events_; }
+
+    // The current cell ------------------------------------------------------------------------------------
+    int currentRowNumber() const;    // 0-based; -1 without one
+    int currentColumnNumber() const; // -1 without one
+    // Moves the current cell through the row-leave gate; false when refused.
+    bool setCurrentCell(int row, int col);
+    QString currentCaption() const;
+    QVariant currentValue() const; // the cell's value (Empty without a current data row)
+    QString currentDataField() const;
+    // The cell in edit holds a change not yet written into the row.
+    bool cellChanged() const;
+    // The current row has pending values.
+    bool rowChanged() const;
+    bool isEditing() const { return !editor_.isNull(); }
+    QString editorText() const;
+    QWidget* cellEditor() const { return editor_; }
+
+    // Drops the pending values of the current row (a never-saved new row goes); no events.
+    void discardRowChanges();
+    // The row-leave gate: writes the current row's pending values (BeforeUpdate, update, AfterUpdate
+    // or Error). False when refused or failed: the row stays current and pending.
+    bool commitRow();
+    // Writes a value into a cell of the current row as if typed (the row becomes pending) without
+    // column events; on the new-row line a new row starts first.
+    bool setCellValue(int col, const QVariant& value);
+    // Deletes the current row: BeforeDelete, delete, AfterDelete or Error. A new row never saved just
+    // goes. False when refused or failed.
+    bool deleteCurrentRow();
+    // Shows the list of the current cell's drop-down (what Alt+Down does); starts the cell's edit.
+    bool openDropDown();
+    QWidget* dropDownPopup() const { return popup_; }
+    // Where the button of a cell is drawn (empty when the cell has none).
+    QRect cellButtonRect(const QModelIndex& index) const;
+
+    // Printing --------------------------------------------------------------------------------------------
+    // Every row in the current order, visible columns, as laid-out pages.
+    report::PageModel printPages(const report::PrintSettings& settings) const;
+    // The print preview through the dialog service, alternating colours off and Times New Roman meanwhile;
+    // both come back afterwards, even after a failure. False when the preview failed.
+    bool showPrintPreview(const report::PrintSettings& settings);
+
+    // Used by the delegate.
+    bool editorEvent(QWidget* editor, QEvent* event);
+    void editorOpened(QWidget* editor, const QModelIndex& index);
+    bool toggleCheck(const QModelIndex& index);
+    bool cellButtonHit(const QModelIndex& index, const QPoint& pos) const;
+
+Q_SIGNALS:
+    void rowColChanged(int lastRow, int lastCol);
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void updateGeometries() override;
+    void keyboardSearch(const QString& search) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void commitData(QWidget* editor) override;
+
+private:
+    bool isCellEditable(int row, int col) const;
+    // BeforeColEdit, and on the new-row line BeforeInsert and addNew(); false when refused.
+    bool startCell(const QModelIndex& index);
+    // BeforeColUpdate, the value into the row, AfterColUpdate; false when refused or failed.
+    bool writeCell(int row, int col, const QVariant& value);
+    // Ends the cell edit: the typed text into the row (true), or kept in edit (false).
+    bool finishCellEdit();
+    // Closes the editor without writing.
+    void abandonCellEdit();
+    void closeEditorWidget();
+    bool positionOn(int row);
+    void raiseDataError(int code, const QString& text);
+    void escapeRow();
+    bool handleKeyDown(QKeyEvent* event, bool inEditor);
+    void onPositionMoved();
+    void onFocusChanged(QWidget* old, QWidget* now);
+    void applyColumns();
+    void applyModes();
+    void onEditorTextEdited(const QString& text);
+    void followDropDown(const QString& text);
+    void closePopup(bool take);
+
+    RecordsetModel* model_ = nullptr;
+    GridDelegate* delegate_ = nullptr;
+    FooterStrip* footer_ = nullptr;
+    GridEvents events_;
+    std::shared_ptr<db::Recordset> escapeMain_;
+
+    bool allowAdd_ = false;
+    bool allowUpdate_ = true;
+    bool allowDelete_ = false;
+    bool browse_ = false;
+    bool list_ = false;
+    bool escapeThenEscape_ = false;
+    bool footersVisible_ = false;
+    int headingLines_ = 1;
+    quint32 highlightBack_ = 0x8000000D;
+    quint32 highlightFore_ = 0x8000000E;
+
+    QPointer<QWidget> editor_;
+    QPersistentModelIndex editIndex_;
+    QString editStartText_;
+    QPointer<QWidget> popup_;
+    bool finishing_ = false;
+    bool syncing_ = false;
+    bool moving_ = false;
+    bool focusWithin_ = false;
+    bool closingEditor_ = false;
+};
+
+} // namespace qo::platform::grid

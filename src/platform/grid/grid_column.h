@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+#include <optional>
+
+namespace qo::platform::db {
+class Recordset;
+}
+
+namespace qo::platform::grid {
+
+// One column of a grid, list or combo list: which field it shows and how. Colours are OLE values.
+struct GridColumn {
+    QString dataField;     // the recordset field, found by name ignoring case
+    QString caption;       // "" shows the field name; CR LF or "\n" splits it on two lines
+    int widthTwips = 1440; // converted once through the twips helper
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QString numberFormat; // a vbFormat pattern for display; editing shows vbStr
+    bool locked = false;  // the user cannot edit it
+    bool visible = true;  // hidden columns keep their data and position in the model
+    std::optional<quint32> foreColor;
+    std::optional<quint32> backColor;
+    std::optional<quint32> captionColor;     // blue marks a mandatory column
+    bool checkBox = false;                   // ticked when non-zero; a click or Space writes 1/0
+    bool button = false;                     // a button at the right of the current cell (ButtonClick)
+    std::shared_ptr<db::Recordset> dropDown; // a list of values: typed text follows its column 0
+    bool wordWrap = false;
+    bool emptyStoresNull = false; // an emptied text cell stores Null (other types always do)
+    QString footerText;           // shown bold blue under the column
+
+    static GridColumn forField(const QString& field, const QString& caption = {}, int widthTwips = 1440) {
+        GridColumn c;
+        c.dataField = field;
+        c.caption = caption;
+        c.widthTwips = widthTwips;
+        return c;
+    }
+};
+
+} // namespace qo::platform::grid

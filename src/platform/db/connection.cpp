@@ -124,6 +124,7 @@ std::shared_ptr<Recordset> Connection::query(const QString& sql, const QVariantL
     d->checkOpen();
     auto rs = d->dialect.isSqlite() ? lite::query(*d, sql, params) : pg::query(*d, sql, params);
     rs->setRequerySource([conn = *this, sql, params]() mutable { return conn.query(sql, params); });
+    rs->setConnection(*this);
     return rs;
 }
 

@@ -79,14 +79,18 @@ Row Recordset::rowAt(qsizetype position) const {
 }
 
 bool Recordset::bof() const {
+    if (onDeleted_)
+        return false;
     return pos_ < 0 || recordCount() == 0;
 }
 bool Recordset::eof() const {
+    if (onDeleted_)
+        return false;
     return pos_ >= recordCount();
 }
 
 qsizetype Recordset::currentRow() const {
-    if (pos_ < 0 || pos_ >= recordCount())
+    if (onDeleted_ || pos_ < 0 || pos_ >= recordCount())
         raise(err::NoCurrentRecord);
     return identity_ ? pos_ : qsizetype(view_[std::size_t(pos_)]);
 }
@@ -98,17 +102,20 @@ QVariant Recordset::value(const QString& name) const {
     return rows_->value(currentRow(), checkedIndex(name));
 }
 QVariant Recordset::originalValue(int index) const {
-    return value(index);
+    return rows_->savedValue(currentRow(), checkedIndex(index));
 }
 QVariant Recordset::originalValue(const QString& name) const {
-    return value(name);
+    return rows_->savedValue(currentRow(), checkedIndex(name));
 }
 bool Recordset::isNull(int index) const {
     return rows_->isNull(currentRow(), checkedIndex(index));
 }
 
 void Recordset::moveTo(qsizetype pos) {
-    const bool moved = pos != pos_;
+    const bool moved = pos != pos_ || onDeleted_;
+    if (moved && !onDeleted_)
+        acceptCurrent(); // leaving a row writes its pending values (a failure keeps the position)
+    onDeleted_ = false;
     pos_ = pos;
     if (moved)
         notify(RecordsetEvent::PositionMoved);
@@ -144,7 +151,7 @@ void Recordset::moveLast() {
 void Recordset::moveNext() {
     if (eof())
         raise(err::NoCurrentRecord);
-    moveTo(pos_ + 1);
+    moveTo(onDeleted_ ? pos_ : pos_ + 1); // after a deletion the next row has taken the place
 }
 
 void Recordset::movePrevious() {
@@ -154,6 +161,8 @@ void Recordset::movePrevious() {
 }
 
 int Recordset::absolutePosition() const {
+    if (onDeleted_)
+        return PositionUnknown;
     if (recordCount() == 0)
         return PositionUnknown;
     if (pos_ < 0)
@@ -193,12 +202,16 @@ Recordset::View Recordset::buildView(const RowStore& store, const QStringList& s
         if (keys.back() < 0)
             raise(err::UnknownField);
     }
-    if (keys.empty() && !filter)
+    bool hidden = false;
+    if (store.hasEdits())
+        for (const qsizetype row : store.editedRows())
+            hidden = hidden || store.isHidden(row);
+    if (keys.empty() && !filter && !hidden)
         return {};
     std::vector<qint32> view;
     view.reserve(std::size_t(store.rowCount()));
     for (qsizetype row = 0; row < store.rowCount(); ++row)
-        if (!filter || filter(Row(&store, row)))
+        if (!(hidden && store.isHidden(row)) && (!filter || filter(Row(&store, row))))
             view.push_back(qint32(row));
     if (!keys.empty()) {
         // Text is ordered by the workstation's collation ignoring case ("Ștefan" beside "Stefan"),
@@ -245,18 +258,23 @@ void Recordset::apply(std::shared_ptr<RowStore> rows, QStringList sort, Predicat
     identity_ = view.identity;
     view_ = std::move(view.rows);
     pos_ = 0;
+    onDeleted_ = false;
+    addFrom_ = -1;
     notify(RecordsetEvent::RowsReset);
 }
 
 void Recordset::sort(const QStringList& fieldNames) {
+    acceptCurrent();
     apply(rows_, fieldNames, filter_);
 }
 
 void Recordset::filter(Predicate predicate) {
+    acceptCurrent();
     apply(rows_, sort_, std::move(predicate));
 }
 
 void Recordset::clearFilter() {
+    acceptCurrent();
     apply(rows_, sort_, {});
 }
 
@@ -289,6 +307,15 @@ void Recordset::requery() {
 std::shared_ptr<Recordset> Recordset::clone() const {
     auto copy = std::make_shared<Recordset>(rows_);
     copy->requerySource_ = requerySource_;
+    copy->writer_ = writer_;
+    copy->detached_ = detached_;
+    copy->batch_ = batch_;
+    copy->uniqueTable_ = uniqueTable_;
+    if (rows_->hasEdits()) { // rows deleted or dropped here are no longer among the clone's rows
+        View view = buildView(*rows_, {}, {});
+        copy->identity_ = view.identity;
+        copy->view_ = std::move(view.rows);
+    }
     return copy;
 }
 

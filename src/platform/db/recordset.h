@@ -158,6 +158,10 @@ public:
     // Ties the recordset to the connection that writes its rows back (done by Connection::query).
     void setConnection(const Connection& connection);
 
+    // The one table deletes over a join or view remove from ("" = every base table of the row).
+    void setUniqueTable(const QString& table) { uniqueTable_ = table; }
+    const QString& uniqueTable() const { return uniqueTable_; }
+
     // Batch mode: update() keeps a row's values in the recordset and updateBatch() writes all of
     // them in one transaction. Off by default (every update() writes at once).
     void setBatchMode(bool on);
@@ -188,6 +192,10 @@ public:
     // Writes the current row's pending values, if any (a grid leaving its editor: "move 0, then update").
     void commitPending();
     bool rowHasPendingChanges() const;
+    // Marks a field of the current row as holding a value that did not convert (a bound control's
+    // text): update() raises 0x80040E21 until the field is set again or the edit is cancelled.
+    void markInvalid(int field, const QString& reason);
+    void clearInvalid(int field);
     // Rows waiting for updateBatch() (changed, added or deleted).
     qsizetype pendingRowCount() const;
 
@@ -213,11 +221,23 @@ private:
     void notify(RecordsetEvent event, qsizetype position = -1);
     int checkedIndex(const QString& name) const;
     int checkedIndex(int index) const;
+    // Editing helpers.
+    void requireUpdatable() const;
+    void acceptCurrent(); // the current row's pending values: written, or accepted for the batch
+    void writeRows(const std::vector<qsizetype>& rows);
+    void settle(qsizetype row, const QList<QVariant>& values);
+    void dropFromView(qsizetype pos);
+    void rebuildView(qsizetype keepRow);
+    qsizetype positionOf(qsizetype row) const; // -1 when the row is not visible
+    QList<QVariant> mergedValues(qsizetype row) const;
 
     std::shared_ptr<RowStore> rows_;
     std::shared_ptr<RecordsetWriter> writer_; // null for a read-only snapshot
     bool detached_ = false;
     bool batch_ = false;
+    QString uniqueTable_;
+    qsizetype addFrom_ = -1;   // the position current before addNew()
+    bool onDeleted_ = false;   // the current row was deleted: the position lies before the next row
     std::vector<qint32> view_; // base rows in visible order; unused while identity_ is set
     bool identity_ = true;
     qsizetype pos_ = 0; // 0-based over the visible rows; -1 = BOF, recordCount() = EOF

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -101,6 +102,8 @@ int RowStore::fieldIndex(const QString& name) const {
 }
 
 bool RowStore::isNull(qsizetype row, int column) const {
+    if (!edits_.empty() && edits_.contains(row))
+        return values::isEmptyOrNull(value(row, column));
     return nullAt(columns_[std::size_t(column)], row);
 }
 
@@ -167,11 +170,93 @@ QVariant RowStore::typedValue(const Column& c, int column, qsizetype row) const 
     return {};
 }
 
-QVariant RowStore::value(qsizetype row, int column) const {
+QVariant RowStore::fetchedValue(qsizetype row, int column) const {
     return typedValue(columns_[std::size_t(column)], column, row);
 }
 
+QVariant RowStore::value(qsizetype row, int column) const {
+    if (!edits_.empty())
+        if (const auto it = edits_.find(row); it != edits_.end()) {
+            const RowEdit& e = it->second;
+            if (const auto p = e.pending.constFind(column); p != e.pending.constEnd())
+                return *p;
+            if (const auto b = e.batched.constFind(column); b != e.batched.constEnd())
+                return *b;
+            if (!e.saved.isEmpty())
+                return e.saved[column];
+        }
+    return fetchedValue(row, column);
+}
+
+QVariant RowStore::savedValue(qsizetype row, int column) const {
+    if (!edits_.empty())
+        if (const auto it = edits_.find(row); it != edits_.end() && !it->second.saved.isEmpty())
+            return it->second.saved[column];
+    return fetchedValue(row, column);
+}
+
+const RowStore::RowEdit* RowStore::edit(qsizetype row) const {
+    const auto it = edits_.find(row);
+    return it == edits_.end() ? nullptr : &it->second;
+}
+
+RowStore::RowEdit& RowStore::editOf(qsizetype row) {
+    return edits_[row];
+}
+
+void RowStore::dropEdit(qsizetype row) {
+    edits_.erase(row);
+}
+
+bool RowStore::isRemoved(qsizetype row) const {
+    const RowEdit* e = edit(row);
+    return e && e->removed;
+}
+
+bool RowStore::isHidden(qsizetype row) const {
+    const RowEdit* e = edit(row);
+    return e && (e->removed || e->deleted);
+}
+
+std::vector<qsizetype> RowStore::editedRows() const {
+    std::vector<qsizetype> rows;
+    rows.reserve(edits_.size());
+    for (const auto& [row, e] : edits_)
+        rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+qsizetype RowStore::appendRow() {
+    for (int c = 0; c < fieldCount(); ++c)
+        appendNull(c);
+    const qsizetype row = rows_++;
+    editOf(row).isNew = true;
+    return row;
+}
+
+namespace {
+
+// Orders two cell values of any type: Nulls first, numbers before text, text ignoring case.
+int compareValues(const QVariant& x, const QVariant& y) {
+    const auto order = [](auto p, auto q) { return p < q ? -1 : (q < p ? 1 : 0); };
+    const bool nx = values::isEmptyOrNull(x), ny = values::isEmptyOrNull(y);
+    if (nx || ny)
+        return int(ny) - int(nx);
+    if (values::isNumber(x) && values::isNumber(y))
+        return order(decimalToDouble(x), decimalToDouble(y));
+    if (values::isNumber(x) != values::isNumber(y))
+        return values::isNumber(x) ? -1 : 1;
+    if (x.metaType().id() == QMetaType::QDate && y.metaType().id() == QMetaType::QDate)
+        return order(x.toDate(), y.toDate());
+    return x.toString().compare(y.toString(), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 int RowStore::compare(qsizetype a, qsizetype b, int column) const {
+    if (!edits_.empty() && (edits_.contains(a) || edits_.contains(b)))
+        return compareValues(value(a, column), value(b, column));
     const Column& c = columns_[std::size_t(column)];
     const bool na = nullAt(c, a), nb = nullAt(c, b);
     if (na || nb)

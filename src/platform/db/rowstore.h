@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QVariant>
 
@@ -18,9 +19,24 @@ namespace qo::platform::db {
 // the end offset of the cell's bytes in the column's arena), a null bitmap, and text or blob bytes in
 // one arena per column. Values become QVariants only when read. A column whose cells do not fit its
 // declared kind (SQLite keeps any value in any column) falls back to one QVariant per cell.
-// Rows are addressed by their 0-based fetch ordinal; edits will sit in an overlay above this store.
+// Rows are addressed by their 0-based fetch ordinal and never move; edits sit in an overlay of
+// per-row records above the fetched cells, and added rows are appended.
 class RowStore {
 public:
+    // The edits of one row, from the fetched cells upwards: saved values (the row as last written),
+    // values accepted for the next batch, and values set since the last update().
+    struct RowEdit {
+        QList<QVariant> saved;       // empty: the fetched cells are the saved values
+        QMap<int, QVariant> batched; // accepted by update() in batch mode, not written yet
+        QMap<int, QVariant> pending; // set since the last update()
+        QMap<int, QString> invalid;  // fields holding a value that did not convert (the reason)
+        bool isNew = false;          // added and not yet in the database
+        bool accepted = false;       // a new row accepted by update() in batch mode
+        bool deleted = false;        // deleted in batch mode, waiting for the batch
+        bool removed = false;        // no longer one of the rows
+        bool waitsForBatch() const { return deleted || !batched.isEmpty() || (isNew && accepted); }
+    };
+
     explicit RowStore(QList<FieldInfo> fields);
 
     const QList<FieldInfo>& fields() const { return fields_; }
@@ -32,7 +48,21 @@ public:
     bool isTextColumn(int column) const { return columns_[std::size_t(column)].kind == Kind::Text; }
 
     bool isNull(qsizetype row, int column) const;
-    QVariant value(qsizetype row, int column) const; // a typed Null for SQL NULL
+    QVariant value(qsizetype row, int column) const; // a typed Null for SQL NULL; shows pending edits
+    // The value as last read from or written to the database (what an optimistic write compares).
+    QVariant savedValue(qsizetype row, int column) const;
+
+    // Edits.
+    const RowEdit* edit(qsizetype row) const; // nullptr for a row never edited
+    RowEdit& editOf(qsizetype row);           // made on first use
+    void dropEdit(qsizetype row);
+    bool hasEdits() const { return !edits_.empty(); }
+    bool isRemoved(qsizetype row) const; // deleted rows, dropped new rows
+    bool isHidden(qsizetype row) const;  // removed, or deleted waiting for the batch
+    // Rows with an edit record, in ordinal order.
+    std::vector<qsizetype> editedRows() const;
+    // A new row of Nulls at the end, marked new; its ordinal.
+    qsizetype appendRow();
 
     // Orders two rows by one column for sorting: Nulls first, text ignoring case; <0, 0, >0.
     int compare(qsizetype a, qsizetype b, int column) const;
@@ -76,8 +106,11 @@ private:
     QString textAt(const Column& c, qsizetype row) const;
     QByteArray bytesAt(const Column& c, qsizetype row) const;
 
+    QVariant fetchedValue(qsizetype row, int column) const;
+
     QList<FieldInfo> fields_;
     std::vector<Column> columns_;
+    std::unordered_map<qsizetype, RowEdit> edits_;
     std::unordered_multimap<std::size_t, int> byName_; // hash of the case-folded name -> field index
     qsizetype rows_ = 0;
 };

@@ -181,6 +181,16 @@ TEST_F(ConnectionOpenTest, LoginsAreCheckedOnceOneExists) {
     EXPECT_EQ(withLogin(login, QStringLiteral("parola1")), err::LoginRefused);
     EXPECT_EQ(withLogin(login + QStringLiteral("x"), QStringLiteral("Parola1")), err::LoginRefused);
     EXPECT_EQ(errorOf([&] { open(db); }), 0); // the operating-system account still opens
+    if (onPostgres()) {                       // a login may come over TCP too
+        auto overTcp = [&](const QString& password) {
+            return errorOf([&] {
+                Connection c;
+                c.open(ConnectionDescriptor::login(tcpServerName(), db, login, password));
+            });
+        };
+        EXPECT_EQ(overTcp(QStringLiteral("Parola1")), 0);
+        EXPECT_EQ(overTcp(QStringLiteral("gresita")), err::LoginRefused);
+    }
     if (!onPostgres()) {
         auto rs = open(QLatin1String(MasterDatabase))
                       .query(QStringLiteral("SELECT Parola_Hash, Sare FROM Utilizatori_Server"));

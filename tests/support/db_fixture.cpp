@@ -49,6 +49,13 @@ QString DbFixture::serverName() const {
     return onPostgres() ? pgServer_ + QLatin1Char('/') + pgDatabase_ : serverFolder();
 }
 
+QString DbFixture::tcpServerName() const {
+    if (!onPostgres())
+        return {};
+    const QString port = pgServer_.mid(pgServer_.lastIndexOf(QLatin1Char(':')) + 1);
+    return QStringLiteral("127.0.0.1:") + port + QLatin1Char('/') + pgDatabase_;
+}
+
 ConnectionDescriptor DbFixture::access(const QString& database) const {
     return ConnectionDescriptor::osAccount(serverName(), database);
 }

@@ -22,6 +22,8 @@ protected:
     bool onPostgres() const { return !pgDatabase_.isEmpty(); }
     // The server name the program would be given for this server.
     QString serverName() const;
+    // PostgreSQL: the same server over TCP on 127.0.0.1 ("" on SQLite).
+    QString tcpServerName() const;
     // The operating-system account on this server.
     platform::db::ConnectionDescriptor access(const QString& database = {}) const;
     server::Server server() const;

@@ -1,0 +1,104 @@
+#include "login/server_setup.h"
+
+#include "core/value_tests.h"
+#include "platform/core/paths.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
+#include "server/server.h"
+
+namespace qo::login {
+
+using platform::db::Connection;
+using platform::db::ConnectionDescriptor;
+using platform::dialogs::Icon;
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+void yieldWith(const std::function<void()>& yield) {
+    if (yield)
+        yield();
+}
+
+bool opens(Connection& connection, const ConnectionDescriptor& descriptor) {
+    try {
+        connection.open(descriptor);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+ConnectionDescriptor serverDescriptor(const QString& server, const QString& database, bool osAccount,
+                                      const QString& user, const QString& password) {
+    return osAccount ? ConnectionDescriptor::osAccount(server, database)
+                     : ConnectionDescriptor::login(server, database, user, password);
+}
+
+Connection openMaster(const ConnectionDescriptor& master) {
+    server::Server server(master);
+    server.ensureMaster();
+    return server.open(QLatin1String(platform::db::MasterDatabase));
+}
+
+QString shippedDataFolder() {
+    return platform::paths::withFinalSeparator(platform::paths::progPath(QStringLiteral("Database")));
+}
+
+QString shippedDataFile(const QString& databaseName) {
+    return shippedDataFolder() + databaseName + QStringLiteral("_Data.mdf");
+}
+
+QString reportDefinitionFolder() {
+    return platform::paths::withFinalSeparator(
+        platform::paths::progPath(QStringLiteral("System/ReportDefinition")));
+}
+
+InstallOutcome installDatabases(const ConnectionDescriptor& master, const ConnectionDescriptor& common,
+                                const InstallNotice& notice, const std::function<void()>& yield) {
+    Connection commonConnection;
+    if (opens(commonConnection, common))
+        return InstallOutcome::AlreadyInstalled;
+
+    notice(QStringLiteral("In continuare se vor instala bazele de date"), Icon::Information);
+    server::Server server(master);
+    const QString commonName = QLatin1String(InstalledCommonDatabase);
+    server.attach(commonName, shippedDataFile(commonName));
+    yieldWith(yield);
+    notice(QStringLiteral("Date generale au fost instalate"), Icon::None);
+
+    yieldWith(yield);
+    commonConnection.open(common);
+    yieldWith(yield);
+    auto companies = commonConnection.query(QStringLiteral("SELECT Nume_Firma, DataBaseName FROM Firme"));
+    if (companies->recordCount() == 0)
+        return InstallOutcome::NoCompanies;
+
+    commonConnection.execute(QStringLiteral("UPDATE Reports SET XML_PATH = ?"), {reportDefinitionFolder()});
+    yieldWith(yield);
+
+    for (companies->moveFirst(); !companies->eof(); companies->moveNext()) {
+        const QVariant name = companies->value(QStringLiteral("DataBaseName"));
+        const QString databaseName = core::Value_Or_Default(name, QString()).toString();
+        const QString file = shippedDataFile(databaseName);
+        if (core::File_Exists(file)) {
+            server.attach(databaseName, file);
+            yieldWith(yield);
+            notice(QStringLiteral("S-A INSTALAT :") + databaseName, Icon::None);
+        } else {
+            notice(QStringLiteral("NU GASESC FISIERUL") + CrLf + file + CrLf +
+                       QStringLiteral("Copiati fisierul in ") + shippedDataFolder(),
+                   Icon::Critical);
+        }
+    }
+    companies.reset();
+    commonConnection.close();
+    notice(QStringLiteral("Copiere Terminata"), Icon::None);
+    return InstallOutcome::Completed;
+}
+
+} // namespace qo::login

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/core/error.h"
+#include "platform/db/descriptor.h"
+#include "platform/dialogs/dialog_types.h"
+
+#include <QString>
+#include <functional>
+
+namespace qo::platform::db {
+class Connection;
+}
+
+// The server test and the first installation of the shipped databases, without the window: the server
+// configuration window runs them and shows what they report.
+namespace qo::login {
+
+// The database every configuration tests and installs, whatever name is typed for the login.
+inline constexpr const char* InstalledCommonDatabase = "Rizor_Udirorore";
+
+// The descriptor of a configuration connection: the server's system database or the common database,
+// with the operating-system account or the typed login.
+platform::db::ConnectionDescriptor serverDescriptor(const QString& server, const QString& database,
+                                                    bool osAccount, const QString& user,
+                                                    const QString& password);
+
+// Opens the server's system database: its first contact makes it when missing. Raises the open's error.
+platform::db::Connection openMaster(const platform::db::ConnectionDescriptor& master);
+
+// The shipped data file of a database in the program folder: <program folder>/Database/<name>_Data.mdf.
+QString shippedDataFile(const QString& databaseName);
+// The folder the shipped data files are looked for in, with its final separator.
+QString shippedDataFolder();
+// The report-definition folder written into the report catalogue, with its final separator.
+QString reportDefinitionFolder();
+
+// What the installation tells the user as it goes: a text and its icon, each an OK box without a title
+// of its own.
+using InstallNotice = std::function<void(const QString& text, platform::dialogs::Icon icon)>;
+
+enum class InstallOutcome {
+    AlreadyInstalled, // the common database opens: nothing was done
+    NoCompanies,      // the common database was attached, Firme lists nothing
+    Completed,        // every listed company was attached or reported missing
+};
+
+// The first installation: attaches the common database from its data file, points every report at the
+// report folder and attaches each company listed in Firme whose data file is there. A refused server
+// step raises its error; the steps done before it stay done.
+InstallOutcome installDatabases(const platform::db::ConnectionDescriptor& master,
+                                const platform::db::ConnectionDescriptor& common, const InstallNotice& notice,
+                                const std::function<void()>& yield = {});
+
+} // namespace qo::login

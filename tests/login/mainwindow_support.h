@@ -1,0 +1,64 @@
+#pragma once
+
+// Shared set-up of the main-window tests: a fresh program folder and recorder (Fixture), the main
+// window's forms registered, the shared state of a logged-in user, and an empty registry afterwards.
+#include "core/shared_state.h"
+#include "login/main_window.h"
+#include "login/menu_targets.h"
+#include "platform/forms/form_registry.h"
+#include "platform/forms/stub_form.h"
+#include "support/db_fixture.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+namespace qo::test {
+
+template <class Base> class MainWindowTestBase : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        core::resetShared();
+        core::SharedState& s = core::shared();
+        s.Company_Name = QStringLiteral("Alfa Trading SRL");
+        s.Server_Name = QStringLiteral("(local)");
+        s.Login_User_Name = QStringLiteral("ana");
+        s.Work_Area_Height = 9000;
+        s.Work_Area_Width = 12000;
+        s.Menu_Color = 0xC0FFFF;
+        login::registerMainWindowForms();
+        platform::forms::stubLog().clear();
+        ends_ = 0;
+        savedEnd_ = login::Frm_Meniu_Principal::programEnd();
+        login::Frm_Meniu_Principal::programEnd() = [this] { ++ends_; };
+    }
+    void TearDown() override {
+        login::Frm_Meniu_Principal::programEnd() = savedEnd_;
+        platform::forms::registry().discardAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(120);
+        core::resetShared();
+        Base::TearDown();
+    }
+
+    login::Frm_Meniu_Principal* loadMain() {
+        auto* main = platform::forms::registry().load<login::Frm_Meniu_Principal>(
+            QLatin1String(login::Frm_Meniu_Principal::Name));
+        return main;
+    }
+
+    // The stub log since the last call, one line.
+    std::string takeLog() {
+        const QString log = platform::forms::stubLog().join(QStringLiteral(" | "));
+        platform::forms::stubLog().clear();
+        return log.toStdString();
+    }
+
+    int ends_ = 0;
+    std::function<void()> savedEnd_;
+};
+
+using MainWindowTest = MainWindowTestBase<Fixture>;
+using MainWindowDbTest = MainWindowTestBase<DbFixture>;
+
+} // namespace qo::test

@@ -49,12 +49,19 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
     applyModes();
 }
 
-Grid::~Grid() = default;
+Grid::~Grid() {
+    // Children (editors, the model) go after this object stopped being a Grid: nothing may call back.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(model_, nullptr, this, nullptr);
+    delegate_->detach();
+    closePopup(false);
+}
 
 void Grid::setRecordset(std::shared_ptr<db::Recordset> recordset) {
     abandonCellEdit();
     model_->setRecordset(std::move(recordset));
     applyColumns();
+    applyModes();
     onPositionMoved();
 }
 
@@ -315,7 +322,7 @@ void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previou
         }
         moving_ = false;
     }
-    if (current.row() != previous.row() || current.column() != previous.column()) {
+    if (!quiet_ && (current.row() != previous.row() || current.column() != previous.column())) {
         if (events_.rowColChange)
             events_.rowColChange(previous.row(), previous.column());
         Q_EMIT rowColChanged(previous.row(), previous.column());

@@ -103,7 +103,7 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* editor = qobject_cast<QWidget*>(object);
-    if (!editor)
+    if (!editor || !grid_)
         return false;
     return grid_->editorEvent(editor, event);
 }

@@ -12,6 +12,8 @@ class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit GridDelegate(Grid* grid);
+    // The grid is going: editor events are no longer its business.
+    void detach() { grid_ = nullptr; }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;

@@ -79,6 +79,7 @@ bool Grid::startCell(const QModelIndex& index) {
             return false;
         }
         const QModelIndex cell = model_->index(row, col);
+        QScopedValueRollback<bool> silent(quiet_, true);
         if (currentIndex() != cell)
             selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
     }
@@ -259,6 +260,7 @@ void Grid::discardRowChanges() {
     if (!rs || rs->editMode() == db::EditMode::None)
         return;
     try {
+        QScopedValueRollback<bool> silent(quiet_, true);
         rs->cancelUpdate();
     } catch (const Error&) {
     }
@@ -269,6 +271,7 @@ void Grid::escapeRow() {
     const auto& main = escapeMain_ ? escapeMain_ : recordset();
     if (main && main->editMode() != db::EditMode::None) {
         try {
+            QScopedValueRollback<bool> silent(quiet_, true);
             main->cancelUpdate();
         } catch (const Error&) {
         }
@@ -336,7 +339,9 @@ bool Grid::deleteCurrentRow() {
         events_.beforeDelete(cancel);
     if (cancel || !positionOn(row))
         return false;
+    const int col = currentColumnNumber();
     try {
+        QScopedValueRollback<bool> silent(quiet_, true);
         rs->deleteRow();
     } catch (const Error& e) {
         raiseDataError(dataErrorOf(e.info(), DataOperation::DeleteRow), e.description());
@@ -344,6 +349,10 @@ bool Grid::deleteCurrentRow() {
     }
     if (events_.afterDelete)
         events_.afterDelete();
+    // Another row is current now, even where it took the deleted one's place.
+    if (events_.rowColChange)
+        events_.rowColChange(row, col);
+    Q_EMIT rowColChanged(row, col);
     return true;
 }
 

@@ -33,6 +33,7 @@ public:
     QVariant value(const QString& name) const;
     bool isNull(int index) const;
     const RowStore& rows() const { return *store_; }
+    qsizetype ordinal() const { return row_; } // the row's 0-based fetch ordinal
 
 private:
     const RowStore* store_;
@@ -157,6 +158,8 @@ public:
     void setDetached();
     // Ties the recordset to the connection that writes its rows back (done by Connection::query).
     void setConnection(const Connection& connection);
+    // No writes at all from here on (a read-only opening).
+    void setReadOnly();
 
     // The one table deletes over a join or view remove from ("" = every base table of the row).
     void setUniqueTable(const QString& table) { uniqueTable_ = table; }
@@ -198,6 +201,11 @@ public:
     void clearInvalid(int field);
     // Rows waiting for updateBatch() (changed, added or deleted).
     qsizetype pendingRowCount() const;
+
+    // Sets a calculated field of the row at a 0-based visible position (a total over lines): the value
+    // becomes the saved one, nothing is written and the row's pending values stay; listeners hear
+    // RowChanged. 3021 outside the rows, 3265 for an unknown field.
+    void setCalculated(qsizetype position, int field, const QVariant& value);
 
     // An in-memory copy of the visible rows in their order: every field writable, no connection,
     // nothing shared with this recordset.

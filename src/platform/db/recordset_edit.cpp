@@ -22,6 +22,20 @@ void Recordset::setConnection(const Connection& connection) {
     writer_ = std::make_shared<RecordsetWriter>(RecordsetWriter{connection, {}});
 }
 
+void Recordset::setReadOnly() {
+    writer_.reset();
+    detached_ = false;
+}
+
+void Recordset::setCalculated(qsizetype position, int field, const QVariant& value) {
+    checkedIndex(field);
+    if (position < 0 || position >= recordCount())
+        raiseNumber(err::NoCurrentRecord);
+    const qsizetype row = identity_ ? position : qsizetype(view_[std::size_t(position)]);
+    rows_->setSavedValue(row, field, value);
+    notify(RecordsetEvent::RowChanged, position);
+}
+
 bool Recordset::isDetached() const {
     return detached_;
 }

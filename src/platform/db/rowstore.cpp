@@ -195,6 +195,22 @@ QVariant RowStore::savedValue(qsizetype row, int column) const {
     return fetchedValue(row, column);
 }
 
+QVariant RowStore::acceptedValue(qsizetype row, int column) const {
+    if (!edits_.empty())
+        if (const auto it = edits_.find(row); it != edits_.end())
+            if (const auto b = it->second.batched.constFind(column); b != it->second.batched.constEnd())
+                return *b;
+    return savedValue(row, column);
+}
+
+void RowStore::setSavedValue(qsizetype row, int column, const QVariant& value) {
+    RowEdit& e = editOf(row);
+    if (e.saved.isEmpty())
+        for (int c = 0; c < fieldCount(); ++c)
+            e.saved.append(fetchedValue(row, c));
+    e.saved[column] = value;
+}
+
 const RowStore::RowEdit* RowStore::edit(qsizetype row) const {
     const auto it = edits_.find(row);
     return it == edits_.end() ? nullptr : &it->second;

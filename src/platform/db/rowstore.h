@@ -51,6 +51,10 @@ public:
     QVariant value(qsizetype row, int column) const; // a typed Null for SQL NULL; shows pending edits
     // The value as last read from or written to the database (what an optimistic write compares).
     QVariant savedValue(qsizetype row, int column) const;
+    // The saved value, or the one accepted for the batch (pending values left out).
+    QVariant acceptedValue(qsizetype row, int column) const;
+    // Replaces a saved value (a calculated field).
+    void setSavedValue(qsizetype row, int column, const QVariant& value);
 
     // Edits.
     const RowEdit* edit(qsizetype row) const; // nullptr for a row never edited

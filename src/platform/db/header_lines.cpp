@@ -1,0 +1,285 @@
+#include "platform/db/header_lines.h"
+
+#include "platform/core/values.h"
+#include "platform/db/db_error.h"
+#include "platform/db/decimalcell.h"
+#include "platform/numbers/decimal.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace qo::platform::db {
+
+namespace {
+
+const QString Source = QStringLiteral("HeaderLines");
+
+QString plain(const QString& name) {
+    if (!Dialect::isPlainName(name))
+        raise(err::EngineError, QStringLiteral("'%1' is no plain field name.").arg(name), Source);
+    return name;
+}
+
+// A text key for a tuple of relation values, for matching totals to parent rows.
+QString tupleKey(const QVariantList& values) {
+    QStringList parts;
+    for (const QVariant& v : values)
+        parts.append(values::isEmptyOrNull(v) ? QStringLiteral("\x01") : v.toString().toCaseFolded());
+    return parts.join(QChar(0x1f));
+}
+
+bool sameKeys(const QVariantList& a, const QVariantList& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!values::sameValue(a[i], b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<HeaderLines> HeaderLines::open(Connection connection, ParentQuery parent, ChildQuery child,
+                                               Relation relation, Totals totals, bool readOnly) {
+    std::unique_ptr<HeaderLines> hl(new HeaderLines());
+    hl->connection_ = std::move(connection);
+    hl->parentQuery_ = std::move(parent);
+    hl->childQuery_ = std::move(child);
+    hl->relation_ = std::move(relation);
+    hl->totals_ = std::move(totals);
+    hl->readOnly_ = readOnly;
+    if (hl->relation_.isEmpty())
+        raise(err::EngineError, QStringLiteral("A document and its lines need a relation."), Source);
+
+    // The lines' fields give each total its scale.
+    const auto probe = hl->loadLines(QVariantList(hl->relation_.size()));
+    for (const auto& [name, childField] : hl->totals_) {
+        const int f = probe->fieldIndex(childField);
+        if (f < 0)
+            throw Error::standard(err::UnknownField, Source);
+        hl->totalScale_.append(probe->field(f).scale);
+    }
+    hl->parent_ = hl->loadParent();
+    HeaderLines* self = hl.get();
+    hl->parent_->setRequerySource([self] { return self->loadParent(); });
+    hl->shownKeys_ = hl->parentKeys();
+    hl->child_ = hl->loadLines(hl->shownKeys_);
+    hl->parentListener_ = hl->parent_->addListener([self](RecordsetEvent e) { self->onParent(e); });
+    hl->childListener_ =
+        hl->child_->addListener([self](RecordsetEvent e, qsizetype position) { self->onChild(e, position); });
+    hl->recomputeTotals();
+    return hl;
+}
+
+HeaderLines::~HeaderLines() {
+    if (parent_) {
+        parent_->removeListener(parentListener_);
+        parent_->setRequerySource({});
+    }
+    if (child_) {
+        child_->removeListener(childListener_);
+        child_->setRequerySource({});
+    }
+}
+
+std::shared_ptr<Recordset> HeaderLines::loadParent() {
+    auto rows = connection_.query(parentQuery_.sql, parentQuery_.params);
+    if (totals_.isEmpty()) {
+        if (readOnly_)
+            rows->setReadOnly();
+        return rows;
+    }
+
+    // The totals of every document at once, grouped by the relation columns.
+    QStringList keys, sums;
+    for (const auto& [parentField, childField] : relation_)
+        keys.append(plain(childField));
+    for (const auto& [name, childField] : totals_)
+        sums.append(QStringLiteral("SUM(%1)").arg(plain(childField)));
+    auto grouped = connection_.query(
+        QStringLiteral("SELECT %1, %2 FROM (%3) qo_lines GROUP BY %1")
+            .arg(keys.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), childQuery_.sql),
+        childQuery_.params);
+    QHash<QString, QVariantList> byKey;
+    for (qsizetype p = 0; p < grouped->recordCount(); ++p) {
+        const Row row = grouped->rowAt(p);
+        QVariantList k, t;
+        for (int i = 0; i < relation_.size(); ++i)
+            k.append(row.value(i));
+        for (int i = 0; i < totals_.size(); ++i)
+            t.append(row.value(int(relation_.size()) + i));
+        byKey.insert(tupleKey(k), t);
+    }
+
+    // The parent's fields, then one decimal field per total.
+    QList<FieldInfo> fields = rows->fields();
+    QList<int> relationFields;
+    for (const auto& [parentField, childField] : relation_) {
+        relationFields.append(rows->fieldIndex(parentField));
+        if (relationFields.back() < 0)
+            throw Error::standard(err::UnknownField, Source);
+    }
+    for (const auto& [name, childField] : totals_) {
+        FieldInfo total;
+        total.name = name;
+        total.adoType = ado::Numeric;
+        total.definedSize = 19;
+        total.precision = 28;
+        total.scale = totalScale_.value(fields.size() - rows->fieldCount());
+        fields.append(total);
+    }
+    RecordsetBuilder builder(fields);
+    builder.reserve(rows->recordCount());
+    QList<QVariantList> rowTotals;
+    for (qsizetype p = 0; p < rows->recordCount(); ++p) {
+        const Row row = rows->rowAt(p);
+        QVariantList k;
+        for (const int f : relationFields)
+            k.append(row.value(f));
+        for (int f = 0; f < rows->fieldCount(); ++f)
+            builder.appendValue(row.value(f));
+        builder.endRow();
+        rowTotals.append(byKey.value(tupleKey(k)));
+    }
+    auto result = builder.finish();
+    if (readOnly_)
+        result->setReadOnly();
+    else
+        result->setConnection(connection_);
+    // Exact sums as calculated values (the storage keeps decimals as doubles).
+    const int first = rows->fieldCount();
+    for (qsizetype p = 0; p < rowTotals.size(); ++p)
+        for (int i = 0; i < totals_.size(); ++i) {
+            const QVariant sum = rowTotals[p].value(i);
+            const auto d = values::isEmptyOrNull(sum) ? std::nullopt : Decimal::fromVariant(sum);
+            result->setCalculated(p, first + i,
+                                  d ? QVariant::fromValue(*d) : values::null(decimalMetaType()));
+        }
+    return result;
+}
+
+std::shared_ptr<Recordset> HeaderLines::loadLines(const QVariantList& keys) {
+    QStringList where;
+    QVariantList params = childQuery_.params;
+    for (qsizetype i = 0; i < relation_.size(); ++i) {
+        where.append(plain(relation_[i].second) + QStringLiteral(" = ?"));
+        params.append(keys.value(i)); // a Null key finds no line
+    }
+    QString sql = QStringLiteral("SELECT * FROM (%1) qo_lines WHERE %2")
+                      .arg(childQuery_.sql, where.join(QStringLiteral(" AND ")));
+    if (!childQuery_.orderBy.trimmed().isEmpty()) {
+        QStringList order;
+        for (const QString& name : childQuery_.orderBy.split(QLatin1Char(',')))
+            order.append(plain(name.trimmed()));
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    }
+    auto lines = connection_.query(sql, params);
+    if (readOnly_)
+        lines->setReadOnly();
+    return lines;
+}
+
+QVariantList HeaderLines::parentKeys() const {
+    QVariantList keys;
+    const bool onRow = parent_ && !parent_->bof() && !parent_->eof();
+    for (const auto& [parentField, childField] : relation_)
+        keys.append(onRow ? parent_->value(parentField) : QVariant());
+    return keys;
+}
+
+void HeaderLines::followParent() {
+    const QVariantList keys = parentKeys();
+    busy_ = true;
+    try {
+        child_->commitPending();
+    } catch (const Error&) {
+        child_->cancelUpdate(); // the lines of another document replace an edit that cannot be saved
+    }
+    child_->setRequerySource([this, keys] { return loadLines(keys); });
+    try {
+        child_->requery();
+        shownKeys_ = keys;
+    } catch (const Error&) {
+        // the lines stay as they were; the next move tries again
+    }
+    busy_ = false;
+    recomputeTotals();
+}
+
+void HeaderLines::requery() {
+    parent_->requery(); // its RowsReset event loads the lines again
+}
+
+void HeaderLines::recomputeTotals() {
+    if (totals_.isEmpty() || parent_->bof() || parent_->eof())
+        return;
+    const qsizetype position = parent_->absolutePosition() - 1;
+    const RowStore& store = child_->rows();
+    busy_ = true;
+    try {
+        for (const auto& [name, childField] : totals_) {
+            const int field = child_->fieldIndex(childField);
+            const int target = parent_->fieldIndex(name);
+            if (field < 0 || target < 0)
+                continue;
+            // Saved lines count; values being typed join the total once their line is updated.
+            std::optional<Decimal> sum;
+            for (qsizetype p = 0; p < child_->recordCount(); ++p) {
+                const qsizetype row = child_->rowAt(p).ordinal();
+                if (const RowStore::RowEdit* e = store.edit(row); e && e->isNew && !e->accepted)
+                    continue;
+                const QVariant v = store.acceptedValue(row, field);
+                if (values::isEmptyOrNull(v))
+                    continue;
+                const auto d = Decimal::fromVariant(v);
+                if (d)
+                    sum = sum ? *sum + *d : *d;
+            }
+            parent_->setCalculated(position, target,
+                                   sum ? QVariant::fromValue(*sum) : values::null(decimalMetaType()));
+        }
+    } catch (const Error&) {
+        // an overflowing sum leaves the total as it was
+    }
+    busy_ = false;
+}
+
+void HeaderLines::onParent(RecordsetEvent event) {
+    if (busy_)
+        return;
+    switch (event) {
+    case RecordsetEvent::PositionMoved:
+    case RecordsetEvent::RowsReset:
+        followParent();
+        break;
+    case RecordsetEvent::RowChanged:
+        // A new document saved, or its key changed: the lines follow the new values.
+        if (!sameKeys(parentKeys(), shownKeys_))
+            followParent();
+        break;
+    default:
+        break;
+    }
+}
+
+void HeaderLines::onChild(RecordsetEvent event, qsizetype position) {
+    if (busy_)
+        return;
+    if (event == RecordsetEvent::RowInserted && !parent_->bof() && !parent_->eof()) {
+        // A new line belongs to the parent's current row.
+        busy_ = true;
+        try {
+            for (const auto& [parentField, childField] : relation_)
+                child_->setValue(childField, parent_->value(parentField));
+        } catch (const Error&) {
+            // a relation value the line cannot hold stays Null; update() will say why
+        }
+        busy_ = false;
+        Q_UNUSED(position);
+        return;
+    }
+    if (event != RecordsetEvent::PositionMoved)
+        recomputeTotals();
+}
+
+} // namespace qo::platform::db

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+namespace qo::platform::db {
+
+// A document and its lines: a parent recordset and a child recordset holding the lines of the
+// parent's current row, with totals over the lines as parent fields.
+class HeaderLines {
+public:
+    struct ParentQuery {
+        QString sql;
+        QVariantList params;
+    };
+    struct ChildQuery {
+        QString sql; // a SELECT of the lines, without ORDER BY
+        QVariantList params;
+        QString orderBy; // "" = the engine's order; a list of plain field names otherwise
+    };
+    // Parent field -> child field, for each column the lines share with their document.
+    using Relation = QList<QPair<QString, QString>>;
+    // Parent field to add -> child field it sums.
+    using Totals = QList<QPair<QString, QString>>;
+
+    // Opens both recordsets on the connection. Totals are parent fields summed exactly over the
+    // lines (Null when the document has no line) and kept current after every line insert, update
+    // and delete. A new line takes the relation columns from the parent; a new parent row starts
+    // with no lines. readOnly recordsets take no edits.
+    static std::unique_ptr<HeaderLines> open(Connection connection, ParentQuery parent, ChildQuery child,
+                                             Relation relation, Totals totals = {}, bool readOnly = false);
+    ~HeaderLines();
+    HeaderLines(const HeaderLines&) = delete;
+    HeaderLines& operator=(const HeaderLines&) = delete;
+
+    const std::shared_ptr<Recordset>& parent() const { return parent_; }
+    // The lines of the parent's current row. The same object for the life of this one: moves and
+    // requery() load new rows into it.
+    const std::shared_ptr<Recordset>& child() const { return child_; }
+
+    // Runs both queries again (the parent keeps its sort and filter; the lines follow its first row).
+    void requery();
+
+private:
+    HeaderLines() = default;
+    std::shared_ptr<Recordset> loadParent();
+    std::shared_ptr<Recordset> loadLines(const QVariantList& keys);
+    QVariantList parentKeys() const;
+    void followParent(); // loads the lines of the parent's current row
+    void recomputeTotals();
+    void onParent(RecordsetEvent event);
+    void onChild(RecordsetEvent event, qsizetype position);
+
+    Connection connection_;
+    ParentQuery parentQuery_;
+    ChildQuery childQuery_;
+    Relation relation_;
+    Totals totals_;
+    QList<int> totalScale_;
+    bool readOnly_ = false;
+    std::shared_ptr<Recordset> parent_;
+    std::shared_ptr<Recordset> child_;
+    QVariantList shownKeys_; // the parent values the lines were loaded for
+    int parentListener_ = 0;
+    int childListener_ = 0;
+    bool busy_ = false; // guards against the events of its own changes
+};
+
+} // namespace qo::platform::db

@@ -1,0 +1,126 @@
+#include "platform/core/error.h"
+#include "platform/db/connection.h"
+#include "platform/db/header_lines.h"
+#include "platform/numbers/decimal.h"
+#include "support/db_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace db = qo::platform::db;
+
+namespace {
+
+QString decimalText(const QVariant& v) {
+    return v.isNull() ? QStringLiteral("Null") : v.value<qo::Decimal>().toString();
+}
+
+// Documents A (two lines) and B (none).
+class HeaderLinesTest : public qo::test::DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        createDatabases();
+        conn = open(QString::fromLatin1(Company));
+        conn.executeScript(QStringLiteral(
+            "INSERT INTO qo_columns (object_name, column_name, ordinal, ado_type, defined_size, precision, "
+            "scale, base_table, base_column, is_key) VALUES "
+            "('Doc','Numar',1,200,10,0,0,'Doc','Numar',1),"
+            "('Doc','Client',2,200,20,0,0,'Doc','Client',0),"
+            "('DocLinii','Numar',1,200,10,0,0,'DocLinii','Numar',1),"
+            "('DocLinii','Poz',2,3,4,10,0,'DocLinii','Poz',1),"
+            "('DocLinii','Valoare',3,131,19,18,2,'DocLinii','Valoare',0);"
+            "CREATE TABLE Doc (Numar VARCHAR(10) PRIMARY KEY, Client VARCHAR(20));"
+            "CREATE TABLE DocLinii (Numar VARCHAR(10) NOT NULL, Poz INTEGER NOT NULL, Valoare NUMERIC(18,2), "
+            "PRIMARY KEY (Numar, Poz));"
+            "INSERT INTO Doc (Numar, Client) VALUES ('A', 'x'), ('B', 'y');"
+            "INSERT INTO DocLinii (Numar, Poz, Valoare) VALUES ('A', 2, 2.20), ('A', 1, 1.10);"));
+        doc = db::HeaderLines::open(
+            conn, {QStringLiteral("SELECT Numar, Client FROM Doc ORDER BY Numar"), {}},
+            {QStringLiteral("SELECT Numar, Poz, Valoare FROM DocLinii"), {}, QStringLiteral("Poz")},
+            {{QStringLiteral("Numar"), QStringLiteral("Numar")}},
+            {{QStringLiteral("Total_Valoare"), QStringLiteral("Valoare")}});
+    }
+
+    QString total() const { return decimalText(doc->parent()->value(QStringLiteral("Total_Valoare"))); }
+
+    db::Connection conn;
+    std::unique_ptr<db::HeaderLines> doc;
+};
+
+} // namespace
+
+TEST_F(HeaderLinesTest, TotalsFollowEveryLineInsertUpdateAndDelete) {
+    auto lines = doc->child();
+    ASSERT_EQ(lines->recordCount(), 2);
+    EXPECT_EQ(lines->value(QStringLiteral("Poz")).toInt(), 1); // in the order asked for
+    EXPECT_EQ(total(), QStringLiteral("3.30"));
+
+    lines->addNew();
+    EXPECT_EQ(lines->value(QStringLiteral("Numar")).toString(), QStringLiteral("A")); // from the parent
+    lines->setValue(QStringLiteral("Poz"), 3);
+    lines->setValue(QStringLiteral("Valoare"), QStringLiteral("0,05"));
+    EXPECT_EQ(total(), QStringLiteral("3.30")); // a line counts once it is saved
+    lines->update();
+    EXPECT_EQ(total(), QStringLiteral("3.35"));
+
+    lines->moveFirst();
+    lines->setValue(QStringLiteral("Valoare"), 10);
+    lines->update();
+    EXPECT_EQ(total(), QStringLiteral("12.25"));
+
+    lines->moveLast();
+    lines->deleteRow();
+    EXPECT_EQ(total(), QStringLiteral("12.20"));
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM DocLinii")).toInt(), 2);
+
+    // A document without lines has a Null total; the lines object stays the same.
+    doc->parent()->moveNext();
+    EXPECT_EQ(doc->child(), lines);
+    EXPECT_EQ(lines->recordCount(), 0);
+    EXPECT_EQ(total(), QStringLiteral("Null"));
+    doc->parent()->moveFirst();
+    EXPECT_EQ(lines->recordCount(), 2);
+    EXPECT_EQ(total(), QStringLiteral("12.20"));
+}
+
+TEST_F(HeaderLinesTest, ANewDocumentStartsEmptyAndItsLinesTakeItsKey) {
+    auto parent = doc->parent();
+    parent->addNew();
+    EXPECT_EQ(doc->child()->recordCount(), 0);
+    EXPECT_EQ(total(), QStringLiteral("Null"));
+    parent->setValue(QStringLiteral("Numar"), QStringLiteral("C"));
+    parent->update();
+
+    auto lines = doc->child();
+    lines->addNew();
+    lines->setValue(QStringLiteral("Poz"), 1);
+    lines->setValue(QStringLiteral("Valoare"), 4);
+    lines->update();
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Valoare FROM DocLinii WHERE Numar = 'C'")).toInt(), 4);
+    EXPECT_EQ(total(), QStringLiteral("4.00"));
+}
+
+TEST_F(HeaderLinesTest, RequeryRunsBothAgainAndHandsOverTheNewLines) {
+    db::Connection other = open(QString::fromLatin1(Company));
+    other.execute(
+        QStringLiteral("INSERT INTO DocLinii (Numar, Poz, Valoare) VALUES ('A', 5, 0.70), ('B', 1, 1)"));
+    other.execute(QStringLiteral("INSERT INTO Doc (Numar) VALUES ('0')"));
+    doc->requery();
+    EXPECT_EQ(doc->parent()->recordCount(), 3);
+    EXPECT_EQ(doc->parent()->value(QStringLiteral("Numar")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(doc->child()->recordCount(), 0);
+    doc->parent()->moveNext();
+    EXPECT_EQ(doc->child()->recordCount(), 3);
+    EXPECT_EQ(total(), QStringLiteral("4.00"));
+    doc->parent()->moveNext();
+    EXPECT_EQ(total(), QStringLiteral("1.00"));
+}
+
+TEST_F(HeaderLinesTest, AReadOnlyDocumentTakesNoEdits) {
+    auto ro = db::HeaderLines::open(conn, {QStringLiteral("SELECT Numar FROM Doc"), {}},
+                                    {QStringLiteral("SELECT Numar, Poz FROM DocLinii"), {}, {}},
+                                    {{QStringLiteral("Numar"), QStringLiteral("Numar")}}, {}, true);
+    EXPECT_FALSE(ro->parent()->isUpdatable());
+    EXPECT_FALSE(ro->child()->isUpdatable());
+    EXPECT_EQ(ro->child()->recordCount(), 2);
+}

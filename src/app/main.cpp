@@ -6,6 +6,7 @@
 #include "platform/settings/store.h"
 #include "platform/system/install.h"
 #include "platform/system/instance_lock.h"
+#include "server/common_procedures.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     services.settings = std::make_shared<qo::platform::settings::Store>();
     qo::platform::services() = std::move(services);
 
+    qo::server::registerCommonProcedures();
     qo::app::registerForms();
 
     qo::platform::system::InstanceLock lock;

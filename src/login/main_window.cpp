@@ -1,20 +1,20 @@
 #include "login/main_window.h"
 
+#include "core/menu_color.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "login/menu_dispatch.h"
 #include "login/menu_tree.h"
+#include "login/program_end.h"
 #include "login/program_version.h"
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
 #include "platform/forms/form_registry.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/fonts.h"
-#include "platform/ui/menus.h"
 #include "platform/ui/twips.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
@@ -66,11 +66,6 @@ QString backgroundPicturePath(int extraHeight) {
 
 QString mainWindowCaption(const QString& versionDigits, const QString& companyName) {
     return QStringLiteral("Quorendo   versiunea  ") + versionDigits + QStringLiteral("  --  ") + companyName;
-}
-
-std::function<void()>& Frm_Meniu_Principal::programEnd() {
-    static std::function<void()> end = [] { QCoreApplication::quit(); };
-    return end;
 }
 
 Frm_Meniu_Principal::Frm_Meniu_Principal() {
@@ -158,8 +153,15 @@ void Frm_Meniu_Principal::onActivate() {
 
 void Frm_Meniu_Principal::applyMenuColor() {
     const quint32 color = quint32(core::shared().Menu_Color);
-    ui::setMenuColor(menuBar_, color, true);
-    ui::setSystemMenuColor(color);
+    // Each call is skipped on failure; the window goes on without the colour.
+    try {
+        core::Set_Menu_Color(menuBar_, color, true);
+    } catch (const Error&) {
+    }
+    try {
+        core::Set_System_Menu_Color(this, color);
+    } catch (const Error&) {
+    }
 }
 
 void Frm_Meniu_Principal::refreshCaption() {
@@ -197,8 +199,7 @@ void Frm_Meniu_Principal::onUnload() {
         }
         s.Common_Connection.reset();
     }
-    if (programEnd())
-        programEnd()();
+    endProgram();
 }
 
 } // namespace qo::login

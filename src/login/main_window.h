@@ -4,7 +4,6 @@
 
 #include <QRect>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class QLabel;
@@ -49,9 +48,6 @@ public:
     void refreshCaption();
     // Runs the command of a menu item (what a click on it does).
     void runCommand(const QString& control);
-
-    // What ends the program after the exit sequence (QCoreApplication::quit; tests record it).
-    static std::function<void()>& programEnd();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

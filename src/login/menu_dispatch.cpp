@@ -2,6 +2,7 @@
 
 #include "core/shared_state.h"
 #include "core/startup.h"
+#include "core/window_helpers.h"
 #include "login/index_maintenance.h"
 #include "login/main_window.h"
 #include "login/menu_requests.h"
@@ -175,7 +176,8 @@ void runAction(const QString& control) {
 } // namespace
 
 QList<Form*> closeOtherWindows() {
-    return registry().unloadAllExcept({MainName, QStringLiteral("d")});
+    core::Close_Forms_Except(MainName, QStringLiteral("d"));
+    return registry().loaded();
 }
 
 void MenuDispatcher::execute(const QString& control) {

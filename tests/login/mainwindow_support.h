@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "login/main_window.h"
 #include "login/menu_targets.h"
+#include "login/program_end.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/stub_form.h"
 #include "support/db_fixture.h"
@@ -29,11 +30,10 @@ protected:
         login::registerMainWindowForms();
         platform::forms::stubLog().clear();
         ends_ = 0;
-        savedEnd_ = login::Frm_Meniu_Principal::programEnd();
-        login::Frm_Meniu_Principal::programEnd() = [this] { ++ends_; };
+        login::setProgramEnd([this] { ++ends_; });
     }
     void TearDown() override {
-        login::Frm_Meniu_Principal::programEnd() = savedEnd_;
+        login::setProgramEnd({});
         platform::forms::registry().discardAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(120);
@@ -55,7 +55,6 @@ protected:
     }
 
     int ends_ = 0;
-    std::function<void()> savedEnd_;
 };
 
 using MainWindowTest = MainWindowTestBase<Fixture>;

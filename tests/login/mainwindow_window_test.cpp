@@ -132,6 +132,14 @@ TEST_F(MainWindowTest, LoadWritesTheCaptionAndShowsThePictureOnlyWhenItsFileIsTh
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorendo   versiunea  2.40  --  Alfa Trading SRL"));
     EXPECT_TRUE(main->control<QLabel>(QStringLiteral("Image2"))->pixmap().isNull());
     EXPECT_TRUE(main->windowState() & Qt::WindowMaximized);
+    // The footer labels stand below the separator line, at the left margin.
+    using platform::ui::twipsToPixels;
+    EXPECT_EQ(main->findControl(QStringLiteral("Line1"))->y(), twipsToPixels(7350));
+    EXPECT_EQ(main->findControl(QStringLiteral("Label1"))->pos(),
+              QPoint(twipsToPixels(720), twipsToPixels(7400)));
+    EXPECT_EQ(main->findControl(QStringLiteral("Label3"))->pos(),
+              QPoint(twipsToPixels(720), twipsToPixels(7900)));
+    EXPECT_EQ(main->findControl(QStringLiteral("Image2"))->height(), twipsToPixels(7300));
     EXPECT_EQ(main->menuBar()->styleSheet(), platform::ui::menuStyleSheet(0xC0FFFF, true));
     EXPECT_TRUE(dialogs().records().isEmpty());
     registry().discardAll();
@@ -389,7 +397,9 @@ TEST_F(MainWindowTest, CommandsWriteTheControlsOfTheirTargets) {
     EXPECT_TRUE(dialogs().records().isEmpty());
 }
 
-TEST_F(MainWindowTest, ServerSettingsOfferWindowsSecurityOnTheNtFamilyOnly) {
+// A stand-in of the server configuration with the controls "Setari Server" writes, as it comes from
+// loading: the configure button hidden, the two boxes locked.
+void registerConfigurationStub() {
     using K = login::MenuTargetStub::Kind;
     const QList<login::MenuTargetStub::Control> controls = {
         {QStringLiteral("WinNTSecurity"), K::CheckBox, {}},
@@ -408,6 +418,39 @@ TEST_F(MainWindowTest, ServerSettingsOfferWindowsSecurityOnTheNtFamilyOnly) {
         f->control<QLineEdit>(QStringLiteral("TxtDataBaseName"))->setReadOnly(true);
         return f;
     });
+}
+
+TEST_F(MainWindowTest, EveryWindowCommandOpensItsTargetTheWayItsRowSays) {
+    registerConfigurationStub();
+    platform::forms::registerStubForm(QStringLiteral("Frm_Selectie_Firma"));
+    loadMain();
+    for (const login::MenuNode* n : login::menuCommands()) {
+        if (n->way != login::OpenWay::Close && n->way != login::OpenWay::Beside)
+            continue;
+        SCOPED_TRACE(n->control.toStdString());
+        MenuDispatcher::run(QStringLiteral("FacturiExport")); // a register left open
+        Form* reg = loaded("Frm_Lista_Fact_EXP");
+        ASSERT_NE(reg, nullptr);
+        takeLog();
+        MenuDispatcher::run(n->control);
+        Form* f = registry().find(n->target);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_NE(f->windowModality(), Qt::ApplicationModal);
+        if (n->way == login::OpenWay::Beside)
+            EXPECT_EQ(loaded("Frm_Lista_Fact_EXP"), reg);
+        else if (n->target != QLatin1String("Frm_Lista_Fact_EXP"))
+            EXPECT_EQ(loaded("Frm_Lista_Fact_EXP"), nullptr);
+        else
+            EXPECT_NE(takeLog().find("Frm_Lista_Fact_EXP:Unload | Frm_Lista_Fact_EXP:Load"),
+                      std::string::npos);
+    }
+    EXPECT_TRUE(dialogs().records().isEmpty());
+    EXPECT_NE(loaded(login::Frm_Meniu_Principal::Name), nullptr);
+}
+
+TEST_F(MainWindowTest, ServerSettingsOfferWindowsSecurityOnTheNtFamilyOnly) {
+    registerConfigurationStub();
     loadMain();
     for (const qint32 platformId : {2, 1}) {
         SCOPED_TRACE(platformId);

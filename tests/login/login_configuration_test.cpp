@@ -154,7 +154,10 @@ TEST_F(ServerConfiguration, InstallationAttachesTheCompaniesItFindsAndOpensTheLo
     EXPECT_TRUE(login->control<QCheckBox>(QStringLiteral("WinNTSecurity"))->isChecked());
 }
 
-TEST_F(ServerConfiguration, InstallationStopsEarlyWithoutCompaniesOrWhenTheCommonDatabaseIsBack) {
+TEST_F(ServerConfiguration, InstallationWithoutCompaniesStopsAfterTheCommonDatabase) {
+    if (onPostgres())
+        GTEST_SKIP()
+            << "a PostgreSQL common database is built from the scripts, which always list the template";
     shipImages({}, false);
     knownServer(true);
     auto* f = showConfiguration();
@@ -168,9 +171,15 @@ TEST_F(ServerConfiguration, InstallationStopsEarlyWithoutCompaniesOrWhenTheCommo
                      .query(QStringLiteral("SELECT DISTINCT XML_PATH FROM Reports"));
     ASSERT_EQ(paths->recordCount(), 1);
     EXPECT_EQ(paths->value(0).toString(), QStringLiteral("$App.Path$/System/ReportDefinition/"));
+}
 
-    // Pressed again, now that the common database opens: nothing happens.
-    dialogs().clear();
+TEST_F(ServerConfiguration, InstallationDoesNothingOnceTheCommonDatabaseOpens) {
+    shipImages({});
+    knownServer(true);
+    auto* f = showConfiguration();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(buttons(f), QStringList{QStringLiteral("CmdInstallData")});
+    server().createDatabase(QStringLiteral("Rizor_Udirorore"));
     f->control<QPushButton>(QStringLiteral("CmdInstallData"))->click();
     EXPECT_TRUE(dialogs().records().isEmpty());
     EXPECT_EQ(loadedNames(), QStringList{QStringLiteral("Frm_Configurare")});

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace qo::platform::grid {
@@ -38,6 +39,17 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setFixedWidth(ui::twipsToPixels(240));
 
     connect(model_, &RecordsetModel::positionMoved, this, &Grid::onPositionMoved);
+    // A reset (sort, filter, requery) loses the current cell: the grid goes back to the recordset's row
+    // in the same column. An open editor went with the rows.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        columnBeforeReset_ = currentColumnNumber();
+        editor_ = nullptr;
+        editIndex_ = QPersistentModelIndex();
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        QScopedValueRollback<bool> silent(quiet_, true);
+        onPositionMoved();
+    });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
         if (events_.headClick)
             events_.headClick(col);
@@ -296,7 +308,9 @@ void Grid::onPositionMoved() {
     const int row = pos - 1;
     if (currentIndex().isValid() && currentIndex().row() == row)
         return;
-    int col = currentIndex().isValid() ? currentIndex().column() : -1;
+    int col = currentIndex().isValid() ? currentIndex().column() : columnBeforeReset_;
+    if (col >= gridColumnCount() || (col >= 0 && isColumnHidden(col)))
+        col = -1;
     if (col < 0)
         for (int c = 0; c < gridColumnCount() && col < 0; ++c)
             if (!isColumnHidden(c))

@@ -208,6 +208,7 @@ private:
     bool moving_ = false;
     bool focusWithin_ = false;
     bool closingEditor_ = false;
+    int columnBeforeReset_ = -1;
     bool quiet_ = false; // no RowColChange while the grid itself moves the current cell
 };
 

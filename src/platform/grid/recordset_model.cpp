@@ -108,6 +108,13 @@ QVariant RecordsetModel::value(int row, int col) const {
     const int field = fieldOf(col);
     if (!recordset_ || field < 0 || row < 0 || row >= dataRows_)
         return {};
+    if (inserting_ >= 0 && row >= inserting_)
+        ++row;
+    if (removing_ >= 0 && row >= removing_) {
+        if (row == removing_)
+            return {};
+        --row;
+    }
     return recordset_->rowAt(row).value(field);
 }
 
@@ -218,7 +225,9 @@ void RecordsetModel::onRecordsetEvent(db::RecordsetEvent event, int position) {
             refresh();
             break;
         }
+        inserting_ = position;
         beginInsertRows({}, position, position);
+        inserting_ = -1;
         ++dataRows_;
         endInsertRows();
         break;
@@ -227,7 +236,9 @@ void RecordsetModel::onRecordsetEvent(db::RecordsetEvent event, int position) {
             refresh();
             break;
         }
+        removing_ = position;
         beginRemoveRows({}, position, position);
+        removing_ = -1;
         --dataRows_;
         endRemoveRows();
         break;

@@ -85,6 +85,10 @@ private:
     QList<int> fields_; // per column
     bool defaultColumns_ = true;
     qsizetype dataRows_ = 0; // the rows the views were told of
+    // The recordset announces a row added or removed after the fact; until the views are told, model
+    // rows keep their old meaning: the recordset row a model row stands for is shifted past that place.
+    int inserting_ = -1;
+    int removing_ = -1;
     bool newRowLine_ = false;
     bool alternating_ = false;
     bool headingsBold_ = false;

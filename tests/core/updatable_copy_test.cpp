@@ -10,8 +10,14 @@ namespace {
 
 // A read-only result as a procedure gives it: a computed column and a column of a table.
 std::shared_ptr<db::Recordset> procedureResult() {
-    db::FieldInfo code{QStringLiteral("Cod"), db::ado::VarChar, 5};
-    db::FieldInfo total{QStringLiteral("Total"), db::ado::Numeric, 19, 18, 2};
+    db::FieldInfo code;
+    code.name = QStringLiteral("Cod");
+    code.definedSize = 5;
+    db::FieldInfo total;
+    total.name = QStringLiteral("Total");
+    total.adoType = db::ado::Numeric;
+    total.precision = 18;
+    total.scale = 2;
     total.baseTable = QStringLiteral("Linii");
     total.baseColumn = QStringLiteral("Total");
     db::RecordsetBuilder b({code, total});

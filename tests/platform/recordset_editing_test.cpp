@@ -9,9 +9,17 @@ using db::RecordsetEvent;
 namespace {
 
 // Rows "a", "b", "c" of one text field and one number, writable in memory.
+db::FieldInfo field(const char* name, int type, int size) {
+    db::FieldInfo f;
+    f.name = QString::fromLatin1(name);
+    f.adoType = type;
+    f.definedSize = size;
+    return f;
+}
+
 std::shared_ptr<db::Recordset> letters() {
-    db::FieldInfo text{QStringLiteral("T"), db::ado::VarChar, 5};
-    db::FieldInfo number{QStringLiteral("N"), db::ado::Integer, 4};
+    const db::FieldInfo text = field("T", db::ado::VarChar, 5);
+    const db::FieldInfo number = field("N", db::ado::Integer, 4);
     db::RecordsetBuilder b({text, number});
     int n = 3;
     for (const char* t : {"a", "b", "c"}) {
@@ -139,8 +147,7 @@ TEST(RecordsetEditing, BatchOfARecordsetInMemory) {
 }
 
 TEST(RecordsetEditing, ASnapshotWithoutConnectionTakesNoEdits) {
-    db::FieldInfo text{QStringLiteral("T"), db::ado::VarChar, 5};
-    db::RecordsetBuilder b({text});
+    db::RecordsetBuilder b({field("T", db::ado::VarChar, 5)});
     b.appendText(QStringLiteral("a"));
     b.endRow();
     auto rs = b.finish();

@@ -1,6 +1,7 @@
 // The desktop program: real services, the window catalogue, then the start-up routine.
 #include "app/form_catalogue.h"
 #include "core/startup.h"
+#include "login/shipped_files.h"
 #include "platform/core/services.h"
 #include "platform/dialogs/qt_dialog_service.h"
 #include "platform/settings/store.h"
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
 
     qo::server::registerCommonProcedures();
     qo::app::registerForms();
+    // A first start takes the shipped database images (and whatever else is shipped) into the program
+    // folder, so that "(local)" has its server folder and the installation finds its files.
+    qo::login::seedProgramFolder(qo::login::shippedFilesFolder());
 
     qo::platform::system::InstanceLock lock;
     if (qo::core::Main(lock) != qo::core::StartupResult::Started)

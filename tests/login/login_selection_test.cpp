@@ -130,6 +130,11 @@ TEST_F(LoginSelection, OperatingSystemAccountListsAtOnceAndConfirmingOpensTheMai
               0);
     core::writeSetting(core::settings_catalog::UserName, QStringLiteral("ion"));
 
+    // The main window is open already (the login came from its menu): it is not loaded again.
+    auto& forms = platform::forms::registry();
+    forms.show(forms.load(QLatin1String(login::MainWindowForm)));
+    platform::forms::stubLog().clear();
+
     auto* f = showLogin();
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(box(f, "TxtUserName")->isEnabled());
@@ -148,6 +153,7 @@ TEST_F(LoginSelection, OperatingSystemAccountListsAtOnceAndConfirmingOpensTheMai
 
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(loadedNames(), QStringList{QStringLiteral("Frm_Meniu_Principal")});
+    EXPECT_FALSE(platform::forms::stubLog().contains(QStringLiteral("Frm_Meniu_Principal:Load")));
     auto* main =
         platform::forms::registry().find<test::MainWindowDouble>(QStringLiteral("Frm_Meniu_Principal"));
     ASSERT_NE(main, nullptr);
@@ -165,6 +171,19 @@ TEST_F(LoginSelection, OperatingSystemAccountListsAtOnceAndConfirmingOpensTheMai
     EXPECT_EQ(s.Company_Email, QLatin1String(login::PlaceholderEmail));
     EXPECT_EQ(s.Company_Declares_Statistical_Value, 0);
     EXPECT_EQ(core::readSetting(core::settings_catalog::UserName).toString(), QStringLiteral("ion"));
+}
+
+TEST_F(LoginSelection, OutsideTheNtFamilyTheAccountBoxIsHiddenAndCleared) {
+    system().os->platformId = 1;
+    core::shared().Use_Windows_Authentication = true;
+    auto* f = showLogin();
+    ASSERT_NE(f, nullptr);
+    auto* account = f->control<QCheckBox>(QStringLiteral("WinNTSecurity"));
+    EXPECT_FALSE(account->isVisibleTo(f));
+    EXPECT_FALSE(account->isChecked());
+    EXPECT_TRUE(box(f, "TxtUserName")->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), box(f, "TxtUserName"));
+    EXPECT_EQ(core::shared().Common_Connection, nullptr);
 }
 
 TEST_F(LoginSelection, OnlyTheTemplateRowListsNothingAndConfirmingStops) {

@@ -2,6 +2,7 @@
 
 #include "core/registry_operations.h"
 #include "core/settings_catalog.h"
+#include "platform/settings/store.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,6 +63,11 @@ TEST_F(ServerConfiguration, FirstStartWithoutEngineOffersConfigurareWhichNeedsBo
     EXPECT_TRUE(serverBox(f)->isEnabled());
     EXPECT_TRUE(box(f, "TxtPassword")->text().isEmpty());
 
+    // Enter moves on like Tab.
+    serverBox(f)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), box(f, "TxtDataBaseName"));
+
     dialogs().clear();
     serverBox(f)->setEditText(QString());
     box(f, "TxtDataBaseName")->clear();
@@ -87,6 +93,24 @@ TEST_F(ServerConfiguration, FirstStartWithoutEngineOffersConfigurareWhichNeedsBo
     EXPECT_EQ(buttons(f), (QStringList{QStringLiteral("CmdOk"), QStringLiteral("Command1")}));
     EXPECT_FALSE(serverBox(f)->isEnabled());
     EXPECT_TRUE(box(f, "TxtUserName")->isVisibleTo(f));
+}
+
+TEST_F(ServerConfiguration, SettingsThatCannotBeWrittenEndTheProgram) {
+    platform::Services broken = platform::services();
+    broken.settings =
+        std::make_shared<platform::settings::Store>(settingsFile() + QStringLiteral("/nu/poate.json"));
+    QFile blocker(settingsFile());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder would have to be
+    blocker.close();
+    platform::ScopedServices scope(broken);
+    createDatabases();
+    knownServer(true);
+    auto* f = showConfiguration();
+    ASSERT_NE(f, nullptr);
+    f->control<QPushButton>(QStringLiteral("Command1"))->click();
+    f->control<QPushButton>(QStringLiteral("CmdConfigurare"))->click();
+    EXPECT_EQ(dialogs().lines(), QStringList{QStringLiteral("EROARE MAJORA | ERROR")});
+    EXPECT_EQ(programEnds_, 1);
 }
 
 TEST_F(ServerConfiguration, KnownReachableServerOffersOkAndConfigurareWithTheSettingsAuthentication) {

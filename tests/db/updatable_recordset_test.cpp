@@ -293,6 +293,17 @@ TEST_F(UpdatableRecordset, RowsOfATableWithoutKeyAreWrittenOneAtATime) {
     rs->setValue(0, 2);
     rs->update();
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Pachete WHERE Linie = 2")).toInt(), 1);
+
+    // All columns: the engine's row identity stays out of sight and still names the row.
+    auto all = conn.query(QStringLiteral("SELECT * FROM Pachete ORDER BY Linie"));
+    ASSERT_EQ(all->fieldCount(), 2);
+    EXPECT_EQ(all->fieldIndex(QStringLiteral("qo_row_id")), -1);
+    all->moveLast();
+    all->setValue(QStringLiteral("Eticheta"), QStringLiteral("D"));
+    all->update();
+    EXPECT_EQ(stored(QStringLiteral("SELECT Eticheta FROM Pachete WHERE Linie = 2")).toString(),
+              QStringLiteral("D"));
+    EXPECT_EQ(all->detachedCopy()->fieldCount(), 2);
 }
 
 TEST_F(UpdatableRecordset, ReadOnlyAndExpressionRecordsetsRefuseWrites) {

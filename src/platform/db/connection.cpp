@@ -125,6 +125,10 @@ std::shared_ptr<Recordset> Connection::query(const QString& sql, const QVariantL
     auto rs = d->dialect.isSqlite() ? lite::query(*d, sql, params) : pg::query(*d, sql, params);
     rs->setRequerySource([conn = *this, sql, params]() mutable { return conn.query(sql, params); });
     rs->setConnection(*this);
+    // PostgreSQL tables without key carry their row identity last: kept for writes, out of sight.
+    if (!d->dialect.isSqlite() && rs->fieldCount() > 1 &&
+        rs->field(rs->fieldCount() - 1).name.compare(QLatin1String("qo_row_id"), Qt::CaseInsensitive) == 0)
+        rs->hideRowIdentity();
     return rs;
 }
 

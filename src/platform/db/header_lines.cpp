@@ -253,8 +253,8 @@ void HeaderLines::onParent(RecordsetEvent event) {
         followParent();
         break;
     case RecordsetEvent::RowChanged:
-        // A new document saved, or its key changed: the lines follow the new values.
-        if (!sameKeys(parentKeys(), shownKeys_))
+        // A new document saved, or its key changed and saved: the lines follow the new values.
+        if (parent_->editMode() == EditMode::None && !sameKeys(parentKeys(), shownKeys_))
             followParent();
         break;
     default:

@@ -160,6 +160,9 @@ public:
     void setConnection(const Connection& connection);
     // No writes at all from here on (a read-only opening).
     void setReadOnly();
+    // Takes the last field out of sight: the engine's row identity of a table without key, kept for
+    // writing the rows back (Connection::query does this for PostgreSQL's qo_row_id).
+    void hideRowIdentity();
 
     // The one table deletes over a join or view remove from ("" = every base table of the row).
     void setUniqueTable(const QString& table) { uniqueTable_ = table; }

@@ -22,6 +22,10 @@ void Recordset::setConnection(const Connection& connection) {
     writer_ = std::make_shared<RecordsetWriter>(RecordsetWriter{connection, {}});
 }
 
+void Recordset::hideRowIdentity() {
+    rows_->hideLastField();
+}
+
 void Recordset::setReadOnly() {
     writer_.reset();
     detached_ = false;

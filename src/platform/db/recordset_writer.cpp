@@ -156,7 +156,11 @@ private:
             return where.join(QStringLiteral(" AND "));
         }
         const QString id = conn_.dialect().isSqlite() ? QStringLiteral("rowid") : QStringLiteral("qo_row_id");
-        // The identity itself when the rows carry it.
+        // The identity itself when the rows carry it, hidden or as a field.
+        if (const QVariant identity = store_.rowIdentity(row_); !values::isEmptyOrNull(identity)) {
+            params.append(identity);
+            return id + QStringLiteral(" = ?");
+        }
         for (int i : part.fields)
             if (sameName(columnOf(store_.field(i)), id)) {
                 condition(i, where, params);
@@ -195,7 +199,7 @@ private:
                 continue;
             QVariantList whereParams;
             QString where = rowCriteria(part, whereParams);
-            if (!optimistic.isEmpty() && !keyColumns(part).isEmpty()) {
+            if (!optimistic.isEmpty()) {
                 where += QStringLiteral(" AND ") + optimistic.join(QStringLiteral(" AND "));
                 whereParams += optimisticParams;
             }
@@ -206,6 +210,12 @@ private:
     }
 
     void insert(const QList<TablePart>& parts, const QMap<int, QVariant>& changes, QList<QVariant>& values) {
+        if (changes.isEmpty() && !parts.isEmpty()) {
+            // Nothing set: a row of the first table's defaults.
+            conn_.execute(
+                QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(checkedName(parts.first().table)));
+            return;
+        }
         for (const TablePart& part : parts) {
             QStringList columns;
             QVariantList params;

@@ -59,7 +59,7 @@ std::size_t foldedHash(const QString& name) {
 
 } // namespace
 
-RowStore::RowStore(QList<FieldInfo> fields) : fields_(std::move(fields)) {
+RowStore::RowStore(QList<FieldInfo> fields) : fields_(std::move(fields)), visible_(fields_) {
     columns_.resize(std::size_t(fields_.size()));
     for (int i = 0; i < fieldCount(); ++i) {
         columns_[std::size_t(i)].kind = kindOf(fields_[i].adoType);
@@ -243,8 +243,27 @@ std::vector<qsizetype> RowStore::editedRows() const {
     return rows;
 }
 
+void RowStore::hideLastField() {
+    if (visible_.size() != fields_.size() || fields_.isEmpty())
+        return;
+    const int last = int(fields_.size()) - 1;
+    visible_.removeLast();
+    const auto [first, end] = byName_.equal_range(foldedHash(fields_[last].name));
+    for (auto it = first; it != end; ++it)
+        if (it->second == last) {
+            byName_.erase(it);
+            break;
+        }
+}
+
+QVariant RowStore::rowIdentity(qsizetype row) const {
+    if (visible_.size() == fields_.size() || row >= rows_)
+        return {};
+    return fetchedValue(row, int(fields_.size()) - 1);
+}
+
 qsizetype RowStore::appendRow() {
-    for (int c = 0; c < fieldCount(); ++c)
+    for (int c = 0; c < int(columns_.size()); ++c)
         appendNull(c);
     const qsizetype row = rows_++;
     editOf(row).isNew = true;

@@ -39,8 +39,8 @@ public:
 
     explicit RowStore(QList<FieldInfo> fields);
 
-    const QList<FieldInfo>& fields() const { return fields_; }
-    int fieldCount() const { return int(fields_.size()); }
+    const QList<FieldInfo>& fields() const { return visible_; }
+    int fieldCount() const { return int(visible_.size()); }
     const FieldInfo& field(int index) const { return fields_[index]; }
     int fieldIndex(const QString& name) const; // ignoring case; the first of equal names; -1 when unknown
     qsizetype rowCount() const { return rows_; }
@@ -55,6 +55,12 @@ public:
     QVariant acceptedValue(qsizetype row, int column) const;
     // Replaces a saved value (a calculated field).
     void setSavedValue(qsizetype row, int column, const QVariant& value);
+
+    // Takes the last field out of the fields (the engine's row identity of a table without key,
+    // fetched for writes only): it keeps no field position and no name. Call once filled.
+    void hideLastField();
+    // The hidden row identity of a fetched row; Empty when there is none.
+    QVariant rowIdentity(qsizetype row) const;
 
     // Edits.
     const RowEdit* edit(qsizetype row) const; // nullptr for a row never edited
@@ -112,7 +118,8 @@ private:
 
     QVariant fetchedValue(qsizetype row, int column) const;
 
-    QList<FieldInfo> fields_;
+    QList<FieldInfo> fields_;  // every column, the hidden one included
+    QList<FieldInfo> visible_; // the fields callers see
     std::vector<Column> columns_;
     std::unordered_map<qsizetype, RowEdit> edits_;
     std::unordered_multimap<std::size_t, int> byName_; // hash of the case-folded name -> field index

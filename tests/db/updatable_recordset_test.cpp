@@ -273,6 +273,31 @@ TEST_F(UpdatableRecordset, AJoinWritesEachFieldToItsOwnTable) {
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Antet")).toInt(), 1);
 }
 
+TEST_F(UpdatableRecordset, AViewWritesThroughToItsTable) {
+    conn.executeScript(QStringLiteral(
+        "INSERT INTO qo_columns (object_name, column_name, ordinal, ado_type, defined_size, precision, "
+        "scale, "
+        "base_table, base_column, is_key) VALUES ('Linii_Active','Cod',1,3,4,10,0,'Linii','Id',1),"
+        "('Linii_Active','Nume',2,200,10,0,0,'Linii','Nume',0);"
+        "CREATE VIEW Linii_Active AS SELECT Id AS Cod, Nume FROM Linii WHERE Activ <> 0;"));
+    auto rs = conn.query(QStringLiteral("SELECT * FROM Linii_Active ORDER BY Cod"));
+    ASSERT_EQ(rs->recordCount(), 2);
+    rs->moveLast();
+    rs->setValue(QStringLiteral("Nume"), QStringLiteral("Prin view"));
+    rs->update();
+    EXPECT_EQ(stored(QStringLiteral("SELECT Nume FROM Linii WHERE Id = 3")).toString(),
+              QStringLiteral("Prin view"));
+    rs->addNew();
+    rs->setValue(QStringLiteral("Cod"), 8);
+    rs->setValue(QStringLiteral("Nume"), QStringLiteral("Opt"));
+    rs->update();
+    EXPECT_EQ(stored(QStringLiteral("SELECT Nume FROM Linii WHERE Id = 8")).toString(),
+              QStringLiteral("Opt"));
+    rs->moveFirst();
+    rs->deleteRow();
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Linii WHERE Id = 1")).toInt(), 0);
+}
+
 TEST_F(UpdatableRecordset, RowsOfATableWithoutKeyAreWrittenOneAtATime) {
     conn.execute(
         QStringLiteral("INSERT INTO Pachete (Linie, Eticheta) VALUES (1, 'A'), (1, 'A'), (1, NULL)"));

@@ -94,7 +94,8 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
                 grid_->toggleCheck(index);
             return true;
         }
-        if (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseButtonPress)
+        // The press makes the cell current as anywhere else; the release ticks it.
+        if (event->type() == QEvent::MouseButtonDblClick)
             return true;
         return false;
     }

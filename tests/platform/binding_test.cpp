@@ -150,6 +150,9 @@ TEST_F(Binding, ChangedSinceShownIsClearedByEachPull) {
     name.setText(QStringLiteral("Nou"));
     EXPECT_TRUE(binder->changedSinceShown(&name));
     EXPECT_FALSE(binder->changedSinceShown(&price));
+    rs->setValue(QStringLiteral("Pret"), 4); // a value set by code shows at once
+    EXPECT_EQ(price.text(), QStringLiteral("4"));
+    EXPECT_TRUE(binder->changedSinceShown(&name));
     rs->moveNext(); // saves the row, then shows the next one
     EXPECT_FALSE(binder->changedSinceShown(&name));
     rs->moveFirst();

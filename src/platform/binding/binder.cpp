@@ -108,24 +108,28 @@ void Binder::pull() {
             pullOne(control.data(), bindings_[control.data()]);
 }
 
-void Binder::pullOne(QWidget* control, Binding& binding) {
-    QScopedValueRollback<bool> guard(pulling_, true);
+QVariant Binder::shownValue(const QWidget* control, const Binding& binding) const {
     QVariant value;
     if (recordset_ && !recordset_->bof() && !recordset_->eof()) {
         const int field = recordset_->fieldIndex(binding.field);
         if (field >= 0)
             value = recordset_->value(field);
     }
-    if (auto* check = qobject_cast<QCheckBox*>(control)) {
-        const int state = values::isEmptyOrNull(value)               ? 0
-                          : value.metaType().id() == QMetaType::Bool ? (value.toBool() ? 1 : 0)
-                                                                     : qBound(0, value.toInt(), 2);
-        forms::setControlValue(check, state);
-    } else if (auto* combo = qobject_cast<grid::MultiColumnCombo*>(control)) {
-        combo->setText(shownText(value));
+    if (qobject_cast<const QCheckBox*>(control))
+        return values::isEmptyOrNull(value)               ? 0
+               : value.metaType().id() == QMetaType::Bool ? (value.toBool() ? 1 : 0)
+                                                          : qBound(0, value.toInt(), 2);
+    return shownText(value);
+}
+
+void Binder::pullOne(QWidget* control, Binding& binding) {
+    QScopedValueRollback<bool> guard(pulling_, true);
+    const QVariant shown = shownValue(control, binding);
+    if (auto* combo = qobject_cast<grid::MultiColumnCombo*>(control)) {
+        combo->setText(shown.toString());
         combo->markShown();
     } else {
-        forms::setControlValue(control, shownText(value));
+        forms::setControlValue(control, shown);
     }
     binding.changed = false;
     binding.invalid = false;
@@ -185,6 +189,9 @@ void Binder::onEvent(db::RecordsetEvent event, qsizetype position) {
                 continue;
             Binding& b = bindings_[control.data()];
             if (b.invalid && fieldMarkedInvalid(recordset_->fieldIndex(b.field)))
+                continue;
+            // A control already showing the value keeps its changed mark.
+            if (b.changed && forms::controlValue(control.data()) == shownValue(control.data(), b))
                 continue;
             pullOne(control.data(), b);
         }

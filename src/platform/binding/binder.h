@@ -53,6 +53,7 @@ private:
 
     void listen();
     void pullOne(QWidget* control, Binding& binding);
+    QVariant shownValue(const QWidget* control, const Binding& binding) const; // text, or 0/1/2
     void push(QWidget* control);
     void onEvent(db::RecordsetEvent event, qsizetype position);
     bool fieldMarkedInvalid(int field) const;

@@ -4,8 +4,10 @@
 #include "platform/db/db_error.h"
 #include "platform/db/decimalcell.h"
 #include "platform/numbers/decimal.h"
+#include "platform/numbers/number_format.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QStringList>
 
 namespace qo::platform::db {
@@ -24,7 +26,8 @@ QString plain(const QString& name) {
 QString tupleKey(const QVariantList& values) {
     QStringList parts;
     for (const QVariant& v : values)
-        parts.append(values::isEmptyOrNull(v) ? QStringLiteral("\x01") : v.toString().toCaseFolded());
+        parts.append(values::isEmptyOrNull(v) ? QStringLiteral("\x01")
+                                              : numbers::vbStr(v, QLocale::c()).toCaseFolded());
     return parts.join(QChar(0x1f));
 }
 

@@ -3,6 +3,7 @@
 #include "recordset_rows.h"
 #include "support/fixture.h"
 
+#include "platform/dialogs/dialog_recorder.h"
 #include "platform/grid/grid.h"
 
 #include <QHeaderView>
@@ -113,6 +114,36 @@ TEST_F(GridKeys, MultipleRowsCanBeSelected) {
     QTest::mouseClick(host.grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                       host.grid->visualRect(host.grid->model()->index(3, 0)).center());
     EXPECT_EQ(host.grid->selectedRowNumbers(), QList<int>({1, 2, 3}));
+}
+
+TEST_F(GridKeys, EscOnALinesGridCancelsTheHeadersPendingAdd) {
+    auto header = fiveRows();
+    header->setDetached();
+    header->addNew();
+    header->setValue(QStringLiteral("Nume"), QStringLiteral("Document nou"));
+    host.grid->setRecordset(rs);
+    host.grid->setEscapeThenEscape(true);
+    host.grid->setEscapeMainRecordset(header);
+    host.show();
+    host.at(1, 1);
+    host.grid->setCellValue(1, QStringLiteral("linie"));
+    host.key(Qt::Key_Escape);
+    EXPECT_FALSE(host.grid->rowChanged());
+    EXPECT_EQ(host.cell(1, 1), "alfa");
+    EXPECT_EQ(header->editMode(), platform::db::EditMode::None);
+    EXPECT_EQ(header->recordCount(), 5) << "the header row never saved is gone";
+}
+
+TEST_F(GridKeys, ErrorLeftToTheGridShowsItsOwnMessage) {
+    host.grid->setRecordset(rs);
+    host.displayErrors = true;
+    host.show();
+    host.at(0, 2);
+    host.type(QStringLiteral("zz"));
+    host.key(Qt::Key_Return);
+    ASSERT_EQ(dialogs().records().size(), 1);
+    EXPECT_EQ(host.log.last(), "Error 6003");
+    EXPECT_TRUE(host.grid->isEditing());
 }
 
 } // namespace

@@ -140,6 +140,22 @@ TEST_F(GridCombo, TextSetByCodeSurvivesAListThatComesLater) {
     EXPECT_EQ(combo.currentRow(), 1);
 }
 
+TEST_F(GridCombo, ListOpensWhileTypingAndTypingGoesOn) {
+    MultiColumnCombo combo;
+    combo.setListColumns(countryColumns());
+    combo.setList(countries());
+    combo.setOpenWhileTyping(true);
+    combo.show();
+    combo.setFocus();
+    QTest::keyClick(combo.lineEdit(), 'd');
+    ASSERT_TRUE(combo.listView()->isVisible());
+    QTest::keyClick(combo.listView(), 'e'); // the open list hands characters on to the text
+    EXPECT_EQ(combo.text().toUpper(), "DE");
+    EXPECT_EQ(combo.currentRow(), 1);
+    EXPECT_EQ(combo.listView()->currentIndex().row(), 1);
+    combo.hidePopup();
+}
+
 TEST_F(GridCombo, LeavingWithUnmatchedTypedTextIsRefused) {
     platform::forms::registry().registerForm<ComboForm>(QStringLiteral("Frm_Combo"));
     auto* form = platform::forms::registry().load<ComboForm>(QStringLiteral("Frm_Combo"));

@@ -8,7 +8,9 @@
 #include "platform/ui/twips.h"
 
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -35,7 +37,10 @@ MultiColumnCombo::MultiColumnCombo(QWidget* parent)
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
         typedByUser_ = true;
         changed_ = true;
+        if (openWhileTyping_ && !view_->isVisible() && typingAllowed())
+            showPopup();
     });
+    view_->installEventFilter(this);
     connect(this, qOverload<int>(&QComboBox::activated), this, [this] {
         typedByUser_ = false;
         changed_ = true;
@@ -156,6 +161,10 @@ void MultiColumnCombo::resolveRow() {
             if (editText(model_->value(row, bound_), QLocale()).compare(wanted, Qt::CaseInsensitive) == 0)
                 found = row;
     }
+    if (found >= 0 && view_->isVisible()) {
+        view_->setCurrentIndex(model_->index(found, bound_));
+        view_->scrollTo(view_->currentIndex());
+    }
     if (found == row_)
         return;
     row_ = found;
@@ -182,6 +191,24 @@ void MultiColumnCombo::showPopup() {
         view_->setCurrentIndex(model_->index(row_, bound_));
         view_->scrollTo(view_->currentIndex());
     }
+}
+
+bool MultiColumnCombo::eventFilter(QObject* watched, QEvent* event) {
+    // While the list is open for typing, characters and editing keys go on into the text.
+    if (watched == view_ && event->type() == QEvent::KeyPress && openWhileTyping_ && typingAllowed()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                             key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                             key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
+        const bool character = !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (editing || character) {
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(lineEdit(), &copy);
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 } // namespace qo::platform::grid

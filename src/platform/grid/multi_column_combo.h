@@ -48,6 +48,10 @@ public:
     void setTypingAllowed(bool on);
     bool typingAllowed() const;
 
+    // The list opens at the first typed character and follows the text; typing goes on into the text.
+    void setOpenWhileTyping(bool on) { openWhileTyping_ = on; }
+    bool openWhileTyping() const { return openWhileTyping_; }
+
     QString text() const;
     // Sets the text as code does: it stays even when no row has it.
     void setText(const QString& text);
@@ -74,6 +78,7 @@ Q_SIGNALS:
 
 protected:
     void showPopup() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onTextChanged(const QString& text);
@@ -88,6 +93,7 @@ private:
     bool typedByUser_ = false;
     bool changed_ = false;
     bool settingText_ = false;
+    bool openWhileTyping_ = false;
 };
 
 } // namespace qo::platform::grid

@@ -22,7 +22,7 @@ namespace {
 using K = MenuTargetStub::Kind;
 using C = MenuTargetStub::Control;
 
-struct TargetSpec {
+struct TargetEntry {
     QString name;
     QList<C> controls;
     QStringList requests;
@@ -39,8 +39,8 @@ QStringList names(std::initializer_list<const char*> list) {
     return out;
 }
 
-const QList<TargetSpec>& targets() {
-    static const QList<TargetSpec> specs = {
+const QList<TargetEntry>& targets() {
+    static const QList<TargetEntry> entries = {
         {QStringLiteral("Frm_Lista_Intrari"), {}, {}},
         {QStringLiteral("Frm_Selectie_Intrari"), {}, {}},
         {QStringLiteral("Frm_Lista_Fact_EXP"), {}, {}},
@@ -77,23 +77,23 @@ const QList<TargetSpec>& targets() {
          {c("CmdSterge", K::Button, "Sterge Fisa"), c("CmdModifica", K::Button, "Modifica")},
          {}},
     };
-    return specs;
+    return entries;
 }
 
-QWidget* makeControl(const C& spec, QWidget* parent) {
+QWidget* makeControl(const C& item, QWidget* parent) {
     QWidget* w = nullptr;
-    switch (spec.kind) {
+    switch (item.kind) {
     case K::Button:
-        w = new QPushButton(spec.caption, parent);
+        w = new QPushButton(item.caption, parent);
         break;
     case K::Label:
-        w = new QLabel(spec.caption, parent);
+        w = new QLabel(item.caption, parent);
         break;
     case K::Frame:
-        w = new QGroupBox(spec.caption, parent);
+        w = new QGroupBox(item.caption, parent);
         break;
     case K::CheckBox:
-        w = new QCheckBox(spec.caption, parent);
+        w = new QCheckBox(item.caption, parent);
         break;
     case K::TextBox:
         w = new QLineEdit(parent);
@@ -108,7 +108,7 @@ QWidget* makeControl(const C& spec, QWidget* parent) {
         break;
     }
     }
-    w->setObjectName(spec.name);
+    w->setObjectName(item.name);
     return w;
 }
 
@@ -117,8 +117,8 @@ QWidget* makeControl(const C& spec, QWidget* parent) {
 MenuTargetStub::MenuTargetStub(QList<Control> controls, QStringList requests)
     : requests_(std::move(requests)) {
     auto* layout = new QVBoxLayout(this);
-    for (const Control& spec : controls)
-        layout->addWidget(makeControl(spec, this));
+    for (const Control& item : controls)
+        layout->addWidget(makeControl(item, this));
 }
 
 void MenuTargetStub::onLoad() {
@@ -158,7 +158,7 @@ QString requestText(const QString& name) {
 const QStringList& stubbedMenuTargets() {
     static const QStringList list = [] {
         QStringList out;
-        for (const TargetSpec& t : targets())
+        for (const TargetEntry& t : targets())
             out << t.name;
         return out;
     }();
@@ -169,9 +169,9 @@ void registerMainWindowForms() {
     auto& reg = platform::forms::registry();
     reg.registerForm<Frm_Meniu_Principal>(QLatin1String(Frm_Meniu_Principal::Name));
     reg.registerForm<FRM_About>(QLatin1String(FRM_About::Name));
-    for (const TargetSpec& t : targets()) {
-        const TargetSpec spec = t;
-        reg.registerFactory(spec.name, [spec] { return new MenuTargetStub(spec.controls, spec.requests); });
+    for (const TargetEntry& t : targets()) {
+        const TargetEntry item = t;
+        reg.registerFactory(item.name, [item] { return new MenuTargetStub(item.controls, item.requests); });
     }
 }
 

@@ -27,6 +27,8 @@ struct Grid_Print_Setup {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     int leftMargin = 567;  // twips
     int rightMargin = 567; // twips
+    // The window's initial preview setting (80 in the lists, 68 in the document windows); the preview
+    // here opens at page width whatever its value.
     int initialPreview = 80;
 };
 

@@ -165,6 +165,10 @@ TEST_F(GridModel, RecordsetMovesByCodeMoveTheGrid) {
     EXPECT_EQ(joined(h.log), joined({"RowColChange 0 2"}));
     rs->sort({QStringLiteral("Id")}); // a reset keeps the grid on the recordset's row
     EXPECT_EQ(h.grid->currentRowNumber(), rs->absolutePosition() - 1);
+    h.log.clear();
+    h.type(QStringLiteral("x")); // a read-only snapshot takes no typing
+    EXPECT_FALSE(h.grid->isEditing());
+    EXPECT_TRUE(h.log.isEmpty());
 }
 
 TEST_F(GridModel, ColumnsKeepWidthsHiddenStateAndFooters) {

@@ -25,7 +25,7 @@ bool isVerticalMove(int key) {
 bool Grid::isCellEditable(int row, int col) const {
     if (browse_ || list_ || !recordset() || col < 0 || col >= gridColumnCount())
         return false;
-    if (gridColumn(col).locked || model_->fieldOf(col) < 0)
+    if (gridColumn(col).locked || model_->fieldOf(col) < 0 || !recordset()->isUpdatable())
         return false;
     if (model_->isNewRowLine(row))
         return allowAdd_;

@@ -1,6 +1,7 @@
 #include "platform/grid/drop_down_popup.h"
 
 #include "platform/db/recordset.h"
+#include "platform/grid/grid_delegate.h"
 #include "platform/grid/recordset_model.h"
 
 #include <QHeaderView>
@@ -18,6 +19,7 @@ DropDownPopup::DropDownPopup(std::shared_ptr<db::Recordset> list, QWidget* paren
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->hide();
+    setItemDelegate(new CentredCheckDelegate(this));
     const int pos = list ? list->absolutePosition() : -1;
     if (pos >= 1)
         setCurrentIndex(model_->index(pos - 1, 0));

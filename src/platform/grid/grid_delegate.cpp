@@ -10,6 +10,35 @@
 
 namespace qo::platform::grid {
 
+void paintCentredCheck(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
+    QStyleOptionViewItem opt = option;
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // Background and selection without the text, then the indicator centred.
+    opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    const QVariant state = index.data(Qt::CheckStateRole);
+    if (!state.isValid())
+        return;
+    QStyleOptionButton box;
+    box.rect = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, widget);
+    box.rect.moveCenter(option.rect.center());
+    box.state = QStyle::State_Enabled | (state.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
+}
+
+void CentredCheckDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+    if (!index.data(Qt::CheckStateRole).isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    paintCentredCheck(painter, opt, index);
+}
+
 GridDelegate::GridDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -55,21 +84,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (c.checkBox) {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        const QWidget* widget = opt.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        // Background and selection without the text, then the indicator centred.
-        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
-        opt.text.clear();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-        const QVariant state = index.data(Qt::CheckStateRole);
-        if (state.isValid()) {
-            QStyleOptionButton box;
-            box.rect = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, widget);
-            box.rect.moveCenter(option.rect.center());
-            box.state =
-                QStyle::State_Enabled | (state.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
-            style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
-        }
+        paintCentredCheck(painter, opt, index);
     } else {
         QStyledItemDelegate::paint(painter, option, index);
     }

@@ -6,6 +6,18 @@ namespace qo::platform::grid {
 
 class Grid;
 
+// Draws a check-box cell: its background, then the indicator in the middle of the cell.
+void paintCentredCheck(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index);
+
+// The delegate of read-only lists (the combo's): check-box cells centred, the rest as usual.
+class CentredCheckDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+};
+
 // Draws check-box cells centred, word-wrapped columns and the button of the current cell; gives every
 // editor's events to the grid, which decides when a cell's text is written.
 class GridDelegate : public QStyledItemDelegate {

@@ -3,6 +3,7 @@
 #include "platform/db/recordset.h"
 #include "platform/forms/form.h"
 #include "platform/grid/cell_text.h"
+#include "platform/grid/grid_delegate.h"
 #include "platform/grid/recordset_model.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/twips.h"
@@ -26,6 +27,7 @@ MultiColumnCombo::MultiColumnCombo(QWidget* parent)
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->verticalHeader()->hide();
     view_->setWordWrap(false);
+    view_->setItemDelegate(new CentredCheckDelegate(view_));
     setView(view_);
     setModel(model_);
     auto* completer = new QCompleter(model_, this);

@@ -1,5 +1,6 @@
 // Showing a grid over a 100,000-row query and going to its last row, against a QTableView over a
 // QSqlQueryModel on the same query, in the same run.
+#include "bench_database.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/grid.h"
@@ -20,9 +21,8 @@ namespace db = qo::platform::db;
 
 namespace {
 
-constexpr int Rows = 100000;
-const char* const Select =
-    "SELECT Id, Cod, Denumire, Cantitate, Pret, Data, Validat, Observatii FROM Linii ORDER BY Id";
+using qo::bench::Rows;
+using qo::bench::Select;
 
 // The widgets need an application object before any benchmark runs (others only need a core one).
 struct WidgetApplication {
@@ -37,72 +37,9 @@ struct WidgetApplication {
     }
 } widgetApplication;
 
-void exec(sqlite3* h, const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(h, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        fprintf(stderr, "%s\n", message);
-        sqlite3_free(message);
-        abort();
-    }
-}
-
 // A program folder whose common database holds one catalogued table of document lines.
-struct GridBenchDatabase {
-    QTemporaryDir dir;
-    QString file;
-
-    GridBenchDatabase() {
-        QDir(dir.path()).mkpath(QStringLiteral("Database"));
-        file = dir.path() + QStringLiteral("/Database/Rizor_Udirorore.db");
-        sqlite3* h = nullptr;
-        sqlite3_open(file.toUtf8().constData(), &h);
-        exec(h,
-             "CREATE TABLE Linii (Id INTEGER PRIMARY KEY, Cod VARCHAR(20) NOT NULL, Denumire VARCHAR(100), "
-             "Cantitate DECIMAL(18,3), Pret DECIMAL(18,4), Data DATETIME, Validat SMALLINT NOT NULL DEFAULT "
-             "0, "
-             "Observatii VARCHAR(200))");
-        exec(h,
-             "CREATE TABLE qo_columns (object_name VARCHAR(128) NOT NULL, column_name VARCHAR(128) NOT NULL, "
-             "ordinal INTEGER NOT NULL, ado_type INTEGER NOT NULL, defined_size INTEGER, precision INTEGER, "
-             "scale INTEGER, base_table VARCHAR(128), base_column VARCHAR(128), is_key SMALLINT DEFAULT 0, "
-             "PRIMARY KEY (object_name, column_name))");
-        exec(h,
-             "INSERT INTO qo_columns VALUES ('Linii','Id',1,3,4,10,0,'Linii','Id',1),"
-             "('Linii','Cod',2,200,20,0,0,'Linii','Cod',0),('Linii','Denumire',3,200,100,0,0,'Linii','"
-             "Denumire',0),"
-             "('Linii','Cantitate',4,131,19,18,3,'Linii','Cantitate',0),"
-             "('Linii','Pret',5,131,19,18,4,'Linii','Pret',0),('Linii','Data',6,135,8,0,0,'Linii','Data',0),"
-             "('Linii','Validat',7,11,2,0,0,'Linii','Validat',0),"
-             "('Linii','Observatii',8,200,200,0,0,'Linii','Observatii',0)");
-        exec(h, "BEGIN");
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "INSERT INTO Linii VALUES (?,?,?,?,?,?,?,?)", -1, &st, nullptr);
-        for (int i = 1; i <= Rows; ++i) {
-            const QByteArray code = "ART" + QByteArray::number(100000 + i % 5000);
-            const QByteArray name = "Articol de test numarul " + QByteArray::number(i % 977) + " ambalat";
-            const QByteArray day = QDate(2024, 1, 1).addDays(i % 366).toString(Qt::ISODate).toUtf8();
-            sqlite3_bind_int(st, 1, i);
-            sqlite3_bind_text(st, 2, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 3, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_double(st, 4, (i % 1000) * 0.125 + 0.001);
-            sqlite3_bind_double(st, 5, (i % 7919) * 1.0001);
-            sqlite3_bind_text(st, 6, day.constData(), int(day.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(st, 7, i % 2);
-            if (i % 10 == 0)
-                sqlite3_bind_text(st, 8, "verificat la receptie", -1, SQLITE_STATIC);
-            else
-                sqlite3_bind_null(st, 8);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        exec(h, "COMMIT");
-        sqlite3_close(h);
-    }
-};
-
-GridBenchDatabase& benchDatabase() {
-    static GridBenchDatabase data;
+qo::bench::LinesDatabase& benchDatabase() {
+    static qo::bench::LinesDatabase data;
     return data;
 }
 

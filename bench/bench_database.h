@@ -1,0 +1,26 @@
+#pragma once
+
+// The benchmarks' shared database: a program folder whose common database holds one catalogued table
+// of 100,000 document lines.
+#include <QString>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+namespace qo::bench {
+
+constexpr int Rows = 100000;
+inline const char* const Select =
+    "SELECT Id, Cod, Denumire, Cantitate, Pret, Data, Validat, Observatii FROM Linii ORDER BY Id";
+
+// Runs a statement or aborts the benchmark with SQLite's message.
+void exec(sqlite3* h, const char* sql);
+
+// Database/Rizor_Udirorore.db in a temporary program folder (QUORENDO_HOME points at it).
+struct LinesDatabase {
+    QTemporaryDir dir;
+    QString file;
+    LinesDatabase();
+};
+
+} // namespace qo::bench

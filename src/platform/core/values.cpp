@@ -10,16 +10,12 @@ QVariant null(QMetaType type) {
     return QVariant(type);
 }
 
-bool isNumber(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return false;
-    switch (v.metaType().id()) {
+bool isIntegerMetaType(int id) {
+    switch (id) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
@@ -29,8 +25,21 @@ bool isNumber(const QVariant& v) {
     case QMetaType::ULong:
         return true;
     default:
-        return QString::fromLatin1(v.metaType().name()) == QLatin1String("qo::Decimal");
+        return false;
     }
+}
+
+bool isFloatMetaType(int id) {
+    return id == QMetaType::Double || id == QMetaType::Float;
+}
+
+bool isNumber(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return false;
+    const int id = v.metaType().id();
+    if (isIntegerMetaType(id) || isFloatMetaType(id))
+        return true;
+    return QString::fromLatin1(v.metaType().name()) == QLatin1String("qo::Decimal");
 }
 
 bool sameValue(const QVariant& a, const QVariant& b) {

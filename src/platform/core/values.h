@@ -7,9 +7,13 @@
 // Null (the database's missing value) is a valid variant whose isNull() is true, "" is a value.
 namespace qo::platform::values {
 
-inline bool isEmpty(const QVariant& v) { return !v.isValid(); }
+inline bool isEmpty(const QVariant& v) {
+    return !v.isValid();
+}
 bool isNull(const QVariant& v);
-inline bool isEmptyOrNull(const QVariant& v) { return isEmpty(v) || isNull(v); }
+inline bool isEmptyOrNull(const QVariant& v) {
+    return isEmpty(v) || isNull(v);
+}
 
 // A Null of the given type (text by default).
 QVariant null(QMetaType type = QMetaType::fromType<QString>());
@@ -20,6 +24,10 @@ bool sameValue(const QVariant& a, const QVariant& b);
 
 // Is the value a number (integer, floating point or the exact decimal)?
 bool isNumber(const QVariant& v);
+
+// Built-in whole-number and floating-point types, by meta-type id.
+bool isIntegerMetaType(int id);
+bool isFloatMetaType(int id);
 
 // A flag read as "non-zero is true"; Empty, Null and "" are false.
 bool flag(const QVariant& v);

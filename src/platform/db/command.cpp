@@ -1,4 +1,5 @@
 #include "platform/db/command.h"
+#include "platform/db/field_value.h"
 
 #include "platform/core/values.h"
 #include "platform/db/db_error.h"
@@ -39,28 +40,9 @@ private:
 };
 
 QVariant nullOf(int adoType) {
-    switch (adoType) {
-    case ado::Boolean:
-        return values::null(QMetaType::fromType<bool>());
-    case ado::SmallInt:
-    case ado::Integer:
-    case ado::TinyInt:
-        return values::null(QMetaType::fromType<int>());
-    case ado::BigInt:
-        return values::null(QMetaType::fromType<qint64>());
-    case ado::Single:
-    case ado::Double:
-        return values::null(QMetaType::fromType<double>());
-    case ado::Numeric:
-    case ado::Currency:
-        return values::null(decimalMetaType());
-    case ado::Date:
-        return values::null(QMetaType::fromType<QDate>());
-    case ado::LongVarBinary:
-        return values::null(QMetaType::fromType<QByteArray>());
-    default:
-        return values::null();
-    }
+    FieldInfo field;
+    field.adoType = adoType;
+    return nullForField(field);
 }
 
 } // namespace

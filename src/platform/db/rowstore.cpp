@@ -13,24 +13,6 @@ namespace qo::platform::db {
 
 namespace {
 
-bool isIntegerType(int id) {
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A date column's text: "yyyy-MM-dd", optionally followed by a midnight time.
 QDate isoDay(const char* utf8, int bytes) {
     if (bytes < 10)
@@ -408,7 +390,7 @@ void RowStore::appendVariant(int column, const QVariant& value) {
     const int id = value.metaType().id();
     if (id == QMetaType::Bool)
         appendInt(column, value.toBool() ? 1 : 0);
-    else if (isIntegerType(id))
+    else if (values::isIntegerMetaType(id) && id != QMetaType::ULongLong)
         appendInt(column, value.toLongLong());
     else if (id == QMetaType::Double || id == QMetaType::Float)
         appendDouble(column, value.toDouble());

@@ -1,5 +1,6 @@
 #include "platform/xlsx/xlsx_writer.h"
 
+#include "platform/core/values.h"
 #include "platform/db/decimalcell.h"
 #include "platform/db/recordset.h"
 
@@ -91,24 +92,13 @@ public:
     lxw_error cell(lxw_row_t row, lxw_col_t col, const QVariant& v) {
         if (!v.isValid() || v.isNull())
             return LXW_NO_ERROR;
+        if (qo::platform::values::isIntegerMetaType(v.typeId()) ||
+            qo::platform::values::isFloatMetaType(v.typeId()))
+            return number(row, col, v.toDouble());
         switch (v.typeId()) {
         case QMetaType::Bool:
             widen(col, 5);
             return worksheet_write_boolean(sheet_, row, col, v.toBool() ? 1 : 0, nullptr);
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return number(row, col, v.toDouble());
         case QMetaType::QString:
             return text(row, col, v.toString());
         case QMetaType::QDate: {

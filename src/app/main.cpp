@@ -7,6 +7,7 @@
 #include "platform/settings/store.h"
 #include "platform/system/install.h"
 #include "platform/system/instance_lock.h"
+#include "platform/ui/fonts.h"
 #include "server/common_procedures.h"
 
 #include <QApplication>
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorendo"));
+    qo::platform::ui::installFontSubstitutes();
+    // Windows are designed for MS Sans Serif 8.25 pt, the default font of every control.
+    QApplication::setFont(qo::platform::ui::makeFont(qo::platform::ui::fontnames::MsSansSerif, 8.25));
 
     qo::platform::Services services;
     services.dialogs = std::make_shared<qo::platform::dialogs::QtDialogService>();

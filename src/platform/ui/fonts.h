@@ -13,6 +13,11 @@ inline const QString Arial = QStringLiteral("Arial");
 inline const QString TrebuchetMs = QStringLiteral("Trebuchet MS");
 } // namespace fontnames
 
+// Maps the families the windows ask for onto metric-compatible free fonts where the system has them
+// (Liberation Sans for MS Sans Serif and Arial, Liberation Serif for Times New Roman), so that texts
+// fit the designed control sizes. Called once at program start.
+void installFontSubstitutes();
+
 // A font of the named family at a point size such as 8.25; family() gives back the requested name.
 QFont makeFont(const QString& family, double points, bool bold = false);
 

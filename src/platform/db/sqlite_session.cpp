@@ -33,13 +33,12 @@ public:
         if (oneStatement && tail) {
             for (const char* p = tail; *p; ++p)
                 if (!(*p == ';' || *p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
-                    raise(err::EngineError, QStringLiteral("Only one SQL statement may be run at a time."),
-                          Source);
+                    refuse(QStringLiteral("Only one SQL statement may be run at a time."));
         }
         if (!stmt_)
-            raise(err::EngineError, QStringLiteral("The SQL text holds no statement."), Source);
+            refuse(QStringLiteral("The SQL text holds no statement."));
         if (c.userSql && !sqlite3_stmt_readonly(stmt_))
-            raise(err::EngineError, QStringLiteral("Only queries that read may be run here."), Source);
+            refuse(QStringLiteral("Only queries that read may be run here."));
     }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
@@ -67,6 +66,14 @@ public:
     }
 
 private:
+    // A refusal from the constructor: the destructor will not run, so the prepared statement is
+    // finalized here; a statement left open keeps the whole connection from closing.
+    [[noreturn]] void refuse(const QString& message) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        raise(err::EngineError, message, Source);
+    }
+
     void bindOne(int index, const QVariant& v) {
         int rc = SQLITE_OK;
         if (!v.isValid() || v.isNull()) {

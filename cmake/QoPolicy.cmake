@@ -31,6 +31,13 @@ function(qo_add_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     qo_target_policy(${name})
+    # Qt's headers dominate the build: every library shares one precompiled set.
+    if(TARGET qo_pcore AND NOT name STREQUAL "qo_pcore")
+        target_precompile_headers(${name} REUSE_FROM qo_pcore)
+    elseif(name STREQUAL "qo_pcore")
+        target_precompile_headers(${name} PRIVATE <QString> <QVariant> <QList> <QHash> <QDate> <QDateTime>
+            <functional> <memory> <optional> <vector>)
+    endif()
 endfunction()
 
 # qo_add_test_binary(name DIRS dir... LIBS lib...): one GoogleTest binary for a layer, from every
@@ -46,6 +53,15 @@ function(qo_add_test_binary name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE qo_test_support ${ARG_LIBS} GTest::gtest GTest::gmock Qt6::Test)
     qo_target_policy(${name})
+    # The test binaries share one precompiled set of GoogleTest and Qt headers.
+    get_property(first GLOBAL PROPERTY QO_FIRST_TEST_BINARY)
+    if(first)
+        target_precompile_headers(${name} REUSE_FROM ${first})
+    else()
+        set_property(GLOBAL PROPERTY QO_FIRST_TEST_BINARY ${name})
+        target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QString> <QVariant> <QList> <QDate>
+            <QDateTime> <QTest> <QWidget> <functional> <memory> <optional> <vector>)
+    endif()
     if(NOT ARG_LABEL)
         set(ARG_LABEL ${name})
     endif()

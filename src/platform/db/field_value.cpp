@@ -44,7 +44,8 @@ std::optional<Decimal> numberOf(const QVariant& value) {
     return Decimal::fromVariant(value);
 }
 
-QVariant wholeNumber(const FieldInfo& field, const QVariant& value) {
+// The value's number; a value that is no number, or too large, is refused for the field.
+std::optional<Decimal> numberOrRefuse(const FieldInfo& field, const QVariant& value) {
     std::optional<Decimal> d;
     try {
         d = numberOf(value);
@@ -53,6 +54,11 @@ QVariant wholeNumber(const FieldInfo& field, const QVariant& value) {
     }
     if (!d)
         refuse(field, QStringLiteral("not a number"));
+    return d;
+}
+
+QVariant wholeNumber(const FieldInfo& field, const QVariant& value) {
+    const std::optional<Decimal> d = numberOrRefuse(field, value);
     qint64 v = 0;
     try {
         v = d->toInt64(); // halves to even, as the old conversions did
@@ -91,14 +97,7 @@ QVariant flagOf(const FieldInfo& field, const QVariant& value) {
 }
 
 QVariant decimalOf(const FieldInfo& field, const QVariant& value) {
-    std::optional<Decimal> d;
-    try {
-        d = numberOf(value);
-    } catch (const Error&) {
-        refuse(field, QStringLiteral("out of range"));
-    }
-    if (!d)
-        refuse(field, QStringLiteral("not a number"));
+    const std::optional<Decimal> d = numberOrRefuse(field, value);
     if (field.precision > 0) {
         // The whole part must fit the column's precision less its scale.
         const Decimal whole = d->abs().round(0, Decimal::Rounding::HalfAwayFromZero);
@@ -111,14 +110,7 @@ QVariant decimalOf(const FieldInfo& field, const QVariant& value) {
 }
 
 QVariant doubleOf(const FieldInfo& field, const QVariant& value) {
-    std::optional<Decimal> d;
-    try {
-        d = numberOf(value);
-    } catch (const Error&) {
-        refuse(field, QStringLiteral("out of range"));
-    }
-    if (!d)
-        refuse(field, QStringLiteral("not a number"));
+    const std::optional<Decimal> d = numberOrRefuse(field, value);
     // A double keeps its own bits; text and decimals go through their exact value.
     const int id = value.metaType().id();
     if (id == QMetaType::Double || id == QMetaType::Float)

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/server_address.h"
+#include "support/error_of.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,17 +16,9 @@
 using namespace qo;
 using namespace qo::platform::db;
 
-namespace {
+using qo::test::errorOf;
 
-// Runs `fn` and gives the number of the qo::Error it raises (0 when none).
-template <typename Fn> qint32 errorOf(Fn&& fn) {
-    try {
-        fn();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+namespace {
 
 class ServerNameTest : public qo::test::Fixture {};
 

@@ -9,22 +9,16 @@
 #include "platform/db/transaction.h"
 #include "platform/numbers/decimal.h"
 #include "server/schema_runner.h"
+#include "support/error_of.h"
 
 #include <gtest/gtest.h>
 
 using namespace qo;
 using namespace qo::platform::db;
 
-namespace {
+using qo::test::errorOf;
 
-template <typename Fn> qint32 errorOf(Fn&& fn) {
-    try {
-        fn();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+namespace {
 
 // A portable script as later subsystems write them: a table with every portable type and a view
 // declaring its columns, one of them an expression.

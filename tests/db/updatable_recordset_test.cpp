@@ -3,6 +3,7 @@
 #include "platform/db/recordset.h"
 #include "platform/numbers/decimal.h"
 #include "support/db_fixture.h"
+#include "support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,9 @@
 
 namespace db = qo::platform::db;
 
-namespace {
+using qo::test::errorOf;
 
-qint32 errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const qo::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+namespace {
 
 QString decimalText(const QVariant& v) {
     return v.value<qo::Decimal>().toString();

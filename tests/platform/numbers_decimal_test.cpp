@@ -1,6 +1,7 @@
 #include "platform/core/error.h"
 #include "platform/core/values.h"
 #include "platform/numbers/decimal.h"
+#include "support/error_of.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@ void PrintTo(const Decimal& d, std::ostream* os) {
 }
 } // namespace qo
 
+using qo::test::errorOf;
+
 namespace {
 
 Decimal dec(const char* text) {
@@ -24,15 +27,6 @@ Decimal dec(const char* text) {
 
 QString str(const Decimal& d) {
     return d.toString();
-}
-
-qint32 errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const qo::Error& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 const char* const MaxValue = "79228162514264337593543950335";

@@ -1,10 +1,13 @@
 #include "platform/core/error.h"
 #include "platform/db/recordset.h"
+#include "support/error_of.h"
 
 #include <gtest/gtest.h>
 
 namespace db = qo::platform::db;
 using db::RecordsetEvent;
+
+using qo::test::errorOf;
 
 namespace {
 
@@ -37,15 +40,6 @@ QStringList texts(db::Recordset& rs) {
     for (qsizetype p = 0; p < rs.recordCount(); ++p)
         out << rs.rowAt(p).value(0).toString();
     return out;
-}
-
-qint32 errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const qo::Error& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace

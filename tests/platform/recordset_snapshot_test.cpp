@@ -2,6 +2,7 @@
 #include "platform/core/values.h"
 #include "platform/numbers/decimal.h"
 #include "recordset_rows.h"
+#include "support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,7 @@ using namespace qo::test;
 using qo::Error;
 namespace err = qo::err;
 
-namespace {
-
-qint32 errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
+using qo::test::errorOf;
 
 TEST(RecordsetValues, TypedValuesAndTypedNulls) {
     auto rs = fiveRows();

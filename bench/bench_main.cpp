@@ -1,4 +1,17 @@
-// The one main of the benchmark binary; each bench/*.cpp only registers its benchmarks.
+// The one main of the benchmark binary; each bench/*.cpp only registers its benchmarks. The widget
+// benchmarks need an application object, made here for the whole run and destroyed at its end.
+#include <QApplication>
+
 #include <benchmark/benchmark.h>
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -24,19 +24,6 @@ namespace {
 using qo::bench::Rows;
 using qo::bench::Select;
 
-// The widgets need an application object before any benchmark runs (others only need a core one).
-struct WidgetApplication {
-    WidgetApplication() {
-        static int argc = 1;
-        static char name[] = "qo_bench";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!QCoreApplication::instance())
-            new QApplication(argc, argv);
-    }
-} widgetApplication;
-
 // A program folder whose common database holds one catalogued table of document lines.
 qo::bench::LinesDatabase& benchDatabase() {
     static qo::bench::LinesDatabase data;

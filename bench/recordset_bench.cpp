@@ -5,7 +5,6 @@
 #include "platform/db/criteria.h"
 #include "platform/db/recordset.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -43,11 +42,6 @@ struct BenchDatabase : qo::bench::LinesDatabase {
 };
 
 BenchDatabase& database() {
-    static int argc = 1;
-    static char name[] = "qo_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
     static BenchDatabase data;
     return data;
 }

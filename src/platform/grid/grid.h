@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid/cell_text.h"
 #include "platform/grid/grid_column.h"
 #include "platform/grid/grid_events.h"
 
@@ -7,6 +8,7 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 
 namespace qo::platform::db {
@@ -172,6 +174,8 @@ private:
     void closeEditorWidget();
     bool positionOn(int row);
     void raiseDataError(int code, const QString& text);
+    // Runs a recordset operation; a failure is raised as the grid's data error and gives false.
+    bool runDataOperation(DataOperation operation, const std::function<void()>& action);
     void escapeRow();
     bool handleKeyDown(QKeyEvent* event, bool inEditor);
     void onPositionMoved();

@@ -51,6 +51,16 @@ bool Grid::positionOn(int row) {
     return true;
 }
 
+bool Grid::runDataOperation(DataOperation operation, const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& e) {
+        raiseDataError(dataErrorOf(e.info(), operation), e.description());
+        return false;
+    }
+    return true;
+}
+
 void Grid::raiseDataError(int code, const QString& text) {
     int response = dataresponse::Display;
     if (events_.error)
@@ -71,13 +81,11 @@ bool Grid::startCell(const QModelIndex& index) {
         if (events_.beforeInsert)
             events_.beforeInsert();
         QScopedValueRollback<bool> quiet(syncing_, true);
-        try {
-            QScopedValueRollback<bool> guard(moving_, true);
-            recordset()->addNew();
-        } catch (const Error& e) {
-            raiseDataError(dataErrorOf(e.info(), DataOperation::WriteRow), e.description());
+        if (!runDataOperation(DataOperation::WriteRow, [&] {
+                QScopedValueRollback<bool> guard(moving_, true);
+                recordset()->addNew();
+            }))
             return false;
-        }
         const QModelIndex cell = model_->index(row, col);
         QScopedValueRollback<bool> silent(quiet_, true);
         if (currentIndex() != cell)
@@ -97,13 +105,7 @@ bool Grid::writeCell(int row, int col, const QVariant& value) {
         events_.beforeColUpdate(col, old, cancel);
     if (cancel || !positionOn(row))
         return false;
-    try {
-        rs->setValue(field, value);
-    } catch (const Error& e) {
-        raiseDataError(dataErrorOf(e.info(), DataOperation::SetValue), e.description());
-        return false;
-    }
-    return true;
+    return runDataOperation(DataOperation::SetValue, [&] { rs->setValue(field, value); });
 }
 
 void Grid::editorOpened(QWidget* editor, const QModelIndex& index) {
@@ -241,12 +243,8 @@ bool Grid::commitRow() {
     if (cancel)
         return false;
     const bool adding = rs->editMode() == db::EditMode::Add;
-    try {
-        rs->update();
-    } catch (const Error& e) {
-        raiseDataError(dataErrorOf(e.info(), DataOperation::WriteRow), e.description());
+    if (!runDataOperation(DataOperation::WriteRow, [&] { rs->update(); }))
         return false;
-    }
     if (events_.afterUpdate)
         events_.afterUpdate();
     if (adding && events_.afterInsert)
@@ -305,23 +303,15 @@ bool Grid::setCellValue(int col, const QVariant& value) {
         if (events_.beforeInsert)
             events_.beforeInsert();
         QScopedValueRollback<bool> quiet(syncing_, true);
-        try {
-            QScopedValueRollback<bool> guard(moving_, true);
-            rs->addNew();
-        } catch (const Error& e) {
-            raiseDataError(dataErrorOf(e.info(), DataOperation::WriteRow), e.description());
+        if (!runDataOperation(DataOperation::WriteRow, [&] {
+                QScopedValueRollback<bool> guard(moving_, true);
+                rs->addNew();
+            }))
             return false;
-        }
     }
     if (!positionOn(row))
         return false;
-    try {
-        rs->setValue(field, value);
-    } catch (const Error& e) {
-        raiseDataError(dataErrorOf(e.info(), DataOperation::SetValue), e.description());
-        return false;
-    }
-    return true;
+    return runDataOperation(DataOperation::SetValue, [&] { rs->setValue(field, value); });
 }
 
 bool Grid::deleteCurrentRow() {
@@ -340,13 +330,11 @@ bool Grid::deleteCurrentRow() {
     if (cancel || !positionOn(row))
         return false;
     const int col = currentColumnNumber();
-    try {
-        QScopedValueRollback<bool> silent(quiet_, true);
-        rs->deleteRow();
-    } catch (const Error& e) {
-        raiseDataError(dataErrorOf(e.info(), DataOperation::DeleteRow), e.description());
+    if (!runDataOperation(DataOperation::DeleteRow, [&] {
+            QScopedValueRollback<bool> silent(quiet_, true);
+            rs->deleteRow();
+        }))
         return false;
-    }
     if (events_.afterDelete)
         events_.afterDelete();
     // Another row is current now, even where it took the deleted one's place.

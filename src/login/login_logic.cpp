@@ -92,19 +92,11 @@ void copyListedCompany(const Recordset& list, core::SharedState& s) {
 }
 
 void copyCompanyRow(const Recordset& row, core::SharedState& s) {
-    s.Company_Fiscal_Code = row.value(QStringLiteral("Cod_Fiscal")).toString();
-    s.Company_Name = textOr(row, "Nume_firma", "x");
-    s.Company_Address = textOr(row, "Adresa_Firma", "x");
-    s.Company_Town = textOr(row, "Oras_Firma", "x");
+    // Confirming fills what the list fills, and the rest of the record.
+    copyListedCompany(row, s);
     s.Company_County = textOr(row, "Judet_Firma", "x");
-    s.Company_Postcode = textOr(row, "CodPostal_Firma", "x");
-    s.Company_Country = textOr(row, "Tara_Firma", "x");
-    s.Company_Phone = textOr(row, "Tel_Firma", "x");
-    s.Company_Fax = textOr(row, "Fax_Firma", "x");
-    s.Company_Trade_Register_No = textOr(row, "Reg_No_Firma", "x");
     s.Company_Bank = textOr(row, "Bank_Firma", "x");
     s.Company_Bank_Account = textOr(row, "Accont_No_Firma", "x");
-    s.Company_Declares_Statistical_Value = statisticalValue(row);
     s.Company_Intrastat_Person = textOr(row, "Persoana_Intrastat", "X X");
     s.Company_Person_Function = textOr(row, "Functie_1", "Director");
     s.Company_Email = textOr(row, "Email_Firma", PlaceholderEmail);

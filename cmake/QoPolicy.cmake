@@ -43,7 +43,7 @@ endfunction()
 # qo_add_test_binary(name DIRS dir... LIBS lib...): one GoogleTest binary for a layer, from every
 # .cpp in the given test folders plus the shared test main.
 function(qo_add_test_binary name)
-    cmake_parse_arguments(ARG "" "LABEL" "DIRS;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "REAL_DISPLAY" "LABEL" "DIRS;LIBS" ${ARGN})
     set(sources ${PROJECT_SOURCE_DIR}/tests/main/test_main.cpp)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
@@ -65,6 +65,13 @@ function(qo_add_test_binary name)
     if(NOT ARG_LABEL)
         set(ARG_LABEL ${name})
     endif()
+    # A real-display binary runs its windows on the X server named by DISPLAY (scripts/test starts one);
+    # the others run headless.
+    set(platform offscreen)
+    if(ARG_REAL_DISPLAY)
+        target_compile_definitions(${name} PRIVATE QO_TEST_REAL_DISPLAY=1)
+        set(platform xcb)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABEL}")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}" LABELS "${ARG_LABEL}")
 endfunction()

@@ -7,6 +7,10 @@ QO_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-to
     libqt6sql6-psql libsqlite3-dev libpq-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
     libxlsxwriter-dev fonts-dejavu-core fonts-liberation xdg-utils)
 
+# What the windows' tests on a real display need: a virtual X server, a small window manager and the
+# tools that find and close windows as a user would.
+QO_DISPLAY_PACKAGES=(xvfb openbox xdotool wmctrl x11-utils)
+
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
         "$@"

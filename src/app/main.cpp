@@ -4,10 +4,11 @@
 #include "login/shipped_files.h"
 #include "platform/core/services.h"
 #include "platform/dialogs/qt_dialog_service.h"
+#include "platform/forms/form_registry.h"
 #include "platform/settings/store.h"
 #include "platform/system/install.h"
 #include "platform/system/instance_lock.h"
-#include "platform/ui/fonts.h"
+#include "platform/ui/look.h"
 #include "server/common_procedures.h"
 
 #include <QApplication>
@@ -17,9 +18,7 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorendo"));
-    qo::platform::ui::installFontSubstitutes();
-    // Windows are designed for MS Sans Serif 8.25 pt, the default font of every control.
-    QApplication::setFont(qo::platform::ui::makeFont(qo::platform::ui::fontnames::MsSansSerif, 8.25));
+    qo::platform::ui::applyProgramLook();
 
     qo::platform::Services services;
     services.dialogs = std::make_shared<qo::platform::dialogs::QtDialogService>();
@@ -32,6 +31,11 @@ int main(int argc, char** argv) {
     // A first start takes the shipped database images (and whatever else is shipped) into the program
     // folder, so that "(local)" has its server folder and the installation finds its files.
     qo::login::seedProgramFolder(qo::login::shippedFilesFolder());
+
+    // The program ends with its last window, whichever window that is (the configuration, the login,
+    // the installation guide or the main window).
+    QObject::connect(&qo::platform::forms::registry(), &qo::platform::forms::FormRegistry::lastFormUnloaded,
+                     &app, &QCoreApplication::quit);
 
     qo::platform::system::InstanceLock lock;
     if (qo::core::Main(lock) != qo::core::StartupResult::Started)

@@ -36,6 +36,7 @@ std::optional<int> int16(int v) {
 QLabel* statusLabel(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     l->setFont(ui::makeFont(ui::fontnames::TrebuchetMs, 8.25));
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, ui::oleToQColor(ui::ole::Blue));
@@ -89,6 +90,7 @@ Frm_Meniu_Principal::Frm_Meniu_Principal() {
 
     label4_ = new QLabel(QStringLiteral("QUORENDO"), body_);
     label4_->setObjectName(QStringLiteral("Label4"));
+    label4_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label4_->setFont(ui::makeFont(ui::fontnames::Arial, 48, true));
     label4_->setGeometry(ui::twipsToPixels(QRect(1058, 1920, 9615, 975)));
     label4_->setAutoFillBackground(false);

@@ -3,6 +3,7 @@
 
 #include "platform/dialogs/dialog_guard.h"
 #include "platform/dialogs/qt_dialog_service.h"
+#include "platform/forms/window_placement.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -178,4 +179,45 @@ TEST_F(FormsRegistry, UnloadAllExceptSurvivesRefusalsAndChainedUnloads) {
     takeLog();
     EXPECT_EQ(registry().unloadAllExcept({QStringLiteral("frm_main")}), (QList<Form*>{main, b}));
     EXPECT_EQ(takeLog(), "Frm_Chained:Unload Frm_C:QueryUnload Frm_C:Unload Frm_B:QueryUnload");
+}
+
+// The program ends with its last window: the close box of the only window, whatever window it is. A
+// window that hands over to the next one in the same turn (unload, then load the next) ends nothing.
+TEST_F(FormsRegistry, TheLastWindowUnloadedIsAnnouncedOnce) {
+    int ends = 0;
+    const QMetaObject::Connection c =
+        QObject::connect(&registry(), &FormRegistry::lastFormUnloaded, [&ends] { ++ends; });
+
+    Form* a = loadShown("Frm_A");
+    Form* b = loadShown("Frm_B");
+    registry().unload(b);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, 0);
+
+    registry().unload(a);
+    loadShown("Frm_C");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, 0);
+
+    registry().find(QStringLiteral("Frm_C"))->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(registry().loaded().isEmpty());
+    QObject::disconnect(c);
+}
+
+// A window shown for the first time is placed on the screen: a window never sized opens at a readable
+// size, any other keeps its size and is centred with its frame inside the work area.
+TEST_F(FormsRegistry, FirstShowSizesAndCentresTheWindow) {
+    Form* a = registry().load(QStringLiteral("Frm_A"));
+    registry().show(a);
+    EXPECT_EQ(a->size(), defaultWindowSize());
+
+    Form* b = registry().load(QStringLiteral("Frm_B"));
+    b->resize(300, 200);
+    registry().show(b);
+    EXPECT_EQ(b->size(), QSize(300, 200));
+    const QRect area = workArea(b);
+    EXPECT_TRUE(area.contains(b->frameGeometry())) << b->frameGeometry().x() << "," << b->frameGeometry().y();
+    EXPECT_LE(std::abs(b->frameGeometry().center().x() - area.center().x()), 4);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/look.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/twips.h"
 
@@ -86,9 +87,25 @@ TEST(UiTwips, TwipsAndPixels) {
 }
 
 TEST(UiMenus, StyleSheetWithAndWithoutSubMenus) {
-    EXPECT_EQ(menuStyleSheet(0xFFFFC0, false), QStringLiteral("QMenuBar { background-color: #c0ffff; }"));
-    EXPECT_EQ(menuStyleSheet(0xFFFFC0, true),
-              QStringLiteral("QMenuBar { background-color: #c0ffff; } QMenu { background-color: #c0ffff; }"));
+    const QString bar = menuStyleSheet(0xFFFFC0, false);
+    EXPECT_TRUE(bar.startsWith(QStringLiteral("QMenuBar { background-color: #c0ffff; }")));
+    EXPECT_FALSE(bar.contains(QStringLiteral("QMenu {")));
+    const QString both = menuStyleSheet(0xFFFFC0, true);
+    EXPECT_TRUE(both.startsWith(bar));
+    EXPECT_TRUE(both.contains(QStringLiteral("QMenu { background-color: #c0ffff;")));
+    EXPECT_TRUE(both.contains(QStringLiteral("QMenu::item:selected")));
+}
+
+// A hovered item was white on pale yellow: every menu colour keeps its items readable and the selection
+// visible.
+TEST(UiMenus, ItemsStayReadableAndTheSelectionVisibleOnEveryColour) {
+    for (quint32 ole : {0xC0FFFFu, 0xFFFFC0u, 0xFF0000u, 0x000000u, 0xFFFFFFu, 0xC68C30u, 0x8000000Fu}) {
+        SCOPED_TRACE(QString::number(ole, 16).toStdString());
+        const MenuColors c = menuColors(ole);
+        EXPECT_GE(contrastRatio(c.text, c.background), 4.5);
+        EXPECT_GE(contrastRatio(c.selectedText, c.selectedBackground), 3.0);
+        EXPECT_GE(contrastRatio(c.selectedBackground, c.background), 1.5);
+    }
 }
 
 TEST(UiMenus, NewColourReplacesTheOld) {
@@ -99,11 +116,11 @@ TEST(UiMenus, NewColourReplacesTheOld) {
 
     setMenuColor(&bar, 0xFFFFC0, true);
     EXPECT_EQ(bar.styleSheet(), menuStyleSheet(0xFFFFC0, true));
-    EXPECT_EQ(detached.styleSheet(), QStringLiteral("QMenu { background-color: #c0ffff; }"));
+    EXPECT_TRUE(detached.styleSheet().startsWith(QStringLiteral("QMenu { background-color: #c0ffff;")));
     EXPECT_TRUE(child->styleSheet().isEmpty()); // inherits from the bar
 
     setMenuColor(&bar, 0xFF0000, false);
-    EXPECT_EQ(bar.styleSheet(), QStringLiteral("QMenuBar { background-color: #0000ff; }"));
+    EXPECT_EQ(bar.styleSheet(), menuStyleSheet(0xFF0000, false));
     EXPECT_TRUE(detached.styleSheet().isEmpty());
 
     EXPECT_EQ(setSystemMenuColor(0xC0FFFF), QColor(255, 255, 192));

@@ -95,6 +95,8 @@ private:
     QList<QPointer<QWidget>> declared_;
     bool unloading_ = false;
     bool validating_ = false;
+    bool placed_ = false; // sized and placed for its first show
+    bool framed_ = false; // its frame checked against the screen once mapped
     QEventLoop* modalLoop_ = nullptr;
     QPointer<Form> modalOwner_;
     friend class FormRegistry;

@@ -3,6 +3,7 @@
 #include "platform/dialogs/dialog_guard.h"
 #include "platform/forms/control_values.h"
 #include "platform/forms/run_guard.h"
+#include "platform/forms/window_placement.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -136,8 +137,14 @@ void FormRegistry::show(Form* form) {
         return;
     const bool wasVisible = form->isVisible();
     const QPointer<Form> p(form);
-    if (!wasVisible)
+    if (!wasVisible) {
+        if (!form->placed_) {
+            fitContents(form);
+            placeOnScreen(form);
+            form->placed_ = true;
+        }
         form->show();
+    }
     bringToFront(form);
     activateForm(form);
     if (!wasVisible && p && isLoaded(p) && p->isVisible())
@@ -193,6 +200,11 @@ bool FormRegistry::unload(Form* form) {
     form->deleteLater();
     if (wasCurrent)
         topLeft(form);
+    if (loaded_.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            if (loaded_.isEmpty())
+                Q_EMIT lastFormUnloaded();
+        });
     return true;
 }
 
@@ -338,6 +350,16 @@ bool FormRegistry::windowEvent(QWindow* window, QEvent* event) {
     // Qt gives the focus to a pressed control before any widget sees the press, so the gate for presses
     // stands at the window, where the press first arrives.
     switch (event->type()) {
+    case QEvent::Expose:
+        if (window->isExposed()) {
+            for (const Entry& e : loaded_) {
+                if (e.form && e.form->windowHandle() == window && !e.form->framed_) {
+                    e.form->framed_ = true;
+                    keepOnScreen(e.form);
+                }
+            }
+        }
+        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         Form* form = nullptr;

@@ -71,6 +71,11 @@ public:
     // From the forms themselves.
     void formHidden(Form* form);
 
+Q_SIGNALS:
+    // The last loaded window was unloaded and no other was loaded in the same turn of the event loop: a
+    // program whose windows are all gone ends.
+    void lastFormUnloaded();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -7,6 +7,16 @@ class QMenuBar;
 
 namespace qo::platform::ui {
 
+// The colours of a menu painted in an OLE colour: its items' text readable on it, and a hovered or
+// selected item visibly highlighted.
+struct MenuColors {
+    QColor background;
+    QColor text;
+    QColor selectedBackground;
+    QColor selectedText;
+};
+MenuColors menuColors(quint32 ole);
+
 // The style sheet that paints a menu bar (and, with subMenus, its drop-down menus) in an OLE colour.
 QString menuStyleSheet(quint32 ole, bool subMenus);
 

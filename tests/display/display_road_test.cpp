@@ -1,0 +1,123 @@
+// The program's windows on a real X display, with or without a window manager: the road of a first start
+// from the server configuration through the installation and the login to the main window, every window
+// on it audited as the user sees it.
+#include "core/startup.h"
+#include "login/login_support.h"
+#include "login/menu_targets.h"
+#include "platform/system/fakes.h"
+#include "platform/system/instance_lock.h"
+#include "platform/ui/twips.h"
+#include "support/window_audit.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+using namespace qo;
+
+namespace {
+
+namespace ui = qo::platform::ui;
+using platform::forms::registry;
+
+class DisplayRoad : public test::LoginTest {
+protected:
+    void SetUp() override {
+        LoginTest::SetUp();
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs an X display";
+        // The real windows, as the program registers them.
+        login::registerMainWindowForms();
+        // The screen the windows are shown on is the workstation's work area.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        system().workArea = QRect(0, 0, ui::pixelsToTwips(area.width()), ui::pixelsToTwips(area.height()));
+    }
+
+    static platform::forms::Form* shown(const char* name) {
+        platform::forms::Form* form = registry().find(QLatin1String(name));
+        return form && form->isVisible() ? form : nullptr;
+    }
+    static void click(platform::forms::Form* form, const char* button) {
+        auto* b = form->control<QPushButton>(QLatin1String(button));
+        ASSERT_NE(b, nullptr) << button;
+        ASSERT_TRUE(b->isVisible()) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    static void expectClean(QWidget* window, const test::WindowDesign& design) {
+        const QStringList faults = test::auditWindow(window, design);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
+};
+
+TEST_F(DisplayRoad, FirstStartInstallationLoginAndMainWindow) {
+    shipImages(
+        {{QStringLiteral("RO123"), QStringLiteral("Firma Afisaj SRL"), QStringLiteral("Firma_Afisaj")}});
+
+    platform::system::InstanceLock lock;
+    ASSERT_EQ(core::Main(lock), core::StartupResult::Started);
+    auto* configuration = shown("Frm_Configurare");
+    ASSERT_NE(configuration, nullptr);
+    expectClean(configuration, {QSize(5400, 3000)});
+
+    click(configuration, "CmdInstallData");
+    EXPECT_EQ(dialogs().texts().value(dialogs().texts().size() - 1), QStringLiteral("Copiere Terminata"))
+        << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    auto* login = shown("Frm_Selectie_Firma");
+    ASSERT_NE(login, nullptr);
+    expectClean(login, {QSize(5895, 3960)});
+
+    // The installation leaves the operating-system account ticked: the list fills when it takes the focus.
+    dialogs().clear();
+    auto* list = login->findControl(QStringLiteral("Cmb_Firma"));
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    click(login, "CmdOK");
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+
+    auto* main = shown("Frm_Meniu_Principal");
+    ASSERT_NE(main, nullptr);
+    expectClean(main, {QSize(), true});
+    auto* bar = main->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GE(bar->actions().size(), 5);
+    const QRect client(QPoint(0, 0), main->size());
+    for (const char* name : {"Label1", "Label2", "Label3"}) {
+        auto* label = main->control<QLabel>(QLatin1String(name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible()) << name;
+        EXPECT_TRUE(client.contains(QRect(label->mapTo(main, QPoint(0, 0)), label->size()))) << name;
+        EXPECT_FALSE(label->text().isEmpty()) << name;
+    }
+}
+
+// A window not built yet opens at a readable size; the installation guide is centred at its size.
+TEST_F(DisplayRoad, StandInAndGuideWindows) {
+    auto* standIn = registry().load(QStringLiteral("Frm_Lista_Intrari"));
+    ASSERT_NE(standIn, nullptr);
+    registry().show(standIn);
+    expectClean(standIn, {});
+    registry().unload(standIn);
+
+    auto* guide = showForm("Frm_Instructiuni_MSSQL");
+    ASSERT_NE(guide, nullptr);
+    expectClean(guide, {QSize(7200, 6600)});
+    registry().unload(guide);
+
+    // The About box is modal: it is audited from inside its own loop, then closed.
+    auto* about = registry().load(QStringLiteral("FRM_About"));
+    ASSERT_NE(about, nullptr);
+    bool audited = false;
+    QTimer::singleShot(0, about, [&] {
+        expectClean(about, {QSize(5925, 4110)});
+        audited = true;
+        registry().unload(about);
+    });
+    registry().showModal(about);
+    EXPECT_TRUE(audited);
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#include "window_audit.h"
+
+#include "platform/forms/window_placement.h"
+#include "platform/ui/look.h"
+#include "platform/ui/twips.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+namespace qo::test {
+
+namespace {
+
+namespace ui = qo::platform::ui;
+
+QString name(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+QString rectText(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// What the text is painted on: the median colour by lightness of the control's inside (borders left
+// out). Text covers a minority of the pixels; a gradient face gives its middle tone.
+QColor backgroundOf(const QImage& image) {
+    const QRect inside = image.rect().adjusted(3, 3, -3, -3);
+    const QRect area = inside.isValid() ? inside : image.rect();
+    QList<QRgb> pixels;
+    pixels.reserve(area.width() * area.height());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            pixels << image.pixel(x, y);
+    if (pixels.isEmpty())
+        return Qt::white;
+    std::nth_element(pixels.begin(), pixels.begin() + pixels.size() / 2, pixels.end(),
+                     [](QRgb a, QRgb b) { return qGray(a) < qGray(b); });
+    return QColor::fromRgb(pixels.at(pixels.size() / 2));
+}
+
+// The text a control shows, or "" when it shows none worth checking.
+QString shownText(const QWidget* w) {
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        return label->pixmap().isNull() ? label->text() : QString();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    return {};
+}
+
+void checkTextFits(QWidget* w, const QString& text, QStringList& faults) {
+    const QFontMetrics fm(w->font());
+    QString plain = text;
+    plain.remove(QLatin1Char('&'));
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        const QRect area = label->contentsRect();
+        if (label->wordWrap()) {
+            const int needed = label->heightForWidth(label->width());
+            if (needed > label->height())
+                faults << QStringLiteral("%1: wrapped text needs %2 px of height, has %3")
+                              .arg(name(w))
+                              .arg(needed)
+                              .arg(label->height());
+        } else {
+            // The ink of the line where the label's alignment puts it must lie inside the label.
+            const int lineTop = (label->alignment() & Qt::AlignTop) ? area.top()
+                                : (label->alignment() & Qt::AlignBottom)
+                                    ? area.bottom() + 1 - fm.height()
+                                    : area.top() + (area.height() - fm.height()) / 2;
+            const QRect ink = fm.tightBoundingRect(plain).translated(0, lineTop + fm.ascent());
+            if (fm.horizontalAdvance(plain) > area.width() || ink.top() < area.top() ||
+                ink.bottom() > area.bottom())
+                faults << QStringLiteral("%1: text \"%2\" needs %3 px across and rows %4..%5, has %6x%7")
+                              .arg(name(w), plain)
+                              .arg(fm.horizontalAdvance(plain))
+                              .arg(ink.top())
+                              .arg(ink.bottom())
+                              .arg(area.width())
+                              .arg(area.height());
+        }
+        return;
+    }
+    int room = w->width() - 4;
+    if (auto* box = qobject_cast<QCheckBox*>(w))
+        room = w->width() - box->iconSize().width() - 8;
+    if (fm.horizontalAdvance(plain) > room || fm.height() > w->height())
+        faults << QStringLiteral("%1: caption \"%2\" needs %3x%4 px, has %5x%6")
+                      .arg(name(w), plain)
+                      .arg(fm.horizontalAdvance(plain))
+                      .arg(fm.height())
+                      .arg(room)
+                      .arg(w->height());
+}
+
+void checkContrast(QWidget* window, const QImage& picture, QWidget* w, QStringList& faults) {
+    if (!w->isEnabled())
+        return;
+    const QRect area(w->mapTo(window, QPoint(0, 0)), w->size());
+    const QRect inPicture =
+        area.intersected(QRect(QPoint(0, 0), picture.size() / picture.devicePixelRatio()));
+    if (inPicture.isEmpty())
+        return;
+    const qreal ratio = picture.devicePixelRatio();
+    const QImage part = picture.copy(QRect(inPicture.topLeft() * ratio, inPicture.size() * ratio));
+    const QColor back = backgroundOf(part);
+    const QColor text = w->palette().color(QPalette::Active, w->foregroundRole());
+    const double contrast = ui::contrastRatio(text, back);
+    if (contrast < 3.0)
+        faults << QStringLiteral("%1: text %2 on %3 contrasts %4:1")
+                      .arg(name(w), text.name(), back.name())
+                      .arg(contrast, 0, 'f', 2);
+}
+
+void checkPlacement(QWidget* window, const WindowDesign& design, QStringList& faults) {
+    const QRect screen = window->screen() ? window->screen()->geometry() : QRect();
+    const QRect area = platform::forms::workArea(window);
+    const QRect frame = window->frameGeometry();
+    if (!screen.contains(frame))
+        faults
+            << QStringLiteral("frame %1 is not inside the screen %2").arg(rectText(frame), rectText(screen));
+    const QSize size = window->size();
+    if (design.maximised) {
+        if (!(window->windowState() & Qt::WindowMaximized))
+            faults << QStringLiteral("not maximised");
+        if (size.width() < area.width() * 9 / 10 || size.height() < area.height() * 8 / 10)
+            faults << QStringLiteral("size %1x%2 does not cover the work area %3")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(rectText(area));
+        return;
+    }
+    const QSize designed = design.twips.isEmpty() ? platform::forms::defaultWindowSize()
+                                                  : QSize(ui::twipsToPixels(design.twips.width()),
+                                                          ui::twipsToPixels(design.twips.height()));
+    // Grown only to hold controls placed past the designed edge: a few lines at most.
+    const QSize most = designed + QSize(designed.width() / 10, designed.height() / 10);
+    if (size.width() < designed.width() || size.height() < designed.height() || size.width() > most.width() ||
+        size.height() > most.height())
+        faults << QStringLiteral("size %1x%2, designed %3x%4")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(designed.width())
+                      .arg(designed.height());
+}
+
+void saveShot(QWidget* window, const QImage& picture) {
+    const QString folder = qEnvironmentVariable("QO_DISPLAY_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    picture.save(folder + QLatin1Char('/') + name(window) + QStringLiteral(".png"));
+}
+
+} // namespace
+
+bool waitExposed(QWidget* window, int timeoutMs) {
+    return QTest::qWaitFor(
+        [window] {
+            return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
+        },
+        timeoutMs);
+}
+
+QStringList auditWindow(QWidget* window, const WindowDesign& design) {
+    QStringList faults;
+    if (!window)
+        return {QStringLiteral("no window")};
+    if (!waitExposed(window))
+        return {QStringLiteral("%1 was never mapped and exposed").arg(name(window))};
+    // Let the window system settle the frame and the first paint.
+    QTest::qWait(50);
+    checkPlacement(window, design, faults);
+    const QImage picture = window->grab().toImage();
+    saveShot(window, picture);
+    const QRect client(QPoint(0, 0), window->size());
+    const QList<QWidget*> controls = window->findChildren<QWidget*>();
+    for (QWidget* w : controls) {
+        if (!w->isVisible() || w->window() != window)
+            continue;
+        const QString text = shownText(w);
+        if (text.trimmed().isEmpty())
+            continue;
+        const QRect rect(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!client.contains(rect))
+            faults << QStringLiteral("%1 at %2 is not inside the window %3")
+                          .arg(name(w), rectText(rect), rectText(client));
+        checkTextFits(w, text, faults);
+        checkContrast(window, picture, w, faults);
+    }
+    for (QString& f : faults)
+        f.prepend(name(window) + QStringLiteral(": "));
+    return faults;
+}
+
+} // namespace qo::test

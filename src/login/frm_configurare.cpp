@@ -32,6 +32,16 @@ constexpr quint32 Green = 0x00FF00;
 constexpr quint32 Yellow = 0x00FFFF;
 } // namespace
 
+QString engineMessage(const ErrorInfo& reason) {
+    QString text = QStringLiteral("Trebuie instalat MSSQL (Microsoft Desktop Engine)\r\n"
+                                  "KIT-ul de instalare se gaseste pe CD, pentru instalare rulati "
+                                  "\"Instalare_MSDE.vbs\"");
+    const QString why = reason.description.trimmed();
+    if (!why.isEmpty())
+        text += QStringLiteral("\r\n") + why;
+    return text;
+}
+
 Frm_Configurare::Frm_Configurare() {
     setObjectName(QStringLiteral("Frm_Configurare"));
     setWindowTitle(QStringLiteral("Login  -  Configurare Server MS SQL (MSDE)"));
@@ -187,6 +197,12 @@ void Frm_Configurare::onLoad() {
     }
     showCredentials(!WinNTSecurity->isChecked());
 
+    if (testServer() != ServerTest::EngineUnreachable)
+        WinNTSecurity->setChecked(s.Use_Windows_Authentication);
+}
+
+Frm_Configurare::ServerTest Frm_Configurare::testServer() {
+    // The connection descriptors from the boxes as they stand.
     const bool osAccount = WinNTSecurity->isChecked();
     const QString server = TxtServerName->currentText();
     masterDescriptor_ = serverDescriptor(server, QLatin1String(platform::db::MasterDatabase), osAccount,
@@ -194,18 +210,16 @@ void Frm_Configurare::onLoad() {
     commonDescriptor_ = serverDescriptor(server, QLatin1String(InstalledCommonDatabase), osAccount,
                                          TxtUserName->text(), TxtPassword->text());
 
+    common_.reset();
     master_.reset();
     try {
         master_ = std::make_unique<platform::db::Connection>(openMaster(masterDescriptor_));
-    } catch (const Error&) {
+    } catch (const Error& e) {
         loadingFailed();
-        dialogs::msgBox(QStringLiteral("Trebuie instalat MSSQL (Microsoft Desktop Engine)\r\n"
-                                       "KIT-ul de instalare se gaseste pe CD, pentru instalare rulati "
-                                       "\"Instalare_MSDE.vbs\""),
-                        dialogs::Buttons::Ok, dialogs::Icon::Critical);
+        dialogs::msgBox(engineMessage(e.info()), dialogs::Buttons::Ok, dialogs::Icon::Critical);
         CmdConfigurare->show();
         CmdInstallData->hide();
-        return;
+        return ServerTest::EngineUnreachable;
     }
 
     common_ = std::make_unique<platform::db::Connection>();
@@ -214,13 +228,14 @@ void Frm_Configurare::onLoad() {
         CmdInstallData->hide();
         CmdConfigurare->show();
         Command1->show();
+        return ServerTest::Installed;
     } catch (const Error&) {
         loadingFailed();
         CmdInstallData->show();
         CmdConfigurare->hide();
         Command1->hide();
+        return ServerTest::NotInstalled;
     }
-    WinNTSecurity->setChecked(s.Use_Windows_Authentication);
 }
 
 void Frm_Configurare::onConfigurare() {
@@ -230,21 +245,12 @@ void Frm_Configurare::onConfigurare() {
     if (serverBlank || databaseBlank)
         return;
 
-    const quint32 root = core::Registry_Root(catalog::RootName.toString());
-    if (core::Registry_Create_Key(catalog::keys::Mssql.toString(), root) != 0) {
-        dialogs::msgBox(QStringLiteral("ERROR"), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                        QStringLiteral("EROARE MAJORA"));
-        endProgram();
+    // The server as typed is tested first, so that the installation it may offer goes to that server.
+    const ServerTest test = testServer();
+    if (!storeConfiguration())
         return;
-    }
-    core::writeSetting(catalog::ServerName, TxtServerName->currentText());
-    core::writeSetting(catalog::DataBaseName, TxtDataBaseName->text());
-    core::writeSetting(catalog::WinNTSecurity,
-                       WinNTSecurity->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-
-    core::SharedState& s = core::shared();
-    s.Server_Name = TxtServerName->currentText();
-    s.Common_Database_Name = TxtDataBaseName->text();
+    if (test == ServerTest::NotInstalled)
+        return; // names stored; the installation stays offered in place of "OK"
 
     setLoginState();
     showCredentials(true);
@@ -258,6 +264,25 @@ void Frm_Configurare::onConfigurare() {
     }
 }
 
+bool Frm_Configurare::storeConfiguration() {
+    const quint32 root = core::Registry_Root(catalog::RootName.toString());
+    if (core::Registry_Create_Key(catalog::keys::Mssql.toString(), root) != 0) {
+        dialogs::msgBox(QStringLiteral("ERROR"), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+                        QStringLiteral("EROARE MAJORA"));
+        endProgram();
+        return false;
+    }
+    core::writeSetting(catalog::ServerName, TxtServerName->currentText());
+    core::writeSetting(catalog::DataBaseName, TxtDataBaseName->text());
+    core::writeSetting(catalog::WinNTSecurity,
+                       WinNTSecurity->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+
+    core::SharedState& s = core::shared();
+    s.Server_Name = TxtServerName->currentText();
+    s.Common_Database_Name = TxtDataBaseName->text();
+    return true;
+}
+
 void Frm_Configurare::onOk() {
     registry().unload(this);
     if (auto* login = registry().load(QLatin1String(core::LoginForm)))
@@ -268,6 +293,15 @@ void Frm_Configurare::onInstall() {
     platform::forms::RunGuard guard(installing_);
     if (!guard)
         return;
+    if (TxtServerName->isEnabled()) {
+        // Names editable: the server and the credentials as typed now are the ones installed on, and the
+        // login that follows the installation works with them.
+        const ServerTest test = testServer();
+        if (test == ServerTest::EngineUnreachable)
+            return;
+        if (test == ServerTest::NotInstalled && !storeConfiguration())
+            return;
+    }
     if (common_)
         common_->close();
     const InstallOutcome outcome = installDatabases(

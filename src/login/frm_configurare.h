@@ -17,6 +17,10 @@ class Connection;
 
 namespace qo::login {
 
+// The message of a server that cannot be reached: the engine message, then on a line of its own the
+// reason the engine gave (login refused, host unknown, no such database, ...).
+QString engineMessage(const ErrorInfo& reason);
+
 // The server configuration: which server the workstation works with, the server test when the window
 // loads and the first installation of the shipped databases. Modeless.
 class Frm_Configurare : public platform::forms::Form {
@@ -33,6 +37,14 @@ public:
     void setLoginState();
 
 private:
+    enum class ServerTest { EngineUnreachable, NotInstalled, Installed };
+    // Builds the two connection descriptors from the boxes as they stand and opens the server's system
+    // database, then the common database; sets the buttons for the outcome. An unreachable engine is
+    // reported with its reason.
+    ServerTest testServer();
+    // Records the typed names in the settings and for this run; false when the settings key cannot be
+    // made (the program then ends).
+    bool storeConfiguration();
     void onWinNtSecurity(bool ticked);
     void onConfigurare();
     void onOk();

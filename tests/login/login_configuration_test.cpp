@@ -55,7 +55,10 @@ TEST_F(ServerConfiguration, FirstStartWithoutEngineOffersConfigurareWhichNeedsBo
     ASSERT_TRUE(QDir(serverFolder()).removeRecursively()); // no engine behind "(local)"
     auto* f = showConfiguration();
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(dialogs().lines(), QStringList{EngineMessage});
+    // The engine message, then on a line of its own the reason the engine gave.
+    ASSERT_EQ(dialogs().lines().size(), 1);
+    EXPECT_TRUE(dialogs().lines()[0].startsWith(EngineMessage + QStringLiteral("\r\n")));
+    EXPECT_GT(dialogs().lines()[0].size(), EngineMessage.size() + 2);
     EXPECT_EQ(dialogs().records()[0].icon, platform::dialogs::Icon::Critical);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Login  -  Configurare Server MS SQL (MSDE)"));
     EXPECT_EQ(buttons(f), (QStringList{QStringLiteral("CmdConfigurare"), QStringLiteral("Command1")}));
@@ -78,12 +81,14 @@ TEST_F(ServerConfiguration, FirstStartWithoutEngineOffersConfigurareWhichNeedsBo
     EXPECT_FALSE(core::Registry_Key_Exists(core::Registry_Root(QStringLiteral("HKEY_LOCAL_MACHINE")),
                                            catalog::keys::Mssql.toString()));
 
-    // Any text is stored as it stands, the list's second item too.
+    // Any text is stored as it stands, the list's second item too; the server as typed is tested first,
+    // and one that cannot be reached is said so.
     dialogs().clear();
     serverBox(f)->setCurrentIndex(1);
     box(f, "TxtDataBaseName")->setText(QStringLiteral("Alta_Baza"));
     f->control<QPushButton>(QStringLiteral("CmdConfigurare"))->click();
-    EXPECT_TRUE(dialogs().records().isEmpty());
+    ASSERT_EQ(dialogs().lines().size(), 1);
+    EXPECT_TRUE(dialogs().lines()[0].startsWith(EngineMessage));
     EXPECT_EQ(mssql("ServerName"), QStringLiteral("Cautare in retea"));
     EXPECT_EQ(mssql("DataBaseName"), QStringLiteral("Alta_Baza"));
     EXPECT_EQ(mssql("WinNTSecurity"), QStringLiteral("0"));
@@ -206,6 +211,73 @@ TEST_F(ServerConfiguration, InstallationDoesNothingOnceTheCommonDatabaseOpens) {
     server().createDatabase(QStringLiteral("Rizor_Udirorore"));
     f->control<QPushButton>(QStringLiteral("CmdInstallData"))->click();
     EXPECT_TRUE(dialogs().records().isEmpty());
+    EXPECT_EQ(loadedNames(), QStringList{QStringLiteral("Frm_Configurare")});
+}
+
+} // namespace
+
+namespace {
+
+// A PostgreSQL server typed into a first start's window: its administrator login, the database's owner
+// with the right to make roles, as the README asks the administrator to set up.
+class TypedServer : public ServerConfiguration {
+protected:
+    void SetUp() override {
+        ServerConfiguration::SetUp();
+        if (!onPostgres())
+            GTEST_SKIP() << "a typed server with a password is a PostgreSQL server";
+        owner_ = uniqueLogin(QStringLiteral("admin"));
+        platform::db::Connection a;
+        a.open(platform::db::ConnectionDescriptor::osAccount(serverName(), QString()));
+        a.execute(QStringLiteral("CREATE ROLE ") + owner_ +
+                  QStringLiteral(" LOGIN CREATEROLE PASSWORD 'Parola-1'"));
+        a.execute(QStringLiteral("ALTER DATABASE ") + serverName().section(QLatin1Char('/'), -1) +
+                  QStringLiteral(" OWNER TO ") + owner_);
+    }
+    // The first start's window ("(local)", nothing installed), then the server and login typed in.
+    platform::forms::Form* typeServer(const QString& password) {
+        auto* f = showConfiguration();
+        EXPECT_EQ(buttons(f), QStringList{QStringLiteral("CmdInstallData")});
+        serverBox(f)->setEditText(tcpServerName());
+        auto* os = f->control<QCheckBox>(QStringLiteral("WinNTSecurity"));
+        if (os->isChecked())
+            os->click();
+        box(f, "TxtUserName")->setText(owner_);
+        box(f, "TxtPassword")->setText(password);
+        dialogs().clear();
+        return f;
+    }
+    QString owner_;
+};
+
+TEST_F(TypedServer, InstallationGoesToTheTypedServerNeverToTheEmbeddedFolder) {
+    shipImages({{QStringLiteral("RO1"), QStringLiteral("Alfa SA"), QStringLiteral("Alfa_Db")}});
+    auto* f = typeServer(QStringLiteral("Parola-1"));
+    f->control<QPushButton>(QStringLiteral("CmdInstallData"))->click();
+    QApplication::processEvents();
+    // Over TCP the operating-system account the login then tries is refused: it asks for the user.
+    EXPECT_TRUE(dialogs().texts().contains(QStringLiteral("Copiere Terminata")))
+        << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+
+    server::Server typed = server();
+    for (const char* db : {"Rizor_Udirorore", "Alfa_Db"})
+        EXPECT_TRUE(typed.databaseExists(QLatin1String(db))) << db;
+    EXPECT_FALSE(QFile::exists(serverFolder() + QStringLiteral("/Rizor_Udirorore.db")));
+    // The login that follows works with the server installed on.
+    EXPECT_EQ(core::shared().Server_Name, tcpServerName());
+    EXPECT_EQ(mssql("ServerName"), tcpServerName());
+    EXPECT_EQ(loadedNames(), QStringList{QStringLiteral("Frm_Selectie_Firma")});
+}
+
+TEST_F(TypedServer, AWrongPasswordShowsTheEngineMessageAndTheServersReason) {
+    shipImages({});
+    auto* f = typeServer(QStringLiteral("gresita"));
+    f->control<QPushButton>(QStringLiteral("CmdInstallData"))->click();
+    ASSERT_EQ(dialogs().lines().size(), 1);
+    const QString text = dialogs().lines()[0];
+    EXPECT_TRUE(text.startsWith(EngineMessage + QStringLiteral("\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("password authentication failed"))) << text.toStdString();
+    EXPECT_FALSE(QFile::exists(serverFolder() + QStringLiteral("/Rizor_Udirorore.db")));
     EXPECT_EQ(loadedNames(), QStringList{QStringLiteral("Frm_Configurare")});
 }
 

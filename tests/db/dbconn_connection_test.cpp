@@ -54,12 +54,10 @@ TEST_F(ServerNameTest, NamesLeadToTheirBackend) {
          true},
         {socketDir + QStringLiteral(":5433/firma"), Backend::Postgres, socketDir, 5433,
          QStringLiteral("firma"), true},
-        {socketDir + QStringLiteral(":5434"),
-         Backend::Sqlite,
-         socketDir + QStringLiteral(":5434"),
-         0,
-         {},
-         false},
+        // A socket folder and a port where no server listens yet: still a PostgreSQL server, whose own
+        // reason is reported when it cannot be reached, never a "server folder".
+        {socketDir + QStringLiteral(":5434"), Backend::Postgres, socketDir, 5434, QStringLiteral("quorendo"),
+         true},
         {defaultDir, Backend::Postgres, defaultDir, 5432, QStringLiteral("quorendo"), true},
         {defaultDir + QStringLiteral("/contab"), Backend::Postgres, defaultDir, 5432,
          QStringLiteral("contab"), true},

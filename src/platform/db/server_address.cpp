@@ -38,8 +38,9 @@ ServerAddress absolutePath(const QString& path) {
         const int slash = int(rest.indexOf(QLatin1Char('/')));
         bool ok = false;
         const int port = (slash < 0 ? rest : rest.left(slash)).toInt(&ok);
-        // A folder with a port is a PostgreSQL socket folder, also while no server listens there.
-        if (ok && (holdsSocket(folder, port) || QFileInfo(folder).isDir()))
+        // A folder with a port is a PostgreSQL socket folder, also while no server listens there (unless
+        // the whole name is a folder of its own).
+        if (ok && (holdsSocket(folder, port) || (QFileInfo(folder).isDir() && !QFileInfo(path).isDir())))
             return socketAddress(folder, port, slash < 0 ? QString() : rest.mid(slash + 1));
         return sqliteFolder(path);
     }

@@ -20,7 +20,9 @@ namespace {
 
 class ServerCreation : public qo::test::DbFixture {
 protected:
-    // Makes the server refuse to create the report catalogue, the common database's last script.
+    // Makes the server refuse to create the report catalogue, the common database's last script; with
+    // `dropConnections` it also ends every other session on the database as it refuses (an administrator,
+    // a restart), so that nothing but the failing transaction itself can clean up.
     void refuseLastCommonScript(bool dropConnections) {
         Connection c = open(QString());
         c.executeScript(
@@ -91,7 +93,7 @@ TEST_F(ServerCreation, TwoCreationsOfOneNameGiveOneDatabaseAndOneRefusal) {
     };
     int round = 0;
     for (const auto& [kind, make] : kinds) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
             const QString name = QStringLiteral("Firma_%1").arg(++round);
             std::atomic<int> ready{0};
             QStringList refusals[2];

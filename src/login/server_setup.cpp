@@ -22,13 +22,24 @@ void yieldWith(const std::function<void()>& yield) {
         yield();
 }
 
-bool opens(Connection& connection, const ConnectionDescriptor& descriptor) {
-    try {
-        connection.open(descriptor);
-        return true;
-    } catch (const Error&) {
-        return false;
-    }
+// The row that says an installation is under way, in the server's own database.
+void markInstallation(server::Server& server, bool underWay) {
+    Connection master = server.open(QLatin1String(platform::db::MasterDatabase));
+    if (underWay)
+        master.execute(QStringLiteral("INSERT INTO Instalare_In_Curs (Baza_Date, Inceputa_La) VALUES (?, ") +
+                           master.dialect().nowText() + QStringLiteral(") ON CONFLICT DO NOTHING"),
+                       {QLatin1String(InstalledCommonDatabase)});
+    else
+        master.execute(QStringLiteral("DELETE FROM Instalare_In_Curs WHERE Baza_Date = ?"),
+                       {QLatin1String(InstalledCommonDatabase)});
+}
+
+bool installationUnderWay(server::Server& server) {
+    server.ensureMaster();
+    return server.open(QLatin1String(platform::db::MasterDatabase))
+               .query(QStringLiteral("SELECT 1 FROM Instalare_In_Curs WHERE Baza_Date = ?"),
+                      {QLatin1String(InstalledCommonDatabase)})
+               ->recordCount() > 0;
 }
 
 } // namespace
@@ -58,25 +69,45 @@ QString reportDefinitionFolder() {
         platform::paths::progPath(QStringLiteral("System/ReportDefinition")));
 }
 
+InstallState installState(const ConnectionDescriptor& master, const ConnectionDescriptor& common) {
+    server::Server server(master);
+    try {
+        Connection probe;
+        probe.open(common);
+    } catch (const Error& e) {
+        if (e.number() == err::Unreachable && !server.databaseExists(common.database))
+            return InstallState::NotInstalled;
+        throw;
+    }
+    return installationUnderWay(server) ? InstallState::Unfinished : InstallState::Installed;
+}
+
 InstallOutcome installDatabases(const ConnectionDescriptor& master, const ConnectionDescriptor& common,
                                 const InstallNotice& notice, const std::function<void()>& yield) {
-    Connection commonConnection;
-    if (opens(commonConnection, common))
+    const InstallState state = installState(master, common);
+    if (state == InstallState::Installed)
         return InstallOutcome::AlreadyInstalled;
 
     notice(QStringLiteral("In continuare se vor instala bazele de date"), Icon::Information);
     server::Server server(master);
+    server.ensureMaster();
+    markInstallation(server, true); // before anything is attached
     const QString commonName = QLatin1String(InstalledCommonDatabase);
-    server.attach(commonName, shippedDataFile(commonName));
-    yieldWith(yield);
-    notice(QStringLiteral("Date generale au fost instalate"), Icon::None);
+    if (state == InstallState::NotInstalled) {
+        server.attach(commonName, shippedDataFile(commonName));
+        yieldWith(yield);
+        notice(QStringLiteral("Date generale au fost instalate"), Icon::None);
+    }
 
     yieldWith(yield);
+    Connection commonConnection;
     commonConnection.open(common);
     yieldWith(yield);
     auto companies = commonConnection.query(QStringLiteral("SELECT Nume_Firma, DataBaseName FROM Firme"));
-    if (companies->recordCount() == 0)
+    if (companies->recordCount() == 0) {
+        markInstallation(server, false);
         return InstallOutcome::NoCompanies;
+    }
 
     commonConnection.execute(QStringLiteral("UPDATE Reports SET XML_PATH = ?"), {reportDefinitionFolder()});
     yieldWith(yield);
@@ -84,6 +115,8 @@ InstallOutcome installDatabases(const ConnectionDescriptor& master, const Connec
     for (companies->moveFirst(); !companies->eof(); companies->moveNext()) {
         const QVariant name = companies->value(QStringLiteral("DataBaseName"));
         const QString databaseName = core::Value_Or_Default(name, QString()).toString();
+        if (state == InstallState::Unfinished && server.databaseExists(databaseName))
+            continue; // attached by the run that stopped
         const QString file = shippedDataFile(databaseName);
         if (core::File_Exists(file)) {
             server.attach(databaseName, file);
@@ -97,6 +130,7 @@ InstallOutcome installDatabases(const ConnectionDescriptor& master, const Connec
     }
     companies.reset();
     commonConnection.close();
+    markInstallation(server, false);
     notice(QStringLiteral("Copiere Terminata"), Icon::None);
     return InstallOutcome::Completed;
 }

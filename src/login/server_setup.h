@@ -38,15 +38,30 @@ QString reportDefinitionFolder();
 // of its own.
 using InstallNotice = std::function<void(const QString& text, platform::dialogs::Icon icon)>;
 
+// Where the installation stands on a server.
+enum class InstallState {
+    NotInstalled, // the common database is not on the server
+    Unfinished,   // it is, but the run that attached it stopped before every listed company was dealt with
+    Installed,    // it opens, and no installation is under way
+};
+
+// Tells the three apart. A common database that is on the server but cannot be opened (a refused
+// login, a time-out, a damaged file) is not a missing one: the open's own error is raised.
+InstallState installState(const platform::db::ConnectionDescriptor& master,
+                          const platform::db::ConnectionDescriptor& common);
+
 enum class InstallOutcome {
-    AlreadyInstalled, // the common database opens: nothing was done
+    AlreadyInstalled, // the common database opens and no installation is under way: nothing was done
     NoCompanies,      // the common database was attached, Firme lists nothing
     Completed,        // every listed company was attached or reported missing
 };
 
 // The first installation: attaches the common database from its data file, points every report at the
 // report folder and attaches each company listed in Firme whose data file is there. A refused server
-// step raises its error; the steps done before it stay done.
+// step raises its error; the steps done before it stay done, and the installation stays under way
+// (recorded in the server's own database from before the common database is attached until the last
+// company), so that the next run, finding the common database there, attaches the companies still
+// missing instead of doing nothing. A common database that cannot be opened raises that error.
 InstallOutcome installDatabases(const platform::db::ConnectionDescriptor& master,
                                 const platform::db::ConnectionDescriptor& common, const InstallNotice& notice,
                                 const std::function<void()>& yield = {});

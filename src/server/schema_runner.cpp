@@ -91,6 +91,26 @@ void writeCatalogue(Connection& c, const QList<CatalogueEntry>& entries) {
     }
 }
 
+// The script's text with each "--@include <path>" line replaced by the text of that file below the
+// schema folder: one source for statements several kinds of database run alike.
+QString withIncludes(const QString& text, const QString& scriptName) {
+    static const QRegularExpression include(QStringLiteral(R"(^--@include ([A-Za-z0-9_./]+)[ \t]*\r?$)"),
+                                            QRegularExpression::MultilineOption);
+    QString out = text;
+    qsizetype from = 0;
+    for (auto m = include.match(out); m.hasMatch(); m = include.match(out, from)) {
+        QFile f(QStringLiteral(":/schema/") + m.captured(1));
+        if (m.captured(1).contains(QLatin1String("..")) || !f.open(QIODevice::ReadOnly))
+            raise(err::EngineError,
+                  QStringLiteral("The script includes '%1', which is missing.").arg(m.captured(1)),
+                  scriptName);
+        const QString included = QString::fromUtf8(f.readAll());
+        out.replace(m.capturedStart(), m.capturedLength(), included);
+        from = m.capturedStart() + included.size(); // an included text includes nothing further
+    }
+    return out;
+}
+
 } // namespace
 
 QList<SchemaScript> schemaScripts(SchemaKind kind, Backend backend) {
@@ -111,7 +131,8 @@ QList<SchemaScript> schemaScripts(SchemaKind kind, Backend backend) {
         QFile f(dir.filePath(file));
         if (!f.open(QIODevice::ReadOnly))
             continue;
-        byNumber.insert(number, SchemaScript{number, file, QString::fromUtf8(f.readAll())});
+        byNumber.insert(number,
+                        SchemaScript{number, file, withIncludes(QString::fromUtf8(f.readAll()), file)});
     }
     return byNumber.values();
 }

@@ -17,12 +17,13 @@ SchemaKind kindOfDatabase(const QString& name);
 struct SchemaScript {
     int number = 0;
     QString name; // file name
-    QString text; // portable text, as written
+    QString text; // portable text, as written, with its includes in place
 };
 
 // The scripts of a kind for an engine, in number order: NNNN_<what>.sql serves both engines,
 // NNNN_<what>.sqlite.sql / NNNN_<what>.pg.sql only one (and take the place of a portable file of the
 // same number).
+// A line "--@include <path>" stands for the text of that file below the schema folder (shared/...).
 QList<SchemaScript> schemaScripts(SchemaKind kind, platform::db::Backend backend);
 
 // The highest script number the database records; 0 for a database without scripts.

@@ -8,11 +8,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace qo::server {
+
+class ServerEngine;
 
 // The server as a whole: the stand-in of its system database and system procedures. SQLite: the
 // server folder, one <Name>.db per database and master.db; PostgreSQL: one schema per database in
-// the server's database, and the schema master.
+// the server's database, and the schema master. What differs between the two is a ServerEngine
+// (server_engine.h); this class holds what they share.
 class Server {
 public:
     // `access` gives the server name and the account (its database is not used).
@@ -38,8 +43,13 @@ public:
     // Opens a database of the server with this server's account.
     platform::db::Connection open(const QString& database, bool readOnly = false) const;
 
-    // A new database from a shipped image: SQLite copies the file in as <Name>.db; PostgreSQL builds
-    // the schema from the scripts and copies the image's rows. Refused when the database exists.
+    // Every creation below is all or nothing and takes its turn: one lock per server, taken before
+    // anything exists, serialises them across processes (SQLite: a lock file in the server folder;
+    // PostgreSQL: an advisory lock held by the creating transaction). A name already taken is refused
+    // with "Database '<name>' already exists."; a failure leaves nothing behind and is the error raised.
+
+    // A new database from a shipped image: SQLite copies the file in as <Name>.db (never over an
+    // existing file); PostgreSQL builds the schema from the scripts and copies the image's rows.
     void attach(const QString& name, const QString& imagePath);
     // A new, empty database of the kind its name gives, built from the scripts.
     void createDatabase(const QString& name);
@@ -47,8 +57,7 @@ public:
     int upgrade(const QString& name);
 
     // A copy of a template database under a new name (SQLite: an online backup of the template file;
-    // PostgreSQL: a schema from the scripts, then the template's rows). Creations are serialised; a
-    // failed one leaves nothing behind.
+    // PostgreSQL: a schema from the scripts, then the template's rows).
     void createFromTemplate(const QString& newName, const QString& templateName);
 
     // Rebuilds the indexes of a database and refreshes its statistics, writing one 'REINDEXED' row per
@@ -66,15 +75,11 @@ public:
     void setHashIterations(int iterations) { hashIterations_ = iterations; }
 
 private:
-    platform::db::ConnectionDescriptor descriptorFor(const QString& database, bool readOnly = false) const;
-    platform::db::Connection openServerLevel() const; // PostgreSQL, no schema
-    void checkNewName(const QString& name);
-    void dropDatabase(const QString& name) noexcept;
-    QStringList tablesOf(platform::db::Connection& c) const;
-    void copyImageRows(platform::db::Connection& target, const QString& imagePath);
+    void checkName(const QString& name) const;
 
     platform::db::ConnectionDescriptor access_;
     platform::db::ServerAddress address_;
+    std::shared_ptr<const ServerEngine> engine_;
     int hashIterations_ = 0;
 };
 

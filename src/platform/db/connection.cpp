@@ -166,9 +166,7 @@ void Connection::executeScript(const QString& script) {
 
 void Connection::setFlag(const QString& name, bool on) {
     d->checkOpen();
-    if (!Dialect::isPlainName(name))
-        raise(err::EngineError, QStringLiteral("Invalid flag name '%1'.").arg(name),
-              QStringLiteral("Connection"));
+    Dialect::plainName(name, QStringLiteral("Connection"));
     if (!d->dialect.isSqlite())
         pg::rows(*d, QStringLiteral("SELECT set_config(?, ?, false)"),
                  QVariantList{QVariant(QStringLiteral("qo.") + name.toLower()),

@@ -1,5 +1,7 @@
 #include "platform/db/dialect.h"
 
+#include "platform/db/db_error.h"
+
 namespace qo::platform::db {
 
 QString Dialect::like() const {
@@ -41,6 +43,12 @@ bool Dialect::isPlainName(const QString& name) {
             return false;
     }
     return true;
+}
+
+QString Dialect::plainName(const QString& name, const QString& source) {
+    if (!isPlainName(name))
+        raise(err::EngineError, QStringLiteral("'%1' is no plain name.").arg(name), source);
+    return name;
 }
 
 QString Dialect::nowText() const {

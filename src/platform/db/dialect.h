@@ -27,6 +27,9 @@ public:
     static QString quoted(const QString& name);
     // True for a plain name: a letter or "_", then letters, digits and "_" (at most 63 bytes).
     static bool isPlainName(const QString& name);
+    // The name itself when it is plain; otherwise raises 0x80040E14 from `source`. Every name written
+    // into SQL text that does not come from the program's own constants passes here.
+    static QString plainName(const QString& name, const QString& source);
 
     // The current local time as 'yyyy-MM-dd HH:mm:ss' text, computed by the server.
     QString nowText() const;

@@ -21,9 +21,7 @@ bool sameName(const QString& a, const QString& b) {
 }
 
 QString checkedName(const QString& name) {
-    if (!Dialect::isPlainName(name))
-        raise(err::EngineError, QStringLiteral("'%1' cannot be written to.").arg(name), Source);
-    return name;
+    return Dialect::plainName(name, Source);
 }
 
 QString columnOf(const FieldInfo& f) {

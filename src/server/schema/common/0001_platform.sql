@@ -1,20 +1,3 @@
 -- The schema version and the column catalogue of the common database.
 
-CREATE TABLE Versiune_Schema (
-    Versiune INTEGER NOT NULL PRIMARY KEY,
-    Aplicata_La VARCHAR(19)
-);
-
-CREATE TABLE qo_columns (
-    object_name VARCHAR(128) NOT NULL,
-    column_name VARCHAR(128) NOT NULL,
-    ordinal INTEGER NOT NULL,
-    ado_type INTEGER NOT NULL,
-    defined_size INTEGER,
-    precision INTEGER,
-    scale INTEGER,
-    base_table VARCHAR(128),
-    base_column VARCHAR(128),
-    is_key FLAG DEFAULT 0,
-    PRIMARY KEY (object_name, column_name)
-);
+--@include shared/platform_tables.sql

@@ -1,0 +1,221 @@
+// The PostgreSQL server: one schema per database in the server's database, logins and roles as real
+// roles. A database is made on one connection in one transaction (its schema, its scripts, its rows and
+// the grants), under a transaction-level advisory lock: it appears whole or not at all.
+#include "platform/db/db_error.h"
+#include "platform/db/recordset.h"
+#include "platform/db/sqlite_file.h"
+#include "platform/db/transaction.h"
+#include "server/schema_runner.h"
+#include "server/server_engine.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <libpq-fe.h>
+
+namespace qo::server {
+
+using namespace platform::db;
+
+namespace {
+
+const QString Source = QStringLiteral("Master");
+constexpr int LockWaitMs = 60000;
+
+// Tables of a schema, plain names only (names from the engine's own catalogue; anything else is skipped).
+QStringList tablesIn(Connection& c, const QString& schemaExpression, const QVariantList& params = {}) {
+    auto rs = c.query(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = ") +
+                          schemaExpression + QStringLiteral(" ORDER BY tablename"),
+                      params);
+    QStringList names;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+        if (Dialect::isPlainName(rs->value(0).toString()))
+            names.append(rs->value(0).toString());
+    return names;
+}
+
+bool isBookkeeping(const QString& table) {
+    return table.compare(QLatin1String("versiune_schema"), Qt::CaseInsensitive) == 0 ||
+           table.compare(QLatin1String("qo_columns"), Qt::CaseInsensitive) == 0;
+}
+
+// The rows of every table of a shipped SQLite image, into the tables of the same names that the
+// scripts built on `target`; the image's own bookkeeping stays behind.
+void copyImageRows(Connection& target, const QString& imagePath) {
+    sqlitefile::File image(imagePath, sqlitefile::Mode::ReadOnly);
+    QStringList tables;
+    image.forEachRow(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rootpage"),
+                     [&](const QStringList&, const QVariantList& row) {
+                         const QString table = row.value(0).toString();
+                         if (Dialect::isPlainName(table) && !isBookkeeping(table) &&
+                             !table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                             tables.append(table);
+                     });
+    for (const QString& table : tables) {
+        image.forEachRow(
+            QStringLiteral("SELECT * FROM ") + table, [&](const QStringList& names, const QVariantList& row) {
+                QStringList columns, marks;
+                QVariantList values;
+                for (int i = 0; i < names.size(); ++i) {
+                    if (!Dialect::isPlainName(names[i]))
+                        continue;
+                    columns.append(names[i]);
+                    marks.append(QStringLiteral("?"));
+                    values.append(row[i]);
+                }
+                target.execute(
+                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
+                        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                    values);
+            });
+    }
+}
+
+// The template's rows into the tables the scripts built in the connection's current schema.
+void copyTemplateRows(Connection& target, const QString& templateName) {
+    const QString from = Dialect::quoted(templateName.toLower());
+    const QStringList built = tablesIn(target, QStringLiteral("current_schema()"));
+    for (const QString& table : tablesIn(target, QStringLiteral("?"), {templateName.toLower()})) {
+        if (!built.contains(table, Qt::CaseInsensitive) || isBookkeeping(table))
+            continue; // objects come from the scripts alone; rows only into what they built
+        target.execute(
+            QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%1 ON CONFLICT DO NOTHING").arg(table, from));
+    }
+}
+
+class PgServer final : public ServerEngine {
+public:
+    using ServerEngine::ServerEngine;
+
+    bool reachable() const override {
+        const QByteArray host = address_.host.toUtf8(), port = QByteArray::number(address_.port),
+                         name = address_.database.toUtf8(),
+                         wait = QByteArray::number(qMax(2, access_.timeoutSeconds));
+        const char* keys[] = {"host", "port", "dbname", "connect_timeout", nullptr};
+        const char* values[] = {host.constData(), port.constData(), name.constData(), wait.constData(),
+                                nullptr};
+        return PQpingParams(keys, values, 0) == PQPING_OK;
+    }
+
+    void ensureMaster() const override {
+        const QString master = QLatin1String(MasterDatabase);
+        {
+            Connection c = open(QString());
+            if (schemaExists(c, master)) {
+                Connection m = open(master);
+                if (schemaVersion(m) >= currentVersion(master))
+                    return;
+            }
+        }
+        Connection c = open(QString());
+        Transaction tx(c);
+        takeCreationLock(c);
+        if (!schemaExists(c, master)) {
+            try {
+                c.execute(QStringLiteral("CREATE SCHEMA master"));
+            } catch (const Error& e) {
+                throw Error(err::Unreachable, e.description(), Source);
+            }
+        }
+        useSchema(c, master);
+        applySchema(c, SchemaKind::Master);
+        tx.commit();
+    }
+
+    QStringList databases() const override {
+        Connection c = open(QString());
+        auto rs = c.query(QStringLiteral(
+            "SELECT COALESCE(obj_description(oid, 'pg_namespace'), nspname) FROM pg_namespace "
+            "WHERE nspname NOT LIKE 'pg\\_%' AND nspname NOT IN ('information_schema', 'public', 'master') "
+            "ORDER BY lower(nspname)"));
+        QStringList names;
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            names.append(rs->value(0).toString());
+        return names;
+    }
+
+    QString dataFileOf(const QString& name) const override {
+        return databases().contains(name, Qt::CaseInsensitive) ? name.toLower() : QString();
+    }
+
+    void create(const NewDatabase& request) const override {
+        Connection c = open(QString());
+        Transaction tx(c);
+        takeCreationLock(c);
+        refuseTaken(request.name, databases());
+        const QString schema = request.name.toLower();
+        c.execute(QStringLiteral("CREATE SCHEMA ") + Dialect::quoted(schema));
+        // The name is checked (letters, digits, "_"), so it may stand as a literal here.
+        c.execute(QStringLiteral("COMMENT ON SCHEMA ") + Dialect::quoted(schema) + QStringLiteral(" IS '") +
+                  request.name + QLatin1Char('\''));
+        useSchema(c, request.name);
+        applySchema(c, kindOfDatabase(request.name));
+        if (request.from == NewDatabase::From::Image)
+            copyImageRows(c, request.source);
+        else if (request.from == NewDatabase::From::Template)
+            copyTemplateRows(c, request.source);
+        c.query(QStringLiteral("SELECT master.qo_grant_reader(?)"), {schema});
+        tx.commit();
+    }
+
+    QStringList tablesOf(Connection& c) const override {
+        return tablesIn(c, QStringLiteral("current_schema()"));
+    }
+
+    void reindexTable(Connection& c, const QString& table) const override {
+        c.execute(QStringLiteral("REINDEX TABLE ") + table);
+        c.execute(QStringLiteral("ANALYZE ") + table);
+    }
+
+    void createLogin(Connection& master, const QString& login, const QString& password, int) const override {
+        master.query(QStringLiteral("SELECT master.qo_create_login(?, ?)"), {login, password});
+    }
+
+    void grantAccess(Connection& master, const QString& database, const QString& login) const override {
+        master.query(QStringLiteral("SELECT master.qo_grant_access(?, ?)"), {database.toLower(), login});
+    }
+
+    void addRoleMember(Connection& master, const QString& database, bool owner,
+                       const QString& login) const override {
+        master.query(QStringLiteral("SELECT master.qo_add_role_member(?, ?, ?)"),
+                     {database.toLower(), owner, login});
+    }
+
+private:
+    static bool schemaExists(Connection& c, const QString& name) {
+        return c.query(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {name.toLower()})
+                   ->recordCount() > 0;
+    }
+
+    // The one lock of every creation on this server's database, held until the transaction ends. Waited
+    // for in steps, so that a long creation elsewhere gives a clear refusal rather than a statement
+    // time-out.
+    static void takeCreationLock(Connection& c) {
+        const QDeadlineTimer deadline(LockWaitMs);
+        while (!c.scalar(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext('qo_create_database'))"))
+                    .toBool()) {
+            if (deadline.hasExpired())
+                raise(err::Timeout, QStringLiteral("Another database is being created on this server."),
+                      Source);
+            QThread::msleep(50);
+        }
+    }
+
+    // Makes the transaction's statements work in the schema of `database`, as a connection to it would
+    // (a company database also sees the common one); undone when the transaction ends.
+    static void useSchema(Connection& c, const QString& database) {
+        QString path = Dialect::quoted(database.toLower());
+        if (kindOfDatabase(database) == SchemaKind::Company)
+            path += QStringLiteral(", rizor_udirorore");
+        c.query(QStringLiteral("SELECT set_config('search_path', ?, true)"),
+                {QVariant(path + QStringLiteral(", public"))});
+    }
+};
+
+} // namespace
+
+std::shared_ptr<const ServerEngine> makePgEngine(ConnectionDescriptor access, ServerAddress address) {
+    return std::make_shared<PgServer>(std::move(access), std::move(address));
+}
+
+} // namespace qo::server

@@ -1,0 +1,158 @@
+// The SQLite server: a folder holding <Name>.db for each database and master.db, logins and roles as
+// rows of master.db. Databases are made under a lock file in the folder, each a new file that nothing
+// else may be at.
+#include "platform/core/paths.h"
+#include "platform/db/db_error.h"
+#include "platform/db/recordset.h"
+#include "platform/db/sqlite_file.h"
+#include "platform/db/sqlite_logins.h"
+#include "server/schema_runner.h"
+#include "server/server_engine.h"
+
+#include <QFileInfo>
+
+namespace qo::server {
+
+using namespace platform::db;
+
+namespace {
+
+// How long a creation waits for another one on the same folder.
+constexpr int LockWaitMs = 60000;
+
+class SqliteServer final : public ServerEngine {
+public:
+    using ServerEngine::ServerEngine;
+
+    bool reachable() const override {
+        const QFileInfo info(address_.folder);
+        return info.isDir() && info.isReadable();
+    }
+
+    void ensureMaster() const override {
+        if (masterIsCurrent())
+            return;
+        sqlitefile::FolderLock lock(address_.folder);
+        lock.lock(LockWaitMs);
+        const QString existing = dataFileOf(QLatin1String(MasterDatabase));
+        const QString path = existing.isEmpty() ? fileOf(QStringLiteral("master")) : existing;
+        if (existing.isEmpty())
+            sqlitefile::createNew(path);
+        try {
+            Connection c = open(QLatin1String(MasterDatabase));
+            applySchema(c, SchemaKind::Master);
+        } catch (...) {
+            if (existing.isEmpty())
+                sqlitefile::remove(path);
+            throw;
+        }
+    }
+
+    QStringList databases() const override {
+        QStringList names;
+        for (const QString& file : platform::paths::listFolder(address_.folder, {QStringLiteral("*.db")}))
+            if (file.compare(QLatin1String("master.db"), Qt::CaseInsensitive) != 0)
+                names.append(file.chopped(3));
+        return names;
+    }
+
+    QString dataFileOf(const QString& name) const override {
+        const bool master = name.compare(QLatin1String(MasterDatabase), Qt::CaseInsensitive) == 0;
+        return platform::paths::resolveNoCase(address_.folder, (master ? QStringLiteral("master") : name) +
+                                                                   QStringLiteral(".db"));
+    }
+
+    void create(const NewDatabase& request) const override {
+        sqlitefile::FolderLock lock(address_.folder);
+        lock.lock(LockWaitMs);
+        refuseTaken(request.name, databases());
+        const QString path = fileOf(request.name);
+        switch (request.from) {
+        case NewDatabase::From::Scripts:
+            sqlitefile::createNew(path);
+            break;
+        case NewDatabase::From::Image:
+            sqlitefile::createNew(path, request.source);
+            break;
+        case NewDatabase::From::Template:
+            sqlitefile::createNew(path, dataFileOf(request.source));
+            break;
+        }
+        try {
+            Connection c = open(request.name);
+            applySchema(c, kindOfDatabase(request.name));
+        } catch (...) {
+            sqlitefile::remove(path);
+            throw;
+        }
+    }
+
+    QStringList tablesOf(Connection& c) const override {
+        QStringList names;
+        auto rs = c.query(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name "
+                                         "NOT LIKE 'sqlite%' ORDER BY rootpage"));
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            if (Dialect::isPlainName(rs->value(0).toString())) // anything else is skipped
+                names.append(rs->value(0).toString());
+        return names;
+    }
+
+    void reindexTable(Connection& c, const QString& table) const override {
+        c.execute(QStringLiteral("REINDEX ") + table);
+        c.execute(QStringLiteral("ANALYZE ") + table);
+    }
+
+    void createLogin(Connection& master, const QString& login, const QString& password,
+                     int hashIterations) const override {
+        if (master.query(QStringLiteral("SELECT 1 FROM Utilizatori_Server WHERE Login_Name = ?"), {login})
+                ->recordCount() > 0)
+            raise(err::EngineError, QStringLiteral("The login '%1' already exists.").arg(login),
+                  QStringLiteral("Master"));
+        const PasswordHash h =
+            hashIterations > 0 ? hashPassword(password, hashIterations) : hashPassword(password);
+        master.execute(
+            QStringLiteral(
+                "INSERT INTO Utilizatori_Server (Login_Name, Parola_Hash, Sare, Iteratii, Creat_La) "
+                "VALUES (?, ?, ?, ?, ") +
+                master.dialect().nowText() + QLatin1Char(')'),
+            {login, h.hashHex, h.saltHex, h.iterations});
+    }
+
+    void grantAccess(Connection& master, const QString& database, const QString& login) const override {
+        addRole(master, database, login, QStringLiteral("public"));
+    }
+
+    void addRoleMember(Connection& master, const QString& database, bool owner,
+                       const QString& login) const override {
+        addRole(master, database, login,
+                owner ? QStringLiteral("db_owner") : QStringLiteral("db_DoarCitire"));
+    }
+
+private:
+    QString fileOf(const QString& name) const {
+        return address_.folder + QLatin1Char('/') + name + QStringLiteral(".db");
+    }
+
+    bool masterIsCurrent() const {
+        if (dataFileOf(QLatin1String(MasterDatabase)).isEmpty())
+            return false;
+        Connection c = open(QLatin1String(MasterDatabase));
+        return schemaVersion(c) >= currentVersion(QLatin1String(MasterDatabase));
+    }
+
+    static void addRole(Connection& master, const QString& database, const QString& login,
+                        const QString& role) {
+        master.execute(
+            QStringLiteral("INSERT INTO Utilizatori_Roluri (Baza_Date, Login_Name, Rol) VALUES (?, ?, ?) "
+                           "ON CONFLICT DO NOTHING"),
+            {database, login, role});
+    }
+};
+
+} // namespace
+
+std::shared_ptr<const ServerEngine> makeSqliteEngine(ConnectionDescriptor access, ServerAddress address) {
+    return std::make_shared<SqliteServer>(std::move(access), std::move(address));
+}
+
+} // namespace qo::server

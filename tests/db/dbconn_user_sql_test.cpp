@@ -123,7 +123,8 @@ TEST_F(UserSqlTest, TheServerRunsOneStatementWhateverTheTextCheckSaw) {
 }
 
 // The session's own role is out of reach however set_config is written: each of these would give the
-// operating-system account (a superuser here) back, and with it the server's files.
+// operating-system account (a superuser here) back, and with it the server's files to the query run
+// after it (query_to_xml checks its rights when it runs, not when the statement starts).
 TEST_F(UserSqlTest, ARoleTakenBackIsRefusedHoweverSpelled) {
     if (!onPostgres())
         GTEST_SKIP() << "SQLite has no roles";
@@ -140,7 +141,9 @@ TEST_F(UserSqlTest, ARoleTakenBackIsRefusedHoweverSpelled) {
     };
     for (const QString& name : spellings) {
         const QString sql =
-            QStringLiteral("SELECT %1('role', 'none', true), pg_read_file('PG_VERSION')").arg(name);
+            QStringLiteral("SELECT %1('role', 'none', true), "
+                           "query_to_xml('SELECT pg_read_file(''PG_VERSION'')', true, false, '')")
+                .arg(name);
         SCOPED_TRACE(sql.toStdString());
         EXPECT_THROW(queryUserSql(conn, sql), Error);
     }

@@ -61,7 +61,7 @@ void run(ConnectionImpl& c, QSqlQuery& q, const QString& sql, const QVariantList
 
 // Type OIDs of the server's built-in types that results carry.
 namespace oid {
-constexpr Oid Bool = 16, Bytea = 17, Int8 = 20, Int2 = 21, Int4 = 23, Text = 25, Oid_ = 26, Float4 = 700,
+constexpr Oid Bool = 16, Bytea = 17, Int8 = 20, Int2 = 21, Int4 = 23, Text = 25, ObjectId = 26, Float4 = 700,
               Float8 = 701, Money = 790, BpChar = 1042, Date = 1082, Timestamp = 1114, TimestampTz = 1184,
               Numeric = 1700;
 } // namespace oid
@@ -122,7 +122,7 @@ QVariant valueOf(const PGresult* result, int row, int column) {
     case oid::Int8:
     case oid::Int2:
     case oid::Int4:
-    case oid::Oid_:
+    case oid::ObjectId:
         return bytes.toLongLong();
     case oid::Float4:
     case oid::Float8: {

@@ -26,10 +26,35 @@ TEST(ScriptSplitTest, SplitsOnlyAtStatementEnds) {
              "CREATE TRIGGER g AFTER INSERT ON t BEGIN UPDATE t SET a = 1; DELETE FROM u; END; SELECT 1;"),
          2},
         {QStringLiteral("SELECT \"a;b\" FROM t"), 1},
+        // PostgreSQL's escape strings end where the server ends them; "$" inside a name opens nothing.
+        {QStringLiteral("SELECT E'\\'';COMMIT;DELETE FROM t;--'"), 3},
+        {QStringLiteral("SELECT e'it\\'s; fine', E'\\\\'; SELECT 2"), 2},
+        {QStringLiteral("SELECT 'a\\'; SELECT 2"), 2},
+        {QStringLiteral("SELECT 1 AS a$b$; DELETE FROM t"), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script.toStdString());
         EXPECT_EQ(sqltext::splitStatements(c.script).size(), c.statements);
+    }
+}
+
+TEST(ScriptWordsTest, QuotedNamesReadAsTheServerReadsThem) {
+    struct Case {
+        QString text;
+        QStringList words;
+    };
+    const Case cases[] = {
+        {QStringLiteral("SELECT \"set_config\"('x') -- set_config"),
+         {QStringLiteral("SELECT"), QStringLiteral("set_config")}},
+        {QStringLiteral("SELECT 'set_config', \"a\"\"b\" FROM t$1"),
+         {QStringLiteral("SELECT"), QStringLiteral("a\"b"), QStringLiteral("FROM"), QStringLiteral("t$1")}},
+        {QStringLiteral("SELECT u&\"set\\005fconfig\", U&\"d!0061t!+000061\" UESCAPE '!'"),
+         {QStringLiteral("SELECT"), QStringLiteral("u"), QStringLiteral("set_config"), QStringLiteral("U"),
+          QStringLiteral("data"), QStringLiteral("UESCAPE")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(sqltext::words(c.text), c.words);
     }
 }
 

@@ -87,3 +87,25 @@ TEST(RecordsetCriteria, FindAndFilterWorkUnderASort) {
     EXPECT_EQ(rs->recordCount(), 2);
     EXPECT_EQ(ids(*rs), (QList<int>{5, 1})) << "Null name first";
 }
+
+TEST(RecordsetCriteria, NumbersOfEveryKindCompareAsNumbers) {
+    const int types[] = {ado::SmallInt,    ado::Integer, ado::Single, ado::Double, ado::Currency,
+                         ado::DecimalType, ado::TinyInt, ado::BigInt, ado::Numeric};
+    for (const int type : types) {
+        SCOPED_TRACE(type);
+        RecordsetBuilder b({fieldOf("Id", ado::Integer), fieldOf("Numar", type, 0, 18, 2)});
+        for (const int n : {1, 10, 21}) {
+            b.appendInt(n);
+            b.appendValue(qint64(n));
+            b.endRow();
+        }
+        auto rs = b.finish();
+        for (const TextMatch op : {TextMatch::BeginsWith, TextMatch::Contains}) {
+            const auto one = Criterion::fromTyped(rs->field(1), QStringLiteral("1"), op, ro);
+            ASSERT_TRUE(one);
+            rs->filter(*one);
+            EXPECT_EQ(ids(*rs), QList<int>{1});
+        }
+        EXPECT_FALSE(Criterion::fromTyped(rs->field(1), QStringLiteral("1x"), TextMatch::Contains, ro));
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/db/dialect.h"
+#include "platform/db/recordset.h"
 
 #include <QRandomGenerator>
 
@@ -28,9 +29,19 @@ void DbFixture::TearDown() {
     if (onPostgres()) {
         try {
             Connection a = admin();
+            // The reader roles of the test's databases: named from the test's own database, they
+            // hold rights there and nowhere else.
+            QStringList roles = roles_;
+            auto readers = a.query(
+                QStringLiteral("SELECT DISTINCT r.rolname FROM pg_shdepend d "
+                               "JOIN pg_roles r ON r.oid = d.refobjid JOIN pg_database b ON b.oid = d.dbid "
+                               "WHERE b.datname = ? AND r.rolname LIKE 'qo\\_r\\_%'"),
+                {pgDatabase_});
+            for (readers->moveFirst(); !readers->eof(); readers->moveNext())
+                roles.append(readers->value(0).toString());
             a.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase_ +
                       QStringLiteral(" WITH (FORCE)"));
-            for (const QString& role : roles_)
+            for (const QString& role : roles)
                 a.execute(QStringLiteral("DROP ROLE IF EXISTS ") + Dialect::quoted(role));
         } catch (const Error& e) {
             ADD_FAILURE() << "cleaning the test database failed: " << e.what();

@@ -27,8 +27,10 @@ struct ConnectionImpl {
     bool open = false;
     bool readOnly = false;
     bool company = false;
-    bool userSql = false; // statements must be read-only (user-written SQL)
-    QString schema;       // PostgreSQL schema of the database
+    // User-written SQL: statements must be read-only (SQLite); queries go through libpq's extended
+    // protocol, which takes one statement alone (PostgreSQL).
+    bool userSql = false;
+    QString schema; // PostgreSQL schema of the database
     int depth = 0;
     int commandTimeout = 30;
     QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever);

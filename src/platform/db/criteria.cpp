@@ -71,8 +71,14 @@ std::optional<Predicate> Criterion::fromTyped(const FieldInfo& field, const QStr
             return !values::isEmptyOrNull(cell) && values::flag(cell) == want;
         });
     }
+    case ado::SmallInt:
     case ado::Integer:
-    case 14: // adDecimal
+    case ado::Single:
+    case ado::Double:
+    case ado::Currency:
+    case ado::DecimalType:
+    case ado::TinyInt:
+    case ado::BigInt:
     case ado::Numeric: {
         const auto wanted = numbers::parseLocaleNumber(typed, locale);
         if (!wanted)

@@ -18,8 +18,8 @@ enum class TextMatch { BeginsWith, Contains };
 class Criterion {
 public:
     // A predicate matching rows whose field (found by name in the row) equals or matches the text:
-    // - integer, flag, 8-byte integer and decimal fields (ADO 3, 11, 14, 131): the text must read as
-    //   one number under the locale (for flags also yes/no words) and the cell must equal it;
+    // - number fields of every kind (ADO 2, 3, 4, 5, 6, 14, 17, 20, 131) and flags (11): the text must
+    //   read as one number under the locale (for flags also yes/no words) and the cell must equal it;
     // - date fields (135): the locale's short date or ISO, equal to the cell's day;
     // - any other field: the cell's text (numbers as vbStr shows them) begins with or contains the
     //   text, ignoring case.

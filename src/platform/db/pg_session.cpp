@@ -1,5 +1,5 @@
 // PostgreSQL side of the connection: opening through Qt's QPSQL driver, classifying a failed open with
-// libpq's PQping, statements through QSqlQuery.
+// libpq's PQping, statements through QSqlQuery, user-written SQL through libpq's extended protocol.
 #include "platform/db/connection_impl.h"
 #include "platform/db/db_error.h"
 #include "platform/db/decimalcell.h"
@@ -9,6 +9,7 @@
 
 #include "platform/numbers/decimal.h"
 
+#include <QDate>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -16,6 +17,8 @@
 #include <QSqlResult>
 
 #include <libpq-fe.h>
+
+#include <memory>
 
 namespace qo::platform::db::pg {
 
@@ -56,56 +59,128 @@ void run(ConnectionImpl& c, QSqlQuery& q, const QString& sql, const QVariantList
     Q_UNUSED(c);
 }
 
-// The field a result column has when no catalogue entry describes it, from its type OID.
-FieldInfo typeOfOid(const QSqlField& f) {
+// Type OIDs of the server's built-in types that results carry.
+namespace oid {
+constexpr Oid Bool = 16, Bytea = 17, Int8 = 20, Int2 = 21, Int4 = 23, Text = 25, ObjectId = 26, Float4 = 700,
+              Float8 = 701, Money = 790, BpChar = 1042, Date = 1082, Timestamp = 1114, TimestampTz = 1184,
+              Numeric = 1700;
+} // namespace oid
+
+// The declared type of a result column from its type OID and the length and precision the driver
+// reports.
+QString declaredTypeOf(Oid type, int length, int precision) {
+    static const QHash<Oid, QString> plain = {
+        {oid::Bool, QStringLiteral("BOOLEAN")},   {oid::Int8, QStringLiteral("BIGINT")},
+        {oid::Int2, QStringLiteral("SMALLINT")},  {oid::Int4, QStringLiteral("INTEGER")},
+        {oid::Float4, QStringLiteral("REAL")},    {oid::Float8, QStringLiteral("FLOAT")},
+        {oid::Money, QStringLiteral("MONEY")},    {oid::Date, QStringLiteral("DATE")},
+        {oid::Timestamp, QStringLiteral("DATE")}, {oid::TimestampTz, QStringLiteral("DATE")},
+        {oid::Bytea, QStringLiteral("BYTEA")},    {oid::Text, QStringLiteral("TEXT")},
+    };
+    if (const auto it = plain.constFind(type); it != plain.cend())
+        return *it;
+    if (type == oid::Numeric)
+        return length > 0 ? QStringLiteral("NUMERIC(%1,%2)").arg(length).arg(qMax(0, precision))
+                          : QStringLiteral("NUMERIC");
+    if (type == oid::BpChar)
+        return QStringLiteral("CHAR(%1)").arg(qMax(1, length));
+    return length > 0 ? QStringLiteral("VARCHAR(%1)").arg(length) : QStringLiteral("VARCHAR(255)");
+}
+
+// The field a result column has when no catalogue entry describes it.
+FieldInfo typeOfOid(Oid type, int length, int precision) {
     FieldInfo info;
-    QString decl;
-    switch (f.typeID()) {
-    case 16:
-        decl = QStringLiteral("BOOLEAN");
-        break;
-    case 20:
-        decl = QStringLiteral("BIGINT");
-        break;
-    case 21:
-        decl = QStringLiteral("SMALLINT");
-        break;
-    case 23:
-        decl = QStringLiteral("INTEGER");
-        break;
-    case 700:
-        decl = QStringLiteral("REAL");
-        break;
-    case 701:
-        decl = QStringLiteral("FLOAT");
-        break;
-    case 790:
-        decl = QStringLiteral("MONEY");
-        break;
-    case 1700:
-        decl = f.length() > 0 ? QStringLiteral("NUMERIC(%1,%2)").arg(f.length()).arg(qMax(0, f.precision()))
-                              : QStringLiteral("NUMERIC");
-        break;
-    case 1082:
-    case 1114:
-    case 1184:
-        decl = QStringLiteral("DATE");
-        break;
-    case 17:
-        decl = QStringLiteral("BYTEA");
-        break;
-    case 25:
-        decl = QStringLiteral("TEXT");
-        break;
-    case 1042:
-        decl = QStringLiteral("CHAR(%1)").arg(qMax(1, f.length()));
-        break;
-    default:
-        decl =
-            f.length() > 0 ? QStringLiteral("VARCHAR(%1)").arg(f.length()) : QStringLiteral("VARCHAR(255)");
-    }
-    applyDeclaredType(decl, info);
+    applyDeclaredType(declaredTypeOf(type, length, precision), info);
     return info;
+}
+
+// A result column with the table and column it comes from, which the result names by numbers only.
+DriverColumn columnOf(const ConnectionImpl& c, const PGresult* result, int i, const QString& label,
+                      const FieldInfo& type) {
+    DriverColumn dc;
+    dc.label = label;
+    dc.type = type;
+    if (result && i < PQnfields(result)) {
+        const quint64 key = (quint64(PQftable(result, i)) << 16) | quint64(PQftablecol(result, i) & 0xffff);
+        const auto origin = c.pgColumns.value(key);
+        dc.table = origin.first;
+        dc.column = origin.second;
+    }
+    return dc;
+}
+
+// A cell of a libpq result as Qt's driver would give it (timestamps as their day, as the layer
+// types them).
+QVariant valueOf(const PGresult* result, int row, int column) {
+    if (PQgetisnull(result, row, column))
+        return {};
+    const char* text = PQgetvalue(result, row, column);
+    const QByteArray bytes(text, PQgetlength(result, row, column));
+    switch (PQftype(result, column)) {
+    case oid::Bool:
+        return bytes == "t";
+    case oid::Int8:
+    case oid::Int2:
+    case oid::Int4:
+    case oid::ObjectId:
+        return bytes.toLongLong();
+    case oid::Float4:
+    case oid::Float8: {
+        bool ok = false;
+        const double d = bytes.toDouble(&ok);
+        return ok ? QVariant(d) : QVariant(QString::fromLatin1(bytes));
+    }
+    case oid::Date:
+    case oid::Timestamp:
+    case oid::TimestampTz:
+        return QDate::fromString(QString::fromLatin1(bytes.left(10)), Qt::ISODate);
+    case oid::Bytea: {
+        size_t size = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+        const QByteArray out(reinterpret_cast<const char*>(raw), qsizetype(size));
+        PQfreemem(raw);
+        return out;
+    }
+    default:
+        return QString::fromUtf8(bytes);
+    }
+}
+
+// Appends one cell in the form its field's type keeps.
+void appendCell(RecordsetBuilder& builder, int adoType, const QVariant& v) {
+    if (v.isNull()) {
+        builder.appendNull();
+        return;
+    }
+    switch (adoType) {
+    case ado::Boolean:
+    case ado::SmallInt:
+    case ado::Integer:
+    case ado::BigInt:
+    case ado::TinyInt:
+        if (v.metaType().id() == QMetaType::QString)
+            builder.appendValue(v);
+        else
+            builder.appendInt(v.toLongLong());
+        break;
+    case ado::Date:
+        builder.appendDate(v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate());
+        break;
+    case ado::LongVarBinary:
+        builder.appendBytes(v.toByteArray());
+        break;
+    case ado::Numeric:
+    case ado::Currency: {
+        const QByteArray text = v.toString().toLatin1();
+        if (const auto d = decimalTextAsDouble(text))
+            builder.appendDouble(*d);
+        else
+            builder.appendValue(v);
+        break;
+    }
+    default:
+        builder.appendValue(v);
+    }
 }
 
 QString schemaPath(const ConnectionImpl& c) {
@@ -134,6 +209,53 @@ void loadColumnNames(ConnectionImpl& c) {
     for (const QVariantList& r : found)
         c.pgColumns.insert((r.value(0).toULongLong() << 16) | (r.value(1).toULongLong() & 0xffff),
                            {r.value(2).toString(), r.value(3).toString()});
+}
+
+// User-written text through libpq's extended protocol (PQexecParams): the server parses it as one
+// statement and refuses a text holding more, whatever the text check in front of it saw.
+std::shared_ptr<Recordset> queryAlone(ConnectionImpl& c, const QString& sql) {
+    c.catalogue.hasObject(QString());
+    loadColumnNames(c);
+    const QVariant handle = c.db.driver()->handle();
+    PGconn* conn = handle.isValid() && (qstrcmp(handle.typeName(), "pg_conn*") == 0 ||
+                                        qstrcmp(handle.typeName(), "PGconn*") == 0)
+                       ? *static_cast<PGconn* const*>(handle.constData())
+                       : nullptr;
+    if (!conn)
+        throw Error::standard(err::ObjectClosed, Source);
+    const QByteArray text = sql.toUtf8();
+    const std::unique_ptr<PGresult, void (*)(PGresult*)> owned(
+        PQexecParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0), PQclear);
+    const PGresult* result = owned.get();
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        throw Error(sqlStateErrorNumber(QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE))),
+                    QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn)).trimmed(),
+                    Source);
+    QList<DriverColumn> columns;
+    for (int i = 0; i < PQnfields(result); ++i) {
+        const Oid type = PQftype(result, i);
+        const int modifier = PQfmod(result, i);
+        // Length and precision as Qt's driver gives them for the same column.
+        int length = PQfsize(result, i), precision = modifier;
+        if (type == oid::Numeric && modifier != -1) {
+            length = modifier >> 16;
+            precision = (modifier - 4) & 0xffff;
+        } else if (length == -1 && modifier >= 4) {
+            length = modifier - 4;
+            precision = -1;
+        }
+        columns.append(columnOf(c, result, i, QString::fromUtf8(PQfname(result, i)),
+                                typeOfOid(type, length, precision)));
+    }
+    const QList<FieldInfo> fields = resolveFields(c.catalogue, sql, columns);
+    RecordsetBuilder builder(fields);
+    for (int row = 0; row < PQntuples(result); ++row) {
+        for (int i = 0; i < fields.size(); ++i)
+            appendCell(builder, fields[i].adoType, valueOf(result, row, i));
+        builder.endRow();
+    }
+    return builder.finish();
 }
 
 } // namespace
@@ -198,6 +320,8 @@ void applyTimeout(ConnectionImpl& c) {
 }
 
 std::shared_ptr<Recordset> query(ConnectionImpl& c, const QString& sql, const QVariantList& params) {
+    if (c.userSql) // user-written text has no parameters
+        return queryAlone(c, sql);
     // Read before the rows stream in: no other statement may run then.
     c.catalogue.hasObject(QString());
     loadColumnNames(c);
@@ -213,59 +337,15 @@ std::shared_ptr<Recordset> query(ConnectionImpl& c, const QString& sql, const QV
                                  : nullptr;
     QList<DriverColumn> columns;
     for (int i = 0; i < record.count(); ++i) {
-        DriverColumn dc;
-        dc.label = record.fieldName(i);
-        dc.type = typeOfOid(record.field(i));
-        if (result && i < PQnfields(result)) {
-            const quint64 key =
-                (quint64(PQftable(result, i)) << 16) | quint64(PQftablecol(result, i) & 0xffff);
-            const auto origin = c.pgColumns.value(key);
-            dc.table = origin.first;
-            dc.column = origin.second;
-        }
-        columns.append(dc);
+        const QSqlField f = record.field(i);
+        columns.append(
+            columnOf(c, result, i, f.name(), typeOfOid(Oid(f.typeID()), f.length(), f.precision())));
     }
     const QList<FieldInfo> fields = resolveFields(c.catalogue, sql, columns);
     RecordsetBuilder builder(fields);
-    const int count = int(fields.size());
     while (q.next()) {
-        for (int i = 0; i < count; ++i) {
-            const QVariant v = q.value(i);
-            if (v.isNull()) {
-                builder.appendNull();
-                continue;
-            }
-            switch (fields[i].adoType) {
-            case ado::Boolean:
-            case ado::SmallInt:
-            case ado::Integer:
-            case ado::BigInt:
-            case ado::TinyInt:
-                if (v.metaType().id() == QMetaType::QString)
-                    builder.appendValue(v);
-                else
-                    builder.appendInt(v.toLongLong());
-                break;
-            case ado::Date:
-                builder.appendDate(v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date()
-                                                                             : v.toDate());
-                break;
-            case ado::LongVarBinary:
-                builder.appendBytes(v.toByteArray());
-                break;
-            case ado::Numeric:
-            case ado::Currency: {
-                const QByteArray text = v.toString().toLatin1();
-                if (const auto d = decimalTextAsDouble(text))
-                    builder.appendDouble(*d);
-                else
-                    builder.appendValue(v);
-                break;
-            }
-            default:
-                builder.appendValue(v);
-            }
-        }
+        for (int i = 0; i < fields.size(); ++i)
+            appendCell(builder, fields[i].adoType, q.value(i));
         builder.endRow();
     }
     if (q.lastError().isValid())

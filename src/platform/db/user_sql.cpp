@@ -7,6 +7,7 @@
 #include "platform/db/sql_text.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -16,44 +17,6 @@ namespace {
 
 const QString Source = QStringLiteral("SQL");
 const QString OneStatement = QStringLiteral("Only one SQL statement may be run at a time.");
-
-// Replaces matches of `re` outside quoted text and comments.
-template <typename Fn>
-QString replaceOutsideLiterals(const QString& sql, const QRegularExpression& re, Fn&& replacement) {
-    static const QRegularExpression literal(
-        QStringLiteral(R"('(?:[^']|'')*'|"(?:[^"]|"")*"|--[^\n]*|/\*.*?\*/)"),
-        QRegularExpression::DotMatchesEverythingOption);
-    QString out;
-    qsizetype last = 0;
-    auto plain = [&](qsizetype from, qsizetype to) {
-        const QString part = sql.mid(from, to - from);
-        qsizetype done = 0;
-        for (auto it = re.globalMatch(part); it.hasNext();) {
-            const auto m = it.next();
-            out += QStringView(part).mid(done, m.capturedStart() - done);
-            out += replacement(m);
-            done = m.capturedEnd();
-        }
-        out += QStringView(part).mid(done);
-    };
-    for (auto it = literal.globalMatch(sql); it.hasNext();) {
-        const auto m = it.next();
-        plain(last, m.capturedStart());
-        out += m.captured(0);
-        last = m.capturedEnd();
-    }
-    plain(last, sql.size());
-    return out;
-}
-
-bool mentionsOutsideLiterals(const QString& sql, const QRegularExpression& re) {
-    bool found = false;
-    replaceOutsideLiterals(sql, re, [&](const QRegularExpressionMatch& m) {
-        found = true;
-        return m.captured(0);
-    });
-    return found;
-}
 
 int readOnlyAuthorizer(void*, int action, const char*, const char*, const char*, const char*) {
     switch (action) {
@@ -67,6 +30,15 @@ int readOnlyAuthorizer(void*, int action, const char*, const char*, const char*,
     }
 }
 
+// Where the statement's text ends, before blanks and comments that trail it.
+qsizetype codeEnd(const QString& text) {
+    const QString code = sqltext::withoutComments(text);
+    qsizetype end = code.size();
+    while (end > 0 && code[end - 1].isSpace())
+        --end;
+    return end;
+}
+
 } // namespace
 
 QString rewriteUserSql(const QString& sql, Backend backend) {
@@ -76,13 +48,16 @@ QString rewriteUserSql(const QString& sql, Backend backend) {
     QString text = statements.value(0);
     if (backend == Backend::Postgres) {
         static const QRegularExpression bracket(QStringLiteral(R"(\[([A-Za-z_][A-Za-z0-9_]*)\])"));
-        text = replaceOutsideLiterals(text, bracket,
-                                      [](const QRegularExpressionMatch& m) { return m.captured(1); });
+        text = sqltext::mapCode(
+            text, [](const QString& code) { return QString(code).replace(bracket, QStringLiteral("\\1")); });
     }
     static const QRegularExpression top(QStringLiteral(R"(^(\s*SELECT\s+(?:DISTINCT\s+)?)TOP\s+(\d+)\s+)"),
                                         QRegularExpression::CaseInsensitiveOption);
-    if (const auto m = top.match(text); m.hasMatch())
-        text = m.captured(1) + text.mid(m.capturedEnd()) + QStringLiteral(" LIMIT ") + m.captured(2);
+    if (const auto m = top.match(text); m.hasMatch()) {
+        const QString rest = m.captured(1) + text.mid(m.capturedEnd());
+        const qsizetype end = codeEnd(rest);
+        text = rest.left(end) + QStringLiteral(" LIMIT ") + m.captured(2) + rest.mid(end);
+    }
     return text;
 }
 
@@ -103,18 +78,28 @@ std::shared_ptr<Recordset> queryUserSql(Connection& connection, const QString& s
         sqlite3_set_authorizer(r.lite, readOnlyAuthorizer, nullptr);
         rows = reader.query(text);
     } else {
-        // A privileged session could take its role back through set_config; such text is refused.
-        static const QRegularExpression setConfig(QStringLiteral(R"(\bset_config\b)"),
-                                                  QRegularExpression::CaseInsensitiveOption);
-        if (mentionsOutsideLiterals(text, setConfig))
+        // A first, friendly refusal of a role taken back through set_config, however it is spelled.
+        // The boundary is below: one statement, read only, under the database's reader role.
+        if (sqltext::words(text).contains(QLatin1String("set_config"), Qt::CaseInsensitive))
             raise(err::EngineError, QStringLiteral("Only queries that read may be run here."), Source);
         if (connection.transactionDepth() > 0)
             raise(err::EngineError, QStringLiteral("User queries cannot run inside a transaction."), Source);
         connection.execute(QStringLiteral("BEGIN READ ONLY"));
         try {
-            connection.execute(QStringLiteral("SET LOCAL ROLE qo_sql_reader"));
-            pg::rows(c, QStringLiteral("SELECT set_config('statement_timeout', ?, true)"),
-                     {QString::number(qint64(qMax(0, timeoutSeconds)) * 1000)});
+            // The reader role of this database reads its tables (a company's, the common ones too) and
+            // nothing else; a login not granted the database is not its member.
+            if (pg::rows(
+                    c,
+                    QStringLiteral("SELECT set_config('role', rolname, true), "
+                                   "set_config('statement_timeout', ?, true) FROM pg_roles "
+                                   "WHERE rolname = public.qo_reader_role(?) AND pg_has_role(oid, 'MEMBER')"),
+                    {QString::number(qint64(qMax(0, timeoutSeconds)) * 1000), c.schema})
+                    .isEmpty())
+                raise(err::EngineError,
+                      QStringLiteral("The login may not read the database '%1'.").arg(c.descriptor.database),
+                      Source);
+            c.userSql = true;
+            const auto plain = qScopeGuard([&c] { c.userSql = false; });
             rows = connection.query(text);
         } catch (...) {
             try {

@@ -17,8 +17,9 @@ class Recordset;
 QString rewriteUserSql(const QString& sql, Backend backend);
 
 // Runs user-written SQL so that it can only read: SQLite on a read-only connection of its own whose
-// authorizer allows only reading; PostgreSQL inside a read-only transaction under the role
-// qo_sql_reader, rolled back afterwards. Requery runs it the same way.
+// authorizer allows only reading; PostgreSQL as one statement through the extended protocol, inside a
+// read-only transaction under the reader role of the connection's database (public.qo_reader_role),
+// rolled back afterwards. Requery runs it the same way.
 std::shared_ptr<Recordset> queryUserSql(Connection& connection, const QString& sql, int timeoutSeconds = 30);
 
 } // namespace qo::platform::db

@@ -1,0 +1,2 @@
+-- Reader roles are PostgreSQL's: SQLite runs user-written queries on a read-only connection of their
+-- own, which reads only the database the login opened. Nothing changes here.

@@ -222,20 +222,24 @@ Frm_Configurare::ServerTest Frm_Configurare::testServer() {
         return ServerTest::EngineUnreachable;
     }
 
+    // An installation that stopped part-way is offered again, like a missing common database; one that
+    // cannot be opened is offered too, and the installation then reports why.
     common_ = std::make_unique<platform::db::Connection>();
     try {
-        common_->open(commonDescriptor_);
-        CmdInstallData->hide();
-        CmdConfigurare->show();
-        Command1->show();
-        return ServerTest::Installed;
+        if (installState(masterDescriptor_, commonDescriptor_) == InstallState::Installed) {
+            common_->open(commonDescriptor_);
+            CmdInstallData->hide();
+            CmdConfigurare->show();
+            Command1->show();
+            return ServerTest::Installed;
+        }
     } catch (const Error&) {
-        loadingFailed();
-        CmdInstallData->show();
-        CmdConfigurare->hide();
-        Command1->hide();
-        return ServerTest::NotInstalled;
     }
+    loadingFailed();
+    CmdInstallData->show();
+    CmdConfigurare->hide();
+    Command1->hide();
+    return ServerTest::NotInstalled;
 }
 
 void Frm_Configurare::onConfigurare() {

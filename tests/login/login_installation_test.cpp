@@ -35,6 +35,17 @@ TEST_F(Installation, ARunStoppedAfterTheCommonDatabaseIsTakenUpByTheNext) {
     EXPECT_EQ(notices_, QStringList{QStringLiteral("In continuare se vor instala bazele de date")});
     EXPECT_EQ(login::installState(descriptor("Master"), common), login::InstallState::Unfinished);
 
+    // The configuration window offers the installation again, though the common database opens.
+    core::SharedState& shared = core::shared();
+    shared.Server_Name = serverName();
+    shared.Common_Database_Name = QStringLiteral("Rizor_Udirorore");
+    shared.Use_Windows_Authentication = onPostgres();
+    auto* f = showForm("Frm_Configurare");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->findControl(QStringLiteral("CmdInstallData"))->isVisibleTo(f));
+    EXPECT_FALSE(f->findControl(QStringLiteral("CmdOk"))->isVisibleTo(f));
+    platform::forms::registry().unload(f);
+
     notices_.clear();
     EXPECT_EQ(install(common), InstallOutcome::Completed);
     const QString folder = programFolder() + QStringLiteral("/Database/");

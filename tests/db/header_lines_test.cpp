@@ -21,19 +21,13 @@ protected:
         DbFixture::SetUp();
         createDatabases();
         conn = open(QString::fromLatin1(Company));
-        conn.executeScript(QStringLiteral(
-            "INSERT INTO qo_columns (object_name, column_name, ordinal, ado_type, defined_size, precision, "
-            "scale, base_table, base_column, is_key) VALUES "
-            "('Doc','Numar',1,200,10,0,0,'Doc','Numar',1),"
-            "('Doc','Client',2,200,20,0,0,'Doc','Client',0),"
-            "('DocLinii','Numar',1,200,10,0,0,'DocLinii','Numar',1),"
-            "('DocLinii','Poz',2,3,4,10,0,'DocLinii','Poz',1),"
-            "('DocLinii','Valoare',3,131,19,18,2,'DocLinii','Valoare',0);"
-            "CREATE TABLE Doc (Numar VARCHAR(10) PRIMARY KEY, Client VARCHAR(20));"
-            "CREATE TABLE DocLinii (Numar VARCHAR(10) NOT NULL, Poz INTEGER NOT NULL, Valoare NUMERIC(18,2), "
-            "PRIMARY KEY (Numar, Poz));"
-            "INSERT INTO Doc (Numar, Client) VALUES ('A', 'x'), ('B', 'y');"
-            "INSERT INTO DocLinii (Numar, Poz, Valoare) VALUES ('A', 2, 2.20), ('A', 1, 1.10);"));
+        createTables(
+            conn, QStringLiteral(
+                      "CREATE TABLE Doc (Numar VARCHAR(10) PRIMARY KEY, Client VARCHAR(20));"
+                      "CREATE TABLE DocLinii (Numar VARCHAR(10) NOT NULL, Poz INTEGER NOT NULL, "
+                      "Valoare NUMERIC(18,2), PRIMARY KEY (Numar, Poz));"
+                      "INSERT INTO Doc (Numar, Client) VALUES ('A', 'x'), ('B', 'y');"
+                      "INSERT INTO DocLinii (Numar, Poz, Valoare) VALUES ('A', 2, 2.20), ('A', 1, 1.10);"));
         doc = db::HeaderLines::open(
             conn, {QStringLiteral("SELECT Numar, Client FROM Doc ORDER BY Numar"), {}},
             {QStringLiteral("SELECT Numar, Poz, Valoare FROM DocLinii"), {}, QStringLiteral("Poz")},

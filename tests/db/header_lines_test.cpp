@@ -3,8 +3,11 @@
 #include "platform/db/header_lines.h"
 #include "platform/numbers/decimal.h"
 #include "support/db_fixture.h"
+#include "support/error_of.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace db = qo::platform::db;
 
@@ -117,4 +120,45 @@ TEST_F(HeaderLinesTest, AReadOnlyDocumentTakesNoEdits) {
     EXPECT_FALSE(ro->parent()->isUpdatable());
     EXPECT_FALSE(ro->child()->isUpdatable());
     EXPECT_EQ(ro->child()->recordCount(), 2);
+}
+
+TEST_F(HeaderLinesTest, ALineTheDatabaseRefusesKeepsItsValuesAndTheDocumentInPlace) {
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+    } cases[] = {
+        {"next document", [&] { doc->parent()->moveNext(); }},
+        {"last document", [&] { doc->parent()->moveLast(); }},
+        {"new document", [&] { doc->parent()->addNew(); }},
+        {"requery", [&] { doc->requery(); }},
+        {"sort", [&] { doc->parent()->sort({QStringLiteral("Client")}); }},
+    };
+    auto lines = doc->child();
+    for (const auto& c : cases) {
+        doc->parent()->moveFirst();
+        lines->moveFirst();
+        lines->setValue(QStringLiteral("Poz"), 2); // the key of the other line of A
+        EXPECT_EQ(qo::test::errorOf(c.leave), qo::err::ConstraintRefused) << c.what;
+        EXPECT_EQ(doc->parent()->value(QStringLiteral("Numar")).toString(), QStringLiteral("A")) << c.what;
+        EXPECT_EQ(lines->editMode(), db::EditMode::InProgress) << c.what;
+        EXPECT_EQ(lines->value(QStringLiteral("Poz")).toInt(), 2) << c.what;
+        lines->cancelUpdate();
+    }
+    doc->parent()->moveNext();
+    EXPECT_EQ(lines->recordCount(), 0);
+}
+
+TEST_F(HeaderLinesTest, LinesThatCannotBeLoadedLeaveNoLinesOfTheDocumentBefore) {
+    ASSERT_EQ(doc->child()->recordCount(), 2);
+    conn.execute(QStringLiteral("ALTER TABLE DocLinii RENAME TO DocLinii_Vechi"));
+    EXPECT_NE(qo::test::errorOf([&] { doc->parent()->moveNext(); }), 0);
+    EXPECT_EQ(doc->parent()->value(QStringLiteral("Numar")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(doc->child()->recordCount(), 0);
+
+    // Once the lines can be read again, asking for them shows the current document's.
+    conn.execute(QStringLiteral("ALTER TABLE DocLinii_Vechi RENAME TO DocLinii"));
+    conn.execute(QStringLiteral("INSERT INTO DocLinii (Numar, Poz, Valoare) VALUES ('B', 1, 5)"));
+    doc->child()->requery();
+    ASSERT_EQ(doc->child()->recordCount(), 1);
+    EXPECT_EQ(doc->child()->value(QStringLiteral("Numar")).toString(), QStringLiteral("B"));
 }

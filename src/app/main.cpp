@@ -4,6 +4,7 @@
 #include "login/shipped_files.h"
 #include "platform/core/services.h"
 #include "platform/dialogs/qt_dialog_service.h"
+#include "platform/report/preview_pane.h"
 #include "platform/settings/store.h"
 #include "platform/system/install.h"
 #include "platform/system/instance_lock.h"
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
     QApplication::setFont(qo::platform::ui::makeFont(qo::platform::ui::fontnames::MsSansSerif, 8.25));
 
     qo::platform::Services services;
-    services.dialogs = std::make_shared<qo::platform::dialogs::QtDialogService>();
+    services.dialogs =
+        std::make_shared<qo::platform::dialogs::QtDialogService>(qo::platform::report::showPreview);
     qo::platform::system::installRealSystemServices(services);
     services.settings = std::make_shared<qo::platform::settings::Store>();
     qo::platform::services() = std::move(services);

@@ -18,14 +18,11 @@ class GridDatabase : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        createDatabases();
-        conn = open(QString::fromLatin1(Company));
-        createTables(
-            conn, QStringLiteral(
-                      "CREATE TABLE Tari (Id INTEGER PRIMARY KEY, Cod VARCHAR(3) NOT NULL UNIQUE, Denumire "
-                      "VARCHAR(30));"
-                      "INSERT INTO Tari VALUES (1, 'RO', 'Romania');"
-                      "INSERT INTO Tari VALUES (2, 'DE', 'Germania');"));
+        conn = companyWithTables(QStringLiteral(
+            "CREATE TABLE Tari (Id INTEGER PRIMARY KEY, Cod VARCHAR(3) NOT NULL UNIQUE, Denumire "
+            "VARCHAR(30));"
+            "INSERT INTO Tari VALUES (1, 'RO', 'Romania');"
+            "INSERT INTO Tari VALUES (2, 'DE', 'Germania');"));
         rs = conn.query(QStringLiteral("SELECT Id, Cod, Denumire FROM Tari ORDER BY Id"));
         host.grid->setAllowAddNew(true);
         host.grid->setRecordset(rs);

@@ -22,15 +22,12 @@ class HeaderLinesTest : public qo::test::DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        createDatabases();
-        conn = open(QString::fromLatin1(Company));
-        createTables(
-            conn, QStringLiteral(
-                      "CREATE TABLE Doc (Numar VARCHAR(10) PRIMARY KEY, Client VARCHAR(20));"
-                      "CREATE TABLE DocLinii (Numar VARCHAR(10) NOT NULL, Poz INTEGER NOT NULL, "
-                      "Valoare NUMERIC(18,2), PRIMARY KEY (Numar, Poz));"
-                      "INSERT INTO Doc (Numar, Client) VALUES ('A', 'x'), ('B', 'y');"
-                      "INSERT INTO DocLinii (Numar, Poz, Valoare) VALUES ('A', 2, 2.20), ('A', 1, 1.10);"));
+        conn = companyWithTables(QStringLiteral(
+            "CREATE TABLE Doc (Numar VARCHAR(10) PRIMARY KEY, Client VARCHAR(20));"
+            "CREATE TABLE DocLinii (Numar VARCHAR(10) NOT NULL, Poz INTEGER NOT NULL, "
+            "Valoare NUMERIC(18,2), PRIMARY KEY (Numar, Poz));"
+            "INSERT INTO Doc (Numar, Client) VALUES ('A', 'x'), ('B', 'y');"
+            "INSERT INTO DocLinii (Numar, Poz, Valoare) VALUES ('A', 2, 2.20), ('A', 1, 1.10);"));
         doc = db::HeaderLines::open(
             conn, {QStringLiteral("SELECT Numar, Client FROM Doc ORDER BY Numar"), {}},
             {QStringLiteral("SELECT Numar, Poz, Valoare FROM DocLinii"), {}, QStringLiteral("Poz")},

@@ -15,10 +15,9 @@ class RecordsetQuery : public qo::test::DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        createDatabases();
-        conn = open(QString::fromLatin1(Company));
-        createTables(conn, QStringLiteral("CREATE TABLE Linii (Id INTEGER PRIMARY KEY, Nume VARCHAR(30), "
-                                          "Suma DECIMAL(18,2), Data DATE, Activ FLAG NOT NULL DEFAULT 0);"));
+        conn = companyWithTables(
+            QStringLiteral("CREATE TABLE Linii (Id INTEGER PRIMARY KEY, Nume VARCHAR(30), "
+                           "Suma DECIMAL(18,2), Data DATE, Activ FLAG NOT NULL DEFAULT 0);"));
         insert(1, QStringLiteral("Zeta"), 0.035, QDate(2024, 3, 15), 1);
         insert(2, QStringLiteral("alfa"), QVariant(), QDate(), 0);
         insert(3, QStringLiteral("Beta"), 1000.0, QDate(2024, 1, 2), 1);

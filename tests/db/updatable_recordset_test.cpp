@@ -25,15 +25,13 @@ class UpdatableRecordset : public qo::test::DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        createDatabases();
-        conn = open(QString::fromLatin1(Company));
-        createTables(conn,
-                     QStringLiteral("CREATE TABLE Linii (Id INTEGER PRIMARY KEY, Nume VARCHAR(10) NOT NULL, "
-                                    "Suma NUMERIC(18,2), Data DATE, Activ FLAG NOT NULL DEFAULT 0, "
-                                    "Nota TEXT DEFAULT 'implicit', Mic SMALLINT);"
-                                    "CREATE TABLE Antet (Id INTEGER PRIMARY KEY, Descriere VARCHAR(30));"
-                                    "CREATE TABLE Detalii (Id INTEGER PRIMARY KEY, Text VARCHAR(30));"
-                                    "CREATE TABLE Pachete (Linie INTEGER, Eticheta VARCHAR(20));"));
+        conn = companyWithTables(
+            QStringLiteral("CREATE TABLE Linii (Id INTEGER PRIMARY KEY, Nume VARCHAR(10) NOT NULL, "
+                           "Suma NUMERIC(18,2), Data DATE, Activ FLAG NOT NULL DEFAULT 0, "
+                           "Nota TEXT DEFAULT 'implicit', Mic SMALLINT);"
+                           "CREATE TABLE Antet (Id INTEGER PRIMARY KEY, Descriere VARCHAR(30));"
+                           "CREATE TABLE Detalii (Id INTEGER PRIMARY KEY, Text VARCHAR(30));"
+                           "CREATE TABLE Pachete (Linie INTEGER, Eticheta VARCHAR(20));"));
         if (onPostgres()) // the row identity of a table without key, out of the catalogue
             conn.execute(QStringLiteral(
                 "ALTER TABLE Pachete ADD COLUMN qo_row_id BIGINT GENERATED ALWAYS AS IDENTITY"));

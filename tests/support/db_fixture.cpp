@@ -98,6 +98,13 @@ void DbFixture::createTables(Connection& connection, const QString& portableScri
     connection.catalogue().reset();
 }
 
+Connection DbFixture::companyWithTables(const QString& portableScript) {
+    createDatabases();
+    Connection company = open(QLatin1String(Company));
+    createTables(company, portableScript);
+    return company;
+}
+
 QString DbFixture::uniqueLogin(const QString& stem) {
     const QString name = stem + QLatin1Char('_') + randomSuffix();
     roles_.append(name);

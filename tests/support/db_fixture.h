@@ -34,6 +34,8 @@ protected:
     // and FLAG, views with their "@view" block) and catalogues their columns the same way, in one
     // transaction.
     static void createTables(platform::db::Connection& connection, const QString& portableScript);
+    // createDatabases(), then a connection to the company database holding the script's test tables.
+    platform::db::Connection companyWithTables(const QString& portableScript);
     // A login or role name unique to this test (PostgreSQL roles are shared by the whole server);
     // dropped at the end of the test.
     QString uniqueLogin(const QString& stem);

@@ -76,8 +76,9 @@ TEST_F(SqliteLogins, RolesDecideWhatALoginOpensAndWrites) {
     for (const auto& c : cases) {
         const QString login = loginWith(c.roles);
         Connection conn;
-        ASSERT_EQ(errorOf([&] { conn = openAs(login, company); }), c.opens) << c.what;
-        if (c.opens != 0)
+        const qint32 opened = errorOf([&] { conn = openAs(login, company); });
+        EXPECT_EQ(opened, c.opens) << c.what;
+        if (opened != 0 || c.opens != 0)
             continue;
         EXPECT_EQ(conn.query(QStringLiteral("SELECT Cod_Fiscal FROM Rizor_Udirorore.Firme"))->recordCount(),
                   1)

@@ -5,6 +5,7 @@
 #include "platform/core/services.h"
 #include "platform/dialogs/qt_dialog_service.h"
 #include "platform/forms/form_registry.h"
+#include "platform/report/preview_pane.h"
 #include "platform/settings/store.h"
 #include "platform/system/install.h"
 #include "platform/system/instance_lock.h"
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
     qo::platform::ui::applyProgramLook();
 
     qo::platform::Services services;
-    services.dialogs = std::make_shared<qo::platform::dialogs::QtDialogService>();
+    services.dialogs =
+        std::make_shared<qo::platform::dialogs::QtDialogService>(qo::platform::report::showPreview);
     qo::platform::system::installRealSystemServices(services);
     services.settings = std::make_shared<qo::platform::settings::Store>();
     qo::platform::services() = std::move(services);

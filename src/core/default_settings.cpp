@@ -2,6 +2,7 @@
 
 #include "core/registry_operations.h"
 #include "core/settings_catalog.h"
+#include "platform/core/error.h"
 #include "platform/core/paths.h"
 
 #include <QDir>
@@ -68,8 +69,13 @@ QList<SettingsGroup> defaultGroups() {
 }
 
 void Write_Default_Settings() {
-    if (createMissing(sc::keys::Product.toString()))
-        writeSetting(sc::AppPath, programFolderNative());
+    // Seeding shows nothing and never stops the start: values the settings file cannot take (75) are
+    // skipped with the rest of their group, as a group whose key cannot be created is.
+    try {
+        if (createMissing(sc::keys::Product.toString()))
+            writeSetting(sc::AppPath, programFolderNative());
+    } catch (const Error&) {
+    }
 
     for (const SettingsGroup& group : defaultGroups()) {
         const QString key = group.key.toString();
@@ -77,8 +83,11 @@ void Write_Default_Settings() {
             continue;
         if (Registry_Create_Key(key, root()) != 0)
             continue;
-        for (const auto& [setting, value] : group.defaults)
-            writeSetting(*setting, value);
+        try {
+            for (const auto& [setting, value] : group.defaults)
+                writeSetting(*setting, value);
+        } catch (const Error&) {
+        }
     }
 }
 

@@ -252,7 +252,11 @@ void Frm_Selectie_Firma::confirm() {
     if (core::Is_Blank(Cmb_Firma->column(2), QStringLiteral("Nume firma"), true))
         return;
     s.Company_Database_Name = TxtDBName->text();
-    core::writeSetting(catalog::UserName, TxtUserName->text());
+    try {
+        core::writeSetting(catalog::UserName, TxtUserName->text());
+    } catch (const Error& e) {
+        onHandlerError(e.info()); // the user learns the name is not remembered; the login goes on
+    }
     QString password;
     if (!takeCredentials(password))
         return;

@@ -119,6 +119,22 @@ TEST_F(Startup, SecondInstanceIsRefusedBeforeTheSettingsAreTouched) {
     EXPECT_TRUE(forms::registry().loaded().isEmpty());
 }
 
+TEST_F(Startup, SettingsOfANewerVersionAreReadAndTheStartGoesOn) {
+    const QByteArray bytes = "{\"version\": 2, \"keys\": {"
+                             "\"HKEY_LOCAL_MACHINE\\\\Software\\\\TARVENT\\\\Quorendo\": {},"
+                             "\"HKEY_LOCAL_MACHINE\\\\Software\\\\TARVENT\\\\Quorendo\\\\Setari\\\\MSSQL\": "
+                             "{\"ServerName\": {\"type\": \"REG_SZ\", \"data\": \"(local)\"}}}}";
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    ASSERT_EQ(start(), StartupResult::Started); // AppPath cannot be rewritten: seeding skips it
+    EXPECT_EQ(loadedWindow(), QStringLiteral("Frm_Selectie_Firma"));
+    EXPECT_EQ(shared().Server_Name, QStringLiteral("(local)"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+}
+
 TEST_F(Startup, FirstWindowFollowsTheServerName) {
     const std::pair<QVariant, const char*> cases[] = {
         {QVariant(), "Frm_Configurare"},

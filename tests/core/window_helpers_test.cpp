@@ -4,6 +4,7 @@
 #include "platform/forms/stub_form.h"
 #include "platform/ui/colors.h"
 #include "support/fixture.h"
+#include "support/window_wait.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -29,9 +30,7 @@ protected:
             registerStubForm(QString::fromLatin1(name));
     }
     void TearDown() override {
-        registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(120); // the registry's settling timers
+        qo::test::discardWindows();
         Fixture::TearDown();
     }
 

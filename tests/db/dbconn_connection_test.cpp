@@ -168,6 +168,8 @@ TEST_F(ConnectionOpenTest, LoginsAreCheckedOnceOneExists) {
     }
     s.createLogin(login, QStringLiteral("Parola1"));
     EXPECT_NE(errorOf([&] { s.createLogin(login, QStringLiteral("alta")); }), 0);
+    for (const char* database : {CommonDatabase, Company})
+        s.addRoleMember(QLatin1String(database), QStringLiteral("db_owner"), login);
     EXPECT_EQ(withLogin(login, QStringLiteral("Parola1")), 0);
     EXPECT_EQ(withLogin(login, QStringLiteral("parola1")), err::LoginRefused);
     EXPECT_EQ(withLogin(login + QStringLiteral("x"), QStringLiteral("Parola1")), err::LoginRefused);

@@ -18,13 +18,7 @@ class GridDatabase : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        createDatabases();
-        conn = open(QString::fromLatin1(Company));
-        conn.executeScript(QStringLiteral(
-            "INSERT INTO qo_columns (object_name, column_name, ordinal, ado_type, defined_size, precision, "
-            "scale, base_table, base_column, is_key) VALUES ('Tari','Id',1,3,4,10,0,'Tari','Id',1),"
-            "('Tari','Cod',2,200,3,0,0,'Tari','Cod',0),"
-            "('Tari','Denumire',3,200,30,0,0,'Tari','Denumire',0);"
+        conn = companyWithTables(QStringLiteral(
             "CREATE TABLE Tari (Id INTEGER PRIMARY KEY, Cod VARCHAR(3) NOT NULL UNIQUE, Denumire "
             "VARCHAR(30));"
             "INSERT INTO Tari VALUES (1, 'RO', 'Romania');"

@@ -3,8 +3,11 @@
 #include "platform/db/header_lines.h"
 #include "platform/numbers/decimal.h"
 #include "support/db_fixture.h"
+#include "support/error_of.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace db = qo::platform::db;
 
@@ -19,19 +22,10 @@ class HeaderLinesTest : public qo::test::DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        createDatabases();
-        conn = open(QString::fromLatin1(Company));
-        conn.executeScript(QStringLiteral(
-            "INSERT INTO qo_columns (object_name, column_name, ordinal, ado_type, defined_size, precision, "
-            "scale, base_table, base_column, is_key) VALUES "
-            "('Doc','Numar',1,200,10,0,0,'Doc','Numar',1),"
-            "('Doc','Client',2,200,20,0,0,'Doc','Client',0),"
-            "('DocLinii','Numar',1,200,10,0,0,'DocLinii','Numar',1),"
-            "('DocLinii','Poz',2,3,4,10,0,'DocLinii','Poz',1),"
-            "('DocLinii','Valoare',3,131,19,18,2,'DocLinii','Valoare',0);"
+        conn = companyWithTables(QStringLiteral(
             "CREATE TABLE Doc (Numar VARCHAR(10) PRIMARY KEY, Client VARCHAR(20));"
-            "CREATE TABLE DocLinii (Numar VARCHAR(10) NOT NULL, Poz INTEGER NOT NULL, Valoare NUMERIC(18,2), "
-            "PRIMARY KEY (Numar, Poz));"
+            "CREATE TABLE DocLinii (Numar VARCHAR(10) NOT NULL, Poz INTEGER NOT NULL, "
+            "Valoare NUMERIC(18,2), PRIMARY KEY (Numar, Poz));"
             "INSERT INTO Doc (Numar, Client) VALUES ('A', 'x'), ('B', 'y');"
             "INSERT INTO DocLinii (Numar, Poz, Valoare) VALUES ('A', 2, 2.20), ('A', 1, 1.10);"));
         doc = db::HeaderLines::open(
@@ -123,4 +117,45 @@ TEST_F(HeaderLinesTest, AReadOnlyDocumentTakesNoEdits) {
     EXPECT_FALSE(ro->parent()->isUpdatable());
     EXPECT_FALSE(ro->child()->isUpdatable());
     EXPECT_EQ(ro->child()->recordCount(), 2);
+}
+
+TEST_F(HeaderLinesTest, ALineTheDatabaseRefusesKeepsItsValuesAndTheDocumentInPlace) {
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+    } cases[] = {
+        {"next document", [&] { doc->parent()->moveNext(); }},
+        {"last document", [&] { doc->parent()->moveLast(); }},
+        {"new document", [&] { doc->parent()->addNew(); }},
+        {"requery", [&] { doc->requery(); }},
+        {"sort", [&] { doc->parent()->sort({QStringLiteral("Client")}); }},
+    };
+    auto lines = doc->child();
+    for (const auto& c : cases) {
+        doc->parent()->moveFirst();
+        lines->moveFirst();
+        lines->setValue(QStringLiteral("Poz"), 2); // the key of the other line of A
+        EXPECT_EQ(qo::test::errorOf(c.leave), qo::err::ConstraintRefused) << c.what;
+        EXPECT_EQ(doc->parent()->value(QStringLiteral("Numar")).toString(), QStringLiteral("A")) << c.what;
+        EXPECT_EQ(lines->editMode(), db::EditMode::InProgress) << c.what;
+        EXPECT_EQ(lines->value(QStringLiteral("Poz")).toInt(), 2) << c.what;
+        lines->cancelUpdate();
+    }
+    doc->parent()->moveNext();
+    EXPECT_EQ(lines->recordCount(), 0);
+}
+
+TEST_F(HeaderLinesTest, LinesThatCannotBeLoadedLeaveNoLinesOfTheDocumentBefore) {
+    ASSERT_EQ(doc->child()->recordCount(), 2);
+    conn.execute(QStringLiteral("ALTER TABLE DocLinii RENAME TO DocLinii_Vechi"));
+    EXPECT_NE(qo::test::errorOf([&] { doc->parent()->moveNext(); }), 0);
+    EXPECT_EQ(doc->parent()->value(QStringLiteral("Numar")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(doc->child()->recordCount(), 0);
+
+    // Once the lines can be read again, asking for them shows the current document's.
+    conn.execute(QStringLiteral("ALTER TABLE DocLinii_Vechi RENAME TO DocLinii"));
+    conn.execute(QStringLiteral("INSERT INTO DocLinii (Numar, Poz, Valoare) VALUES ('B', 1, 5)"));
+    doc->child()->requery();
+    ASSERT_EQ(doc->child()->recordCount(), 1);
+    EXPECT_EQ(doc->child()->value(QStringLiteral("Numar")).toString(), QStringLiteral("B"));
 }

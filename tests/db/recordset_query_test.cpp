@@ -15,18 +15,9 @@ class RecordsetQuery : public qo::test::DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        createDatabases();
-        conn = open(QString::fromLatin1(Company));
-        conn.executeScript(QStringLiteral(
-            "INSERT INTO qo_columns (object_name, column_name, ordinal, ado_type, defined_size, precision, "
-            "scale, "
-            "base_table, base_column, is_key) VALUES ('Linii','Id',1,3,4,10,0,'Linii','Id',1),"
-            "('Linii','Nume',2,200,30,0,0,'Linii','Nume',0),"
-            "('Linii','Suma',3,131,19,18,2,'Linii','Suma',0),"
-            "('Linii','Data',4,135,8,0,0,'Linii','Data',0),"
-            "('Linii','Activ',5,11,2,0,0,'Linii','Activ',0);"
-            "CREATE TABLE Linii (Id INTEGER PRIMARY KEY, Nume VARCHAR(30), Suma DECIMAL(18,2), Data DATE, "
-            "Activ SMALLINT NOT NULL DEFAULT 0);"));
+        conn = companyWithTables(
+            QStringLiteral("CREATE TABLE Linii (Id INTEGER PRIMARY KEY, Nume VARCHAR(30), "
+                           "Suma DECIMAL(18,2), Data DATE, Activ FLAG NOT NULL DEFAULT 0);"));
         insert(1, QStringLiteral("Zeta"), 0.035, QDate(2024, 3, 15), 1);
         insert(2, QStringLiteral("alfa"), QVariant(), QDate(), 0);
         insert(3, QStringLiteral("Beta"), 1000.0, QDate(2024, 1, 2), 1);

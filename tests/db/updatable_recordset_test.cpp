@@ -25,32 +25,16 @@ class UpdatableRecordset : public qo::test::DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        createDatabases();
-        conn = open(QString::fromLatin1(Company));
-        conn.executeScript(QStringLiteral(
-            "INSERT INTO qo_columns (object_name, column_name, ordinal, ado_type, defined_size, precision, "
-            "scale, base_table, base_column, is_key) VALUES "
-            "('Linii','Id',1,3,4,10,0,'Linii','Id',1),"
-            "('Linii','Nume',2,200,10,0,0,'Linii','Nume',0),"
-            "('Linii','Suma',3,131,19,18,2,'Linii','Suma',0),"
-            "('Linii','Data',4,135,8,0,0,'Linii','Data',0),"
-            "('Linii','Activ',5,11,2,0,0,'Linii','Activ',0),"
-            "('Linii','Nota',6,201,0,0,0,'Linii','Nota',0),"
-            "('Linii','Mic',7,2,2,5,0,'Linii','Mic',0),"
-            "('Antet','Id',1,3,4,10,0,'Antet','Id',1),"
-            "('Antet','Descriere',2,200,30,0,0,'Antet','Descriere',0),"
-            "('Detalii','Id',1,3,4,10,0,'Detalii','Id',1),"
-            "('Detalii','Text',2,200,30,0,0,'Detalii','Text',0),"
-            "('Pachete','Linie',1,3,4,10,0,'Pachete','Linie',0),"
-            "('Pachete','Eticheta',2,200,20,0,0,'Pachete','Eticheta',0);"
-            "CREATE TABLE Linii (Id INTEGER PRIMARY KEY, Nume VARCHAR(10) NOT NULL, Suma NUMERIC(18,2), "
-            "Data DATE, Activ SMALLINT NOT NULL DEFAULT 0, Nota TEXT DEFAULT 'implicit', Mic SMALLINT);"
-            "CREATE TABLE Antet (Id INTEGER PRIMARY KEY, Descriere VARCHAR(30));"
-            "CREATE TABLE Detalii (Id INTEGER PRIMARY KEY, Text VARCHAR(30));"));
-        conn.execute(onPostgres()
-                         ? QStringLiteral("CREATE TABLE Pachete (Linie INTEGER, Eticheta VARCHAR(20), "
-                                          "qo_row_id BIGINT GENERATED ALWAYS AS IDENTITY)")
-                         : QStringLiteral("CREATE TABLE Pachete (Linie INTEGER, Eticheta VARCHAR(20))"));
+        conn = companyWithTables(
+            QStringLiteral("CREATE TABLE Linii (Id INTEGER PRIMARY KEY, Nume VARCHAR(10) NOT NULL, "
+                           "Suma NUMERIC(18,2), Data DATE, Activ FLAG NOT NULL DEFAULT 0, "
+                           "Nota TEXT DEFAULT 'implicit', Mic SMALLINT);"
+                           "CREATE TABLE Antet (Id INTEGER PRIMARY KEY, Descriere VARCHAR(30));"
+                           "CREATE TABLE Detalii (Id INTEGER PRIMARY KEY, Text VARCHAR(30));"
+                           "CREATE TABLE Pachete (Linie INTEGER, Eticheta VARCHAR(20));"));
+        if (onPostgres()) // the row identity of a table without key, out of the catalogue
+            conn.execute(QStringLiteral(
+                "ALTER TABLE Pachete ADD COLUMN qo_row_id BIGINT GENERATED ALWAYS AS IDENTITY"));
         conn.execute(QStringLiteral("INSERT INTO Linii (Id, Nume, Suma, Data, Activ) VALUES "
                                     "(1, 'Unu', 10.5, '2024-03-15', 1), (2, 'Doi', NULL, NULL, 0), "
                                     "(3, 'Trei', 0.035, '2024-01-02', 1)"));
@@ -268,12 +252,12 @@ TEST_F(UpdatableRecordset, AJoinWritesEachFieldToItsOwnTable) {
 }
 
 TEST_F(UpdatableRecordset, AViewWritesThroughToItsTable) {
-    conn.executeScript(QStringLiteral(
-        "INSERT INTO qo_columns (object_name, column_name, ordinal, ado_type, defined_size, precision, "
-        "scale, "
-        "base_table, base_column, is_key) VALUES ('Linii_Active','Cod',1,3,4,10,0,'Linii','Id',1),"
-        "('Linii_Active','Nume',2,200,10,0,0,'Linii','Nume',0);"
-        "CREATE VIEW Linii_Active AS SELECT Id AS Cod, Nume FROM Linii WHERE Activ <> 0;"));
+    createTables(conn, QStringLiteral("CREATE VIEW Linii_Active AS SELECT Id AS Cod, Nume FROM Linii WHERE "
+                                      "Activ <> 0;\n"
+                                      "/*@view Linii_Active\n"
+                                      "Cod INTEGER = Linii.Id KEY\n"
+                                      "Nume VARCHAR(10) = Linii.Nume\n"
+                                      "*/"));
     auto rs = conn.query(QStringLiteral("SELECT * FROM Linii_Active ORDER BY Cod"));
     ASSERT_EQ(rs->recordCount(), 2);
     rs->moveLast();

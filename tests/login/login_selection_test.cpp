@@ -6,6 +6,7 @@
 #include "platform/system/fakes.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -230,6 +231,29 @@ TEST_F(LoginSelection, FailuresLeadToTheGuideWhenListingAndToTheConfigurationWhe
     EXPECT_TRUE(
         dialogs().records()[0].text.startsWith(QString::number(err::Unreachable) + QStringLiteral("\r\n")));
     EXPECT_EQ(loadedNames(), QStringList{QStringLiteral("Frm_Instructiuni_MSSQL")});
+}
+
+TEST_F(LoginSelection, AUserNameTheSettingsCannotKeepIsReportedAndTheLoginGoesOn) {
+    // A newer version of the program wrote the settings: they are read, never rewritten.
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"version\": 2, \"keys\": {\"HKEY_LOCAL_MACHINE\\\\Software\\\\TARVENT\\\\Quorendo\": {}}}");
+    file.close();
+    addCompany(QStringLiteral("RO7"), QStringLiteral("Zeta SRL"), QLatin1String(Company));
+    core::shared().Use_Windows_Authentication = true;
+    auto* f = showLogin();
+    ASSERT_NE(f, nullptr);
+    companies(f)->setText(QStringLiteral("Zeta SRL"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    f->control<QPushButton>(QStringLiteral("CmdOK"))->click();
+    QApplication::processEvents();
+
+    ASSERT_EQ(dialogs().records().size(), 1);
+    EXPECT_TRUE(dialogs().records()[0].text.startsWith(QStringLiteral("75\r\n")));
+    EXPECT_TRUE(dialogs().records()[0].text.contains(QStringLiteral("newer version")));
+    EXPECT_EQ(loadedNames(), QStringList{QStringLiteral("Frm_Meniu_Principal")});
+    EXPECT_EQ(core::shared().Company_Fiscal_Code, QStringLiteral("RO7"));
+    EXPECT_FALSE(core::readSetting(core::settings_catalog::UserName).isValid());
 }
 
 } // namespace

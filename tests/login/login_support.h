@@ -15,6 +15,7 @@
 #include "platform/forms/stub_form.h"
 #include "server/server.h"
 #include "support/db_fixture.h"
+#include "support/window_wait.h"
 
 #include <QApplication>
 #include <QFile>
@@ -53,9 +54,7 @@ protected:
         login::setProgramEnd([this] { ++programEnds_; });
     }
     void TearDown() override {
-        platform::forms::registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(120);
+        discardWindows();
         core::resetShared();
         login::setProgramEnd({});
         login::setEngineVersionSource({});

@@ -9,6 +9,7 @@
 #include "platform/forms/form_registry.h"
 #include "platform/forms/stub_form.h"
 #include "support/db_fixture.h"
+#include "support/window_wait.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -34,9 +35,7 @@ protected:
     }
     void TearDown() override {
         login::setProgramEnd({});
-        platform::forms::registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(120);
+        test::discardWindows();
         core::resetShared();
         Base::TearDown();
     }

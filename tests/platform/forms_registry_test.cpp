@@ -157,7 +157,7 @@ TEST_F(FormsRegistry, ActivationTable) {
          [&] {
              registry().show(a);
              takeLog();
-             QTest::qWait(120);
+             qo::test::waitForWindowsToSettle();
              QTest::mouseClick(b, Qt::LeftButton);
          },
          "Frm_B:Activate"},

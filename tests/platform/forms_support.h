@@ -4,6 +4,7 @@
 #include "platform/dialogs/dialog_recorder.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/stub_form.h"
+#include "support/window_wait.h"
 
 #include <QApplication>
 #include <QTest>
@@ -19,12 +20,7 @@ protected:
         for (const char* name : {"Frm_A", "Frm_B", "Frm_C", "Frm_Main"})
             platform::forms::registerStubForm(QString::fromLatin1(name));
     }
-    void TearDown() override {
-        platform::forms::registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // Let the registry's settling timers run out so that tests do not see each other.
-        QTest::qWait(120);
-    }
+    void TearDown() override { discardWindows(); }
 
     // The stub log since the last call, one line ("Frm_A:Load Frm_A:Activate").
     std::string takeLog() {

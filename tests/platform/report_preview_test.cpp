@@ -155,7 +155,7 @@ TEST_F(ReportPreview, RealServiceShowsThePaneModallyUntilExit) {
             window->close();
         }
     });
-    dialogs::QtDialogService service;
+    dialogs::QtDialogService service(showPreview);
     EXPECT_TRUE(
         service.preview(qo::test::numberedPages(2), titled(QStringLiteral("Quorendo  REPORT - TARI"))));
     EXPECT_EQ(title, QStringLiteral("Quorendo  REPORT - TARI"));

@@ -1,5 +1,6 @@
 #include "platform/core/values.h"
 #include "platform/settings/store.h"
+#include "support/error_of.h"
 #include "support/fixture.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <unistd.h>
 
 namespace st = qo::platform::settings;
+
+using qo::test::errorOf;
 
 namespace {
 
@@ -280,14 +283,23 @@ TEST_F(SettingsStore, UnwritableFileBehavesAsIfEveryKeyWereMissing) {
         EXPECT_FALSE(s.keyExists(Hklm, QString()));
         EXPECT_FALSE(s.readValue(Hklm, Key, QStringLiteral("v")).isValid());
         EXPECT_EQ(s.createKey(QStringLiteral("Software\\Other"), Hklm), st::results::AccessDenied);
-        s.writeValue(Hklm, Key, QStringLiteral("v"), QStringLiteral("y"), st::types::Text);
+        // The value cannot be kept: the caller hears it.
+        EXPECT_EQ(errorOf([&] {
+                      s.writeValue(Hklm, Key, QStringLiteral("v"), QStringLiteral("y"), st::types::Text);
+                  }),
+                  75);
     }
     EXPECT_EQ(s.readValue(Hklm, Key, QStringLiteral("v")), QVariant(QStringLiteral("x")));
     EXPECT_FALSE(s.keyExists(Hklm, QStringLiteral("Software\\Other")));
 }
 
 TEST_F(SettingsStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
-    const QByteArray cases[] = {"{\"version\": 1, \"keys\": {", "not json", "[1, 2]", "{\"keys\": 5}"};
+    const QByteArray cases[] = {"{\"version\": 1, \"keys\": {",
+                                "not json",
+                                "[1, 2]",
+                                "{\"keys\": 5}",
+                                "{\"version\": 0, \"keys\": {}}",
+                                "{\"version\": \"2\", \"keys\": {}}"};
     for (const QByteArray& bytes : cases) {
         for (const QString& old : movedAside())
             QFile::remove(QFileInfo(settingsFile()).absolutePath() + QLatin1Char('/') + old);
@@ -304,6 +316,39 @@ TEST_F(SettingsStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(s.createKey(Key, Hklm), 0) << bytes.constData();
         EXPECT_TRUE(s.keyExists(Hklm, Key));
         EXPECT_EQ(movedAside().size(), 1);
+    }
+}
+
+TEST_F(SettingsStore, FileOfANewerVersionIsReadButNeverRewritten) {
+    const QString top = QStringLiteral("Software");
+    const QByteArray cases[] = {
+        "{\"version\": 2, \"keys\": {\"HKEY_LOCAL_MACHINE\\\\Software\": {\"v\": {\"type\": \"REG_SZ\", "
+        "\"data\": \"x\"}}}, \"more\": {\"new\": true}}",
+        "{\"version\": 3, \"keys\": [\"not as version 1 has them\"]}",
+    };
+    for (const QByteArray& bytes : cases) {
+        writeFile(bytes);
+        st::Store s = store();
+        const bool known = bytes.contains("Software");
+        EXPECT_EQ(s.readValue(Hklm, top, QStringLiteral("v")).toString(),
+                  known ? QStringLiteral("x") : QString());
+        EXPECT_EQ(s.createKey(top, Hklm), known ? st::results::Success : st::results::AccessDenied);
+        EXPECT_EQ(s.createKey(QStringLiteral("Software\\Other"), Hklm), st::results::AccessDenied);
+        try {
+            s.writeValue(Hklm, top, QStringLiteral("v"), QStringLiteral("y"), st::types::Text);
+            EXPECT_FALSE(known) << "a value written into a newer file";
+        } catch (const qo::Error& e) {
+            EXPECT_EQ(e.number(), 75);
+            EXPECT_TRUE(e.description().contains(QStringLiteral("newer version"))) << e.what();
+        }
+        EXPECT_FALSE(
+            s.writeRaw(Hklm, top, QStringLiteral("w"), QStringLiteral("REG_SZ"), QStringLiteral("y")));
+        EXPECT_FALSE(s.deleteValue(Hklm, top, QStringLiteral("v")));
+
+        QFile file(settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes);
+        EXPECT_TRUE(movedAside().isEmpty());
     }
 }
 

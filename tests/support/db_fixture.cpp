@@ -1,8 +1,11 @@
 #include "db_fixture.h"
 
 #include "platform/core/error.h"
+#include "platform/db/catalogue.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
+#include "server/schema_text.h"
 
 #include <QRandomGenerator>
 
@@ -89,6 +92,28 @@ Connection DbFixture::open(const QString& database, bool readOnly) const {
     Connection c;
     c.open(d);
     return c;
+}
+
+void DbFixture::createTables(Connection& connection, const QString& portableScript) {
+    const QList<server::CatalogueEntry> entries = server::declaredColumns(portableScript);
+    Transaction tx(connection);
+    connection.executeScript(server::translateDdl(portableScript, connection.backend()));
+    for (const server::CatalogueEntry& e : entries)
+        connection.execute(
+            QStringLiteral(
+                "INSERT INTO qo_columns (object_name, column_name, ordinal, ado_type, defined_size, "
+                "precision, scale, base_table, base_column, is_key) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {e.object, e.field.name, e.ordinal, e.field.adoType, e.field.definedSize, e.field.precision,
+             e.field.scale, e.field.baseTable, e.field.baseColumn, e.field.isKey ? 1 : 0});
+    tx.commit();
+    connection.catalogue().reset();
+}
+
+Connection DbFixture::companyWithTables(const QString& portableScript) {
+    createDatabases();
+    Connection company = open(QLatin1String(Company));
+    createTables(company, portableScript);
+    return company;
 }
 
 QString DbFixture::uniqueLogin(const QString& stem) {

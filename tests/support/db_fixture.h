@@ -30,6 +30,12 @@ protected:
     // The common database and the company database Firma_Test, built from the scripts.
     void createDatabases();
     platform::db::Connection open(const QString& database, bool readOnly = false) const;
+    // Runs a script of test tables written as the schema scripts are (portable types such as CODE(n)
+    // and FLAG, views with their "@view" block) and catalogues their columns the same way, in one
+    // transaction.
+    static void createTables(platform::db::Connection& connection, const QString& portableScript);
+    // createDatabases(), then a connection to the company database holding the script's test tables.
+    platform::db::Connection companyWithTables(const QString& portableScript);
     // A login or role name unique to this test (PostgreSQL roles are shared by the whole server);
     // dropped at the end of the test.
     QString uniqueLogin(const QString& stem);

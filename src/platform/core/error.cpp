@@ -15,6 +15,8 @@ QString standardText(qint32 number) {
         return QStringLiteral("Invalid use of Null");
     case FileNotFound:
         return QStringLiteral("File not found");
+    case PathFileAccess:
+        return QStringLiteral("Path/File access error");
     case CannotCreateObject:
         return QStringLiteral("ActiveX component can't create object");
     case UnknownField:

@@ -31,6 +31,7 @@ constexpr qint32 DivisionByZero = 11;
 constexpr qint32 TypeMismatch = 13;
 constexpr qint32 InvalidNull = 94;
 constexpr qint32 FileNotFound = 53;
+constexpr qint32 PathFileAccess = 75;
 constexpr qint32 CannotCreateObject = 429;
 
 // The fixed text of a runtime or provider error number; "" for engine errors (they carry the

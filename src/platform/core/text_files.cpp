@@ -12,8 +12,6 @@ namespace qo::platform::textfiles {
 
 namespace {
 
-constexpr qint32 PathFileAccessError = 75;
-
 QString fromWindows1250(const QByteArray& bytes) {
     iconv_t cd = iconv_open("UTF-8", "WINDOWS-1250");
     if (cd == iconv_t(-1))
@@ -104,10 +102,10 @@ QStringList readLines(const QString& path) {
 void writeText(const QString& path, const QString& text) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw Error(PathFileAccessError, QStringLiteral("Path/File access error"), path);
+        throw Error::standard(err::PathFileAccess, path);
     const QByteArray bytes = toCrLf(text).toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(PathFileAccessError, QStringLiteral("Path/File access error"), path);
+        throw Error::standard(err::PathFileAccess, path);
 }
 
 void writeLines(const QString& path, const QStringList& lines) {

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <QStringList>
 
 namespace qo::platform::db {
@@ -67,6 +68,9 @@ std::unique_ptr<HeaderLines> HeaderLines::open(Connection connection, ParentQuer
     hl->parent_->setRequerySource([self] { return self->loadParent(); });
     hl->shownKeys_ = hl->parentKeys();
     hl->child_ = hl->loadLines(hl->shownKeys_);
+    // Leaving a document saves its lines first: a line the database refuses keeps its values and
+    // keeps the document in place, and the refusal reaches the caller of the move.
+    hl->parent_->setLeaveCheck([self] { self->child_->commitPending(); });
     hl->parentListener_ = hl->parent_->addListener([self](RecordsetEvent e) { self->onParent(e); });
     hl->childListener_ =
         hl->child_->addListener([self](RecordsetEvent e, qsizetype position) { self->onChild(e, position); });
@@ -78,6 +82,7 @@ HeaderLines::~HeaderLines() {
     if (parent_) {
         parent_->removeListener(parentListener_);
         parent_->setRequerySource({});
+        parent_->setLeaveCheck({});
     }
     if (child_) {
         child_->removeListener(childListener_);
@@ -192,20 +197,26 @@ QVariantList HeaderLines::parentKeys() const {
 
 void HeaderLines::followParent() {
     const QVariantList keys = parentKeys();
-    busy_ = true;
-    try {
+    {
+        QScopedValueRollback<bool> quiet(busy_, true);
+        // Moves have saved the lines before leaving their document; lines still pending belong to a
+        // document whose key has just been saved anew or that was deleted. A failure to save them
+        // leaves them as they are, values included, and reaches the caller.
         child_->commitPending();
-    } catch (const Error&) {
-        child_->cancelUpdate(); // the lines of another document replace an edit that cannot be saved
-    }
-    child_->setRequerySource([this, keys] { return loadLines(keys); });
-    try {
-        child_->requery();
         shownKeys_ = keys;
-    } catch (const Error&) {
-        // the lines stay as they were; the next move tries again
+        child_->setRequerySource([this, keys] { return loadLines(keys); });
+        try {
+            child_->requery();
+        } catch (const Error&) {
+            // No lines rather than another document's: the lines empty and the error goes on to the
+            // caller; child()->requery() tries the document's lines again.
+            const std::shared_ptr<Recordset> none = RecordsetBuilder(child_->fields()).finish();
+            child_->setRequerySource([none] { return none; });
+            child_->requery();
+            child_->setRequerySource([this, keys] { return loadLines(keys); });
+            throw;
+        }
     }
-    busy_ = false;
     recomputeTotals();
 }
 

@@ -34,6 +34,10 @@ public:
     // lines (Null when the document has no line) and kept current after every line insert, update
     // and delete. A new line takes the relation columns from the parent; a new parent row starts
     // with no lines. readOnly recordsets take no edits.
+    // Nothing is dropped silently: leaving a document (a parent move, sort, filter, requery or addNew)
+    // first saves its pending lines, and a line the database refuses raises from that call with the
+    // document still current and the line's values pending. When the lines of the new current
+    // document cannot be loaded, the lines are left empty and the error raises from the move.
     static std::unique_ptr<HeaderLines> open(Connection connection, ParentQuery parent, ChildQuery child,
                                              Relation relation, Totals totals = {}, bool readOnly = false);
     ~HeaderLines();

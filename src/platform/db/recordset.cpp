@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <exception>
 #include <numeric>
 
 namespace qo::platform::db {
@@ -113,8 +114,13 @@ bool Recordset::isNull(int index) const {
 
 void Recordset::moveTo(qsizetype pos) {
     const bool moved = pos != pos_ || onDeleted_;
-    if (moved && !onDeleted_)
-        acceptCurrent(); // leaving a row writes its pending values (a failure keeps the position)
+    if (moved) {
+        // Leaving a row writes its pending values (a failure keeps the position).
+        if (!onDeleted_)
+            acceptCurrent();
+        if (leaveCheck_)
+            leaveCheck_();
+    }
     onDeleted_ = false;
     pos_ = pos;
     if (moved)
@@ -122,8 +128,27 @@ void Recordset::moveTo(qsizetype pos) {
 }
 
 void Recordset::notify(RecordsetEvent event, qsizetype position) {
-    for (std::size_t i = 0; i < listeners_.size(); ++i)
-        listeners_[i].second(event, position);
+    std::exception_ptr first;
+    for (std::size_t i = 0; i < listeners_.size(); ++i) {
+        try {
+            listeners_[i].second(event, position);
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
+void Recordset::setLeaveCheck(std::function<void()> check) {
+    leaveCheck_ = std::move(check);
+}
+
+void Recordset::leaveCurrent() {
+    acceptCurrent();
+    if (leaveCheck_)
+        leaveCheck_();
 }
 
 int Recordset::addListener(std::function<void(RecordsetEvent)> listener) {
@@ -264,17 +289,17 @@ void Recordset::apply(std::shared_ptr<RowStore> rows, QStringList sort, Predicat
 }
 
 void Recordset::sort(const QStringList& fieldNames) {
-    acceptCurrent();
+    leaveCurrent();
     apply(rows_, fieldNames, filter_);
 }
 
 void Recordset::filter(Predicate predicate) {
-    acceptCurrent();
+    leaveCurrent();
     apply(rows_, sort_, std::move(predicate));
 }
 
 void Recordset::clearFilter() {
-    acceptCurrent();
+    leaveCurrent();
     apply(rows_, sort_, {});
 }
 
@@ -298,6 +323,8 @@ void Recordset::setRequerySource(std::function<std::shared_ptr<Recordset>()> sou
 void Recordset::requery() {
     if (!requerySource_)
         raise(err::ObjectClosed);
+    if (leaveCheck_)
+        leaveCheck_();
     const std::shared_ptr<Recordset> fresh = requerySource_();
     if (!fresh)
         raise(err::ObjectClosed);

@@ -137,12 +137,18 @@ public:
     // The same rows with an own position at the first row, no filter and no sort.
     std::shared_ptr<Recordset> clone() const;
 
-    // Listeners are called after each change, in the order they were added; they must not throw.
-    // The first form hears every event without its position; the second hears the 0-based visible
-    // position of RowChanged, RowInserted and RowRemoved (-1 with the other events).
+    // Listeners are called after each change, in the order they were added. A listener that raises
+    // does not keep the others from hearing the event; the first error then reaches the caller of the
+    // change (which has happened). The first form hears every event without its position; the second
+    // hears the 0-based visible position of RowChanged, RowInserted and RowRemoved (-1 with the others).
     int addListener(std::function<void(RecordsetEvent)> listener); // an id for removeListener
     int addListener(std::function<void(RecordsetEvent, qsizetype position)> listener);
     void removeListener(int id);
+
+    // A check run whenever the current row is about to be left (a move, sort, filter, requery or
+    // addNew), after the row's own pending values are written. When it raises, the position stays and
+    // the error reaches the caller: a document saves its lines this way before another one shows.
+    void setLeaveCheck(std::function<void()> check);
 
     // Editing ------------------------------------------------------------------------------------
     // Writes go back through the connection the recordset was opened on, to the base tables of its
@@ -235,6 +241,7 @@ private:
     // Editing helpers.
     void requireUpdatable() const;
     void acceptCurrent(); // the current row's pending values: written, or accepted for the batch
+    void leaveCurrent();  // acceptCurrent(), then the leave check
     void writeRows(const std::vector<qsizetype>& rows);
     void settle(qsizetype row, const QList<QVariant>& values);
     void dropFromView(qsizetype pos);
@@ -255,6 +262,7 @@ private:
     QStringList sort_;
     Predicate filter_;
     std::function<std::shared_ptr<Recordset>()> requerySource_;
+    std::function<void()> leaveCheck_;
     std::vector<std::pair<int, std::function<void(RecordsetEvent, qsizetype)>>> listeners_;
     int nextListener_ = 1;
 };

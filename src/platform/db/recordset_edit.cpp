@@ -102,7 +102,7 @@ qsizetype Recordset::positionOf(qsizetype row) const {
 
 void Recordset::addNew() {
     requireUpdatable();
-    acceptCurrent();
+    leaveCurrent();
     addFrom_ = onDeleted_ ? -1 : pos_;
     const qsizetype row = rows_->appendRow();
     if (!identity_)

@@ -1,6 +1,7 @@
 #include "platform/db/sqlite_logins.h"
 
 #include "platform/core/paths.h"
+#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
 #include <QCryptographicHash>
@@ -33,12 +34,13 @@ public:
     MasterReader(const MasterReader&) = delete;
     MasterReader& operator=(const MasterReader&) = delete;
 
-    // Rows of a query with text parameters, each column as text.
+    // Rows of a query with text parameters, each column as text. Any failure raises: a logins table
+    // that cannot be read must never pass for one without logins.
     QList<QStringList> rows(const char* sql, const QStringList& params = {}) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) {
             sqlite3_finalize(st);
-            return {}; // no logins table: no logins
+            raiseSqlite(db_, QStringLiteral("Master"));
         }
         QList<QByteArray> keep;
         for (int i = 0; i < params.size(); ++i) {
@@ -57,6 +59,30 @@ public:
         if (rc != SQLITE_DONE)
             raiseSqlite(db_, QStringLiteral("Master"));
         return out;
+    }
+
+    // Whether any login is defined: false only while the logins table does not exist.
+    bool hasLogins() {
+        if (rows("SELECT 1 FROM sqlite_master WHERE name = 'Utilizatori_Server' COLLATE NOCASE").isEmpty())
+            return false;
+        return !rows("SELECT 1 FROM Utilizatori_Server LIMIT 1").isEmpty();
+    }
+
+    enum class Rights { None, Read, Write };
+
+    // What a login's roles in a database let it do.
+    Rights rightsIn(const QString& database, const QString& login) {
+        const QList<QStringList> roles =
+            rows("SELECT Rol FROM Utilizatori_Roluri WHERE Baza_Date = ? COLLATE NOCASE AND Login_Name = ?",
+                 {database, login});
+        Rights rights = Rights::None;
+        for (const QStringList& r : roles) {
+            if (r.value(0).compare(QLatin1String("db_owner"), Qt::CaseInsensitive) == 0)
+                return Rights::Write;
+            if (r.value(0).compare(QLatin1String("db_DoarCitire"), Qt::CaseInsensitive) == 0)
+                rights = Rights::Read;
+        }
+        return rights;
     }
 
 private:
@@ -89,16 +115,16 @@ bool verifyPassword(const QString& password, const PasswordHash& stored) {
     return diff == 0;
 }
 
-LoginCheck checkLogin(const QString& serverFolder, const ConnectionDescriptor& descriptor) {
+LoginCheck checkLogin(const QString& serverFolder, const ConnectionDescriptor& descriptor, bool company) {
     LoginCheck result;
+    if (descriptor.auth == AuthKind::OsAccount)
+        return result; // file permissions are the gate
     const QString masterPath = paths::resolveNoCase(serverFolder, QStringLiteral("master.db"));
     if (masterPath.isEmpty())
         return result;
     MasterReader master(masterPath);
-    if (master.rows("SELECT 1 FROM Utilizatori_Server LIMIT 1").isEmpty())
+    if (!master.hasLogins())
         return result; // no login yet: the operating-system account
-    if (descriptor.auth == AuthKind::OsAccount)
-        return result; // file permissions are the gate
     const QList<QStringList> found = master.rows(
         "SELECT Parola_Hash, Sare, Iteratii FROM Utilizatori_Server WHERE Login_Name = ?", {descriptor.user});
     const QString refused = QStringLiteral("Login failed for user '%1'.").arg(descriptor.user);
@@ -107,15 +133,24 @@ LoginCheck checkLogin(const QString& serverFolder, const ConnectionDescriptor& d
     const PasswordHash stored{found[0].value(0), found[0].value(1), found[0].value(2).toInt()};
     if (!verifyPassword(descriptor.password, stored))
         raise(err::LoginRefused, refused, QStringLiteral("Master"));
-    const QList<QStringList> roles = master.rows(
-        "SELECT Rol FROM Utilizatori_Roluri WHERE Baza_Date = ? COLLATE NOCASE AND Login_Name = ?",
-        {descriptor.database, descriptor.user});
-    bool owner = false, reader = false;
-    for (const QStringList& r : roles) {
-        owner = owner || r.value(0).compare(QLatin1String("db_owner"), Qt::CaseInsensitive) == 0;
-        reader = reader || r.value(0).compare(QLatin1String("db_DoarCitire"), Qt::CaseInsensitive) == 0;
+
+    using Rights = MasterReader::Rights;
+    if (descriptor.database.compare(QLatin1String(MasterDatabase), Qt::CaseInsensitive) == 0) {
+        result.readOnly = master.rightsIn(descriptor.database, descriptor.user) != Rights::Write;
+        return result;
     }
-    result.readOnly = reader && !owner;
+    auto rightsIn = [&](const QString& database) {
+        const Rights rights = master.rightsIn(database, descriptor.user);
+        if (rights == Rights::None)
+            raise(err::LoginRefused,
+                  QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.")
+                      .arg(database),
+                  QStringLiteral("Master"));
+        return rights;
+    };
+    result.readOnly = rightsIn(descriptor.database) == Rights::Read;
+    if (company)
+        result.commonReadOnly = rightsIn(QLatin1String(CommonDatabase)) == Rights::Read;
     return result;
 }
 

@@ -274,7 +274,7 @@ void open(ConnectionImpl& c) {
         raise(err::Unreachable,
               QStringLiteral("The database '%1' does not exist.").arg(c.descriptor.database), Source);
 
-    const LoginCheck login = checkLogin(folder, c.descriptor);
+    const LoginCheck login = checkLogin(folder, c.descriptor, c.company);
     if (login.readOnly)
         c.readOnly = true;
 
@@ -305,7 +305,8 @@ void open(ConnectionImpl& c) {
                   QStringLiteral("The database '%1' does not exist.").arg(QLatin1String(CommonDatabase)),
                   Source);
         Statement attach(c, QStringLiteral("ATTACH DATABASE ? AS Rizor_Udirorore"));
-        attach.bind({uriOf(common, c.readOnly)});
+        // The common database opens with the login's rights there, not with those of the company.
+        attach.bind({uriOf(common, c.readOnly || login.commonReadOnly)});
         attach.step();
     }
     if (c.readOnly)

@@ -2,7 +2,6 @@
 
 #include "platform/dialogs/dialog_guard.h"
 #include "platform/dialogs/vb_filter.h"
-#include "platform/report/preview_pane.h"
 #include "platform/ui/colors.h"
 
 #include <QApplication>
@@ -96,6 +95,8 @@ QWidget* dialogParent() {
 }
 
 } // namespace
+
+QtDialogService::QtDialogService(PreviewShow preview) : preview_(std::move(preview)) {}
 
 Answer QtDialogService::message(const Message& m) {
     const bool escapable = m.buttons != Buttons::YesNo;
@@ -209,8 +210,10 @@ bool QtDialogService::pageSetup(QPrinter& printer) {
 }
 
 bool QtDialogService::preview(const report::PageModel& model, const report::PrintSettings& settings) {
+    if (!preview_)
+        return false;
     DialogGuard guard;
-    return report::showPreview(model, settings, dialogParent());
+    return preview_(model, settings, dialogParent());
 }
 
 } // namespace qo::platform::dialogs

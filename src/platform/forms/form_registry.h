@@ -67,6 +67,9 @@ public:
 
     // Drops every window without running handlers (tests' clean-up).
     void discardAll();
+    // True for a moment after a window is hidden, while the activations the window system sends for
+    // it are not taken for the user's (tests wait for it to end).
+    bool settling() const { return hideSettling_ > 0; }
 
     // From the forms themselves.
     void formHidden(Form* form);

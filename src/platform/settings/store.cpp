@@ -1,5 +1,6 @@
 #include "platform/settings/store.h"
 
+#include "platform/core/error.h"
 #include "platform/core/values.h"
 #include "platform/settings/store_file.h"
 #include "platform/settings/whole_number.h"
@@ -157,20 +158,23 @@ qint32 Store::createKey(const QString& path, quint32 root) {
     const std::optional<QStringList> parts = splitPath(path);
     if (!parts)
         return results::BadPathname;
-    return detail::modifyFile(filePath_, [&](QJsonObject& keys, bool& changed) {
-        // Walk down from the root; each existing level lends its spelling to the levels below it.
-        QString spelled = findName(keys, rootName).value_or(rootName);
-        for (const QString& part : *parts) {
-            const QString wanted = spelled + QLatin1Char('\\') + part;
-            const std::optional<QString> existing = findName(keys, wanted);
-            if (!existing) {
-                keys.insert(wanted, QJsonObject());
-                changed = true;
-            }
-            spelled = existing.value_or(wanted);
-        }
-        return results::Success;
-    });
+    return detail::modifyFile(filePath_,
+                              [&](QJsonObject& keys, bool& changed) {
+                                  // Walk down from the root; each existing level lends its spelling to the
+                                  // levels below it.
+                                  QString spelled = findName(keys, rootName).value_or(rootName);
+                                  for (const QString& part : *parts) {
+                                      const QString wanted = spelled + QLatin1Char('\\') + part;
+                                      const std::optional<QString> existing = findName(keys, wanted);
+                                      if (!existing) {
+                                          keys.insert(wanted, QJsonObject());
+                                          changed = true;
+                                      }
+                                      spelled = existing.value_or(wanted);
+                                  }
+                                  return results::Success;
+                              })
+        .result;
 }
 
 void Store::writeValue(quint32 root, const QString& path, const QString& name, const QVariant& value,
@@ -178,9 +182,11 @@ void Store::writeValue(quint32 root, const QString& path, const QString& name, c
     const std::optional<QJsonObject> stored = convertForWrite(value, type);
     if (!stored)
         return;
-    detail::modifyFile(filePath_, [&](QJsonObject& keys, bool& changed) {
+    const detail::Outcome outcome = detail::modifyFile(filePath_, [&](QJsonObject& keys, bool& changed) {
         return putValue(keys, root, path, name, *stored, changed);
     });
+    if (!outcome.failure.isEmpty())
+        throw Error(err::PathFileAccess, outcome.failure, QStringLiteral("Settings"));
 }
 
 QVariant Store::readValue(quint32 root, const QString& path, const QString& name) const {
@@ -210,7 +216,7 @@ bool Store::writeRaw(quint32 root, const QString& path, const QString& name, con
                      const QJsonValue& data) {
     return detail::modifyFile(filePath_, [&](QJsonObject& keys, bool& changed) {
                return putValue(keys, root, path, name, typedValue(type, data), changed);
-           }) == results::Success;
+           }).result == results::Success;
 }
 
 bool Store::deleteValue(quint32 root, const QString& path, const QString& name) {
@@ -226,7 +232,7 @@ bool Store::deleteValue(quint32 root, const QString& path, const QString& name) 
                keys.insert(key->entry, values);
                changed = true;
                return results::Success;
-           }) == results::Success;
+           }).result == results::Success;
 }
 
 } // namespace qo::platform::settings

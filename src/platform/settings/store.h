@@ -41,7 +41,8 @@ constexpr qint32 BadPathname = 161;  // an empty component in the key path
 // one JSON file shared with the updater. Nothing is cached: every call reads the file, every change
 // is a locked read-modify-write saved atomically, so two programs see each other's writes.
 // Key paths and value names compare without regard to case; the first spelling is kept.
-// A file that exists but cannot be written behaves as if every key were missing.
+// A file that exists but cannot be written behaves as if every key were missing. A file written by a
+// newer version of the program is read as far as this version knows it and never rewritten.
 class Store {
 public:
     explicit Store(QString filePath = paths::settingsFilePath());
@@ -60,6 +61,8 @@ public:
 
     // Type 1 stores the value as text, type 4 as a 32-bit number; any other type, a value that
     // does not convert, or a key that does not exist: nothing is written and nothing is reported.
+    // A file that cannot be written or locked, or that is of a newer version, raises 75 saying why
+    // (the value is not lost silently).
     void writeValue(quint32 root, const QString& path, const QString& name, const QVariant& value, int type);
 
     // A text value as QString, a 32-bit number as qint32 (stored unsigned, read signed); Empty (an

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QLockFile>
 #include <QSaveFile>
+#include <cmath>
 #include <optional>
 
 namespace qo::platform::settings::detail {
@@ -16,24 +17,38 @@ namespace qo::platform::settings::detail {
 namespace {
 
 constexpr int LockTimeoutMs = 5000;
-constexpr int FormatVersion = 1;
 
 QString lockPath(const QString& path) {
     return path + QStringLiteral(".lock");
 }
 
-// The keys of a settings document; nullopt when the bytes are not one.
-std::optional<QJsonObject> parseDocument(const QByteArray& bytes) {
+struct Document {
+    int version = FormatVersion;
+    QJsonObject keys;
+};
+
+// The settings document the bytes hold; nullopt when they hold none. A document of a newer version is
+// taken as it comes: its keys as far as they read as this version's.
+std::optional<Document> parseDocument(const QByteArray& bytes) {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
+    Document out;
+    const QJsonValue version = doc.object().value(QStringLiteral("version"));
+    if (!version.isUndefined()) {
+        const double number = version.toDouble(0);
+        if (!version.isDouble() || number < 1 || number > 1e6 || number != std::floor(number))
+            return std::nullopt;
+        out.version = int(number);
+    }
+    const bool newer = out.version > FormatVersion;
     const QJsonValue keys = doc.object().value(QStringLiteral("keys"));
-    if (keys.isUndefined())
-        return QJsonObject();
-    if (!keys.isObject())
+    if (keys.isObject())
+        out.keys = keys.toObject();
+    else if (!keys.isUndefined() && !newer)
         return std::nullopt;
-    return keys.toObject();
+    return out;
 }
 
 // Renames a damaged file to <name>.corrupt-<date>-<time>[-n]; false when it cannot.
@@ -50,7 +65,7 @@ enum class Contents { Missing, Unusable, Damaged, Document };
 
 struct FileRead {
     Contents contents = Contents::Missing;
-    QJsonObject keys;
+    Document document;
 };
 
 FileRead load(const QString& path) {
@@ -65,25 +80,23 @@ FileRead load(const QString& path) {
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty())
         return {};
-    std::optional<QJsonObject> keys = parseDocument(bytes);
-    if (!keys)
+    std::optional<Document> document = parseDocument(bytes);
+    if (!document)
         return {Contents::Damaged, {}};
-    return {Contents::Document, std::move(*keys)};
+    return {Contents::Document, std::move(*document)};
 }
 
+// The snapshot of a file read without damage.
+Snapshot snapshotOf(FileRead read) {
+    return {read.contents != Contents::Unusable, std::move(read.document.keys), read.document.version};
+}
+
+// Reads the file under its lock, moving a damaged one aside.
 Snapshot readLocked(const QString& path) {
     FileRead read = load(path);
-    switch (read.contents) {
-    case Contents::Missing:
-        return {true, {}};
-    case Contents::Unusable:
-        return {false, {}};
-    case Contents::Damaged:
+    if (read.contents == Contents::Damaged)
         return {moveAside(path), {}};
-    case Contents::Document:
-        break;
-    }
-    return {true, std::move(read.keys)};
+    return snapshotOf(std::move(read));
 }
 
 bool save(const QString& path, const QJsonObject& keys) {
@@ -102,16 +115,8 @@ bool save(const QString& path, const QJsonObject& keys) {
 
 Snapshot readFile(const QString& path) {
     FileRead read = load(path);
-    switch (read.contents) {
-    case Contents::Missing:
-        return {true, {}};
-    case Contents::Unusable:
-        return {false, {}};
-    case Contents::Document:
-        return {true, std::move(read.keys)};
-    case Contents::Damaged:
-        break;
-    }
+    if (read.contents != Contents::Damaged)
+        return snapshotOf(std::move(read));
     // Move the damaged file aside under the lock, so that a file another program has just
     // rewritten is never taken for the damaged one.
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -121,22 +126,36 @@ Snapshot readFile(const QString& path) {
     return readLocked(path);
 }
 
-qint32 modifyFile(const QString& path, const Change& change) {
+Outcome modifyFile(const QString& path, const Change& change) {
+    const Outcome unwritable{results::AccessDenied,
+                             QStringLiteral("The settings file '%1' cannot be written.").arg(path)};
     if (QFileInfo::exists(path) && !QFileInfo(path).isWritable())
-        return results::AccessDenied;
+        return unwritable;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return results::AccessDenied;
+        return unwritable;
     QLockFile lock(lockPath(path));
-    if (!lock.tryLock(LockTimeoutMs))
-        return lock.error() == QLockFile::LockFailedError ? results::LockViolation : results::AccessDenied;
+    if (!lock.tryLock(LockTimeoutMs)) {
+        if (lock.error() != QLockFile::LockFailedError)
+            return unwritable;
+        return {results::LockViolation,
+                QStringLiteral("The settings file '%1' is held by another program.").arg(path)};
+    }
     Snapshot snapshot = readLocked(path);
     if (!snapshot.usable)
-        return results::AccessDenied;
+        return unwritable;
     bool changed = false;
     const qint32 result = change(snapshot.keys, changed);
     if (result != results::Success || !changed)
-        return result;
-    return save(path, snapshot.keys) ? results::Success : results::AccessDenied;
+        return {result, {}};
+    if (snapshot.version > FormatVersion)
+        return {results::AccessDenied,
+                QStringLiteral("The settings file '%1' was written by a newer version of the program "
+                               "(version %2); it is read but never rewritten.")
+                    .arg(path)
+                    .arg(snapshot.version)};
+    if (!save(path, snapshot.keys))
+        return unwritable;
+    return {results::Success, {}};
 }
 
 } // namespace qo::platform::settings::detail

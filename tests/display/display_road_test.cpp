@@ -4,6 +4,7 @@
 #include "core/startup.h"
 #include "login/login_support.h"
 #include "login/menu_targets.h"
+#include "platform/forms/run_guard.h"
 #include "platform/system/fakes.h"
 #include "platform/system/instance_lock.h"
 #include "platform/ui/twips.h"
@@ -68,6 +69,10 @@ TEST_F(DisplayRoad, FirstStartInstallationLoginAndMainWindow) {
     auto* login = shown("Frm_Selectie_Firma");
     ASSERT_NE(login, nullptr);
     expectClean(login, {QSize(5895, 3960)});
+
+    // The test's input carries made-up time stamps that the installation's run guard would take for input
+    // given while it ran: start the clock afresh.
+    platform::forms::RunGuard::forgetInput();
 
     // The installation leaves the operating-system account ticked: the list fills when it takes the focus.
     dialogs().clear();

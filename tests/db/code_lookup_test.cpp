@@ -224,5 +224,22 @@ TEST_F(CodeLookup, FailuresRaiseToTheCallerAndEarlierCellsStay) {
     EXPECT_NE(errorOf([] { core::Lookup_Fill_Grid(); }), 0);
 }
 
+TEST_F(CodeLookup, ATypedCodeEndsAsTheDatabaseSpellsIt) {
+    // The caller's sequence inside BeforeColUpdate: pair 1 is the typed column itself.
+    auto& s = shared();
+    host.grid->events().beforeColUpdate = [&](int col, const QVariant&, bool&) {
+        request(host.grid->editorText(), {{TCod, 0}, {TDenumire, 1}}, true);
+        s.Lookup_Sql = QStringLiteral("SELECT Cod, Denumire FROM Art_Sursa WHERE UPPER(Cod) = UPPER(?)");
+        host.log << QStringLiteral("found %1 in %2").arg(core::Lookup_Fill_Grid()).arg(col);
+    };
+    host.type(QStringLiteral("a1"));
+    host.key(Qt::Key_Return);
+    EXPECT_EQ(joined(host.log), joined({"BeforeColEdit 0", "Change 0", "Change 0", "found 1 in 0",
+                                        "AfterColUpdate 0", "AfterColEdit 0"}));
+    EXPECT_FALSE(host.grid->isEditing());
+    EXPECT_EQ(cell(TCod), QVariant(QStringLiteral("A1")));
+    EXPECT_EQ(cell(TDenumire), QVariant(QStringLiteral("Surub")));
+}
+
 } // namespace
 } // namespace qo::test

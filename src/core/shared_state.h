@@ -2,12 +2,18 @@
 
 #include "platform/db/descriptor.h"
 
+#include <QPointer>
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
+#include <array>
 #include <memory>
 
 namespace qo::platform::db {
 class Connection;
+}
+namespace qo::platform::grid {
+class Grid;
 }
 
 namespace qo::core {
@@ -85,6 +91,22 @@ struct SharedState {
     int Tariff_Level = 0;        // 1, 2, 4, 6 or 8
     QString Import_Model_Filter; // the import structures offered (a fixed WHERE clause)
     int Document_Mode = 0;       // 1 view or edit, 2 new
+
+    // The look-up request: a code grid writes all of it before the silent look-up (Lookup_Fill_Grid)
+    // and before the pick list; the two write back only Lookup_Value_Changed and Lookup_Result_Message
+    // (the pick list's header sort also drops Lookup_Sql's ORDER BY).
+    QString Lookup_Sql;                             // one SELECT in the portable form, "?" for each parameter
+    QVariantList Lookup_Params;                     // the values bound to Lookup_Sql, in order
+    bool Lookup_On_Company_Db = false;              // run on Company_Connection (true) or Common_Connection
+    QString Lookup_Start_Text;                      // the text typed into the cell
+    QPointer<qo::platform::grid::Grid> Lookup_Grid; // the values go into its current row
+    quint8 Lookup_Pair_Count = 0;                   // pairs in use, 1 to 8
+    // Pair k (1 to 8) stands at index k - 1: the grid column (from 0) that receives a value, and the
+    // statement's field (from 0) it comes from.
+    std::array<qint32, 8> Lookup_Target_Columns{};
+    std::array<qint32, 8> Lookup_Source_Columns{};
+    bool Lookup_Value_Changed = false; // replace the dependent cells (true) or only fill the blank ones
+    QString Lookup_Result_Message;     // "VALOARE GASITA: ..." or "VALOARE NEGASITA : ..."
 };
 
 // The one instance of the program.

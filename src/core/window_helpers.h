@@ -21,6 +21,9 @@ void Close_Forms_Except(const QString& first, const QString& second);
 // when it is empty). Any other control is left alone.
 void Select_All_Text(QWidget* control);
 
+// The check-box buttons are the form toolkit's action buttons (ActionButton); these are the routines
+// the windows call on them, working on any push button given that behaviour.
+
 // The colours of a check-box button: black text on light cyan, swapped while the pointer is over it.
 inline constexpr quint32 CheckButtonBack = 0xFFFFC0;
 inline constexpr quint32 CheckButtonFore = 0x000000;
@@ -31,15 +34,16 @@ inline constexpr quint32 CheckButtonFore = 0x000000;
 // nothing.
 void Button_Hover(QAbstractButton* button, float x, float y, quint32 normalBack, quint32 normalFore);
 
-// The first thing a check-box button's click handler calls. A pressed button is set released, which
-// raises its click again at once: there this returns false and the handler performs its action (any
-// modal window included). Back in the first click the hover is dropped, the normal colours come back
-// and the result is true: the handler returns without acting. A released button: false, nothing changes.
+// The first thing a check-box button's click handler may call: true when the call only reset a button
+// left pressed. An action button never stays pressed (it runs its action once per click and comes back
+// released), so for it this is false and changes nothing. A two-state button found pressed is set
+// released, which raises its click again at once (the handler acts there); back in the first click
+// its normal colours come back and the result is true.
 bool Button_Reset(QAbstractButton* button);
 
-// Makes a push button a check-box button: two states, bold 8.25 pt, black on light cyan, hover colours
-// on pointer moves, and a click that runs `action` once (Button_Reset first). Failures of the action
-// are reported for the button's window.
+// Gives a push button the action-button behaviour: bold 8.25 pt, black on light cyan, hover colours,
+// and a click that runs `action` exactly once and leaves the button released in its normal colours.
+// Failures of the action are reported for the button's window.
 void Make_Check_Button(QPushButton* button, std::function<void()> action);
 
 // Whether the button holds the hover (the pointer was last seen inside it).

@@ -1,5 +1,6 @@
 // Closing the other windows, selecting a field's text, and the check-box buttons.
 #include "core/window_helpers.h"
+#include "platform/forms/action_button.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/stub_form.h"
 #include "platform/ui/colors.h"
@@ -195,4 +196,22 @@ TEST_F(WindowHelpers, ButtonResetOnAReleasedButtonChangesNothing) {
     EXPECT_FALSE(Button_Reset(&button));
     EXPECT_TRUE(Button_Holds_Hover(&button));
     EXPECT_EQ(back(button), Black);
+}
+
+TEST_F(WindowHelpers, TheRoutinesWorkOnTheToolkitsActionButton) {
+    ActionButton button(QStringLiteral("Cautare"));
+    button.resize(80, 30);
+    Button_Hover(&button, 5, 5, CheckButtonBack, CheckButtonFore);
+    EXPECT_TRUE(button.highlighted());
+    EXPECT_EQ(back(button), Black);
+    Button_Hover(&button, 81, 5, CheckButtonBack, CheckButtonFore);
+    EXPECT_FALSE(Button_Holds_Hover(&button));
+    EXPECT_EQ(fore(button), Black);
+
+    // An action button never stays pressed: a handler that resets first always goes on to act.
+    int runs = 0;
+    button.setAction([&] { runs += Button_Reset(&button) ? 0 : 1; });
+    button.click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(button.isDown());
 }

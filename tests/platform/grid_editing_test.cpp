@@ -1,12 +1,16 @@
 // The grid's editing through keys and clicks, compared as the sequence of events it raises.
 #include "platform/grid_support.h"
 #include "recordset_rows.h"
+#include "support/error_of.h"
 #include "support/fixture.h"
 
+#include "platform/forms/form_registry.h"
+#include "platform/forms/stub_form.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/recordset_model.h"
 
 #include <QLineEdit>
+#include <QTimer>
 #include <functional>
 
 namespace qo::test {
@@ -291,6 +295,81 @@ TEST_F(GridEditing, ProgrammaticWriteIsPendingWithoutColumnEvents) {
     EXPECT_EQ(h.cell(5, 1), "Cod nou");
     EXPECT_TRUE(h.grid->commitRow());
     EXPECT_EQ(rs->recordCount(), 6);
+}
+
+TEST_F(GridEditing, ModalPickListInBeforeColUpdateDecidesTheCellsValue) {
+    using namespace platform::forms;
+    // The pick list's stand-in: shown modal while the cell editor is open, it writes the cell as it
+    // closes, as the real one writes its current row back.
+    registerStubForm(QStringLiteral("Frm_CautareTabele"));
+    struct Case {
+        const char* how;
+        Qt::Key leaveKey;
+        bool cancel;
+    };
+    const Case cases[] = {{"Enter", Qt::Key_Return, false},
+                          {"Down arrow", Qt::Key_Down, false},
+                          {"refused after the write", Qt::Key_Return, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto rs = fiveRows();
+        rs->setDetached();
+        GridHost h;
+        h.grid->setRecordset(rs);
+        int picks = 0;
+        h.grid->events().beforeColUpdate = [&](int col, const QVariant&, bool& cancel) {
+            h.log << QStringLiteral("BeforeColUpdate %1").arg(col);
+            if (picks++)
+                return;
+            Form* pick = registry().load(QStringLiteral("Frm_CautareTabele"));
+            QTimer::singleShot(0, h.grid, [grid = h.grid, col] {
+                grid->setCellValue(col, QStringLiteral("Ales"));
+                registry().unload(QStringLiteral("Frm_CautareTabele"));
+            });
+            registry().showModal(pick);
+            cancel = c.cancel;
+        };
+        h.show();
+        h.at(0, 1);
+        h.type(QStringLiteral("tastat"));
+        h.key(c.leaveKey);
+        EXPECT_EQ(h.cell(0, 1), "Ales") << "the row holds the picked value, not the typed text";
+        EXPECT_EQ(registry().find(QStringLiteral("Frm_CautareTabele")), nullptr);
+        if (c.cancel) {
+            // The cell stays in edit, showing what the row holds; committing it again keeps it.
+            ASSERT_TRUE(h.grid->isEditing());
+            EXPECT_EQ(h.grid->editorText(), "Ales");
+            h.key(Qt::Key_Return);
+        }
+        EXPECT_FALSE(h.grid->isEditing());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(h.grid->findChildren<QLineEdit*>().size(), 0) << "no editor left behind";
+        EXPECT_TRUE(h.log.contains(QStringLiteral("AfterColUpdate 1")));
+        ASSERT_TRUE(h.grid->commitRow());
+        rs->moveFirst();
+        EXPECT_EQ(rs->value(QStringLiteral("Nume")), QVariant(QStringLiteral("Ales")));
+        registry().discardAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(GridEditing, ProgrammaticBlankIntoANonTextCellWritesNull) {
+    auto rs = fiveRows();
+    rs->setDetached();
+    GridHost h;
+    h.grid->setRecordset(rs);
+    h.show();
+    h.at(0, 1);
+    EXPECT_TRUE(h.grid->setCellValue(2, QStringLiteral("")));
+    EXPECT_TRUE(rs->value(QStringLiteral("Cantitate")).isNull());
+    EXPECT_TRUE(h.grid->setCellValue(1, QStringLiteral("")));
+    EXPECT_EQ(rs->value(QStringLiteral("Nume")), QVariant(QStringLiteral("")));
+    // A text that is no number is refused: the data error through the bool form, raised through the other.
+    EXPECT_FALSE(h.grid->setCellValue(2, QStringLiteral("doi")));
+    EXPECT_EQ(joined(h.log), joined({"Error 6003"}));
+    EXPECT_EQ(errorOf([&] { h.grid->setCellValueOrRaise(2, QStringLiteral("doi")); }), err::FieldValue);
+    EXPECT_EQ(errorOf([&] { h.grid->setCellValueOrRaise(9, 1); }), err::UnknownField);
+    EXPECT_EQ(joined(h.log), joined({"Error 6003"}));
 }
 
 } // namespace

@@ -121,8 +121,16 @@ public:
     // or Error). False when refused or failed: the row stays current and pending.
     bool commitRow();
     // Writes a value into a cell of the current row as if typed (the row becomes pending) without
-    // column events; on the new-row line a new row starts first.
+    // column events; on the new-row line a new row starts first. "" into a cell that holds no text
+    // writes Null. Written from a BeforeColUpdate handler into the cell being committed, the value
+    // stands in place of the typed one; an open editor of the cell shows it. A refusal is raised as
+    // the grid's data error and gives false.
     bool setCellValue(int col, const QVariant& value);
+    // The same write, raising what refuses it instead: 3265 for a column showing no field, 3021
+    // without a current row, the recordset's error for a value the field does not take.
+    void setCellValueOrRaise(int col, const QVariant& value);
+    // The value of a column in the current row (Empty without a current data row).
+    QVariant cellValue(int col) const;
     // Deletes the current row: BeforeDelete, delete, AfterDelete or Error. A new row never saved just
     // goes. False when refused or failed.
     bool deleteCurrentRow();
@@ -167,6 +175,8 @@ private:
     bool startCell(const QModelIndex& index);
     // BeforeColUpdate, the value into the row, AfterColUpdate; false when refused or failed.
     bool writeCell(int row, int col, const QVariant& value);
+    // The programmatic write; `stage` tells which step raised.
+    void writeCurrentCell(int col, const QVariant& value, DataOperation& stage);
     // Ends the cell edit: the typed text into the row (true), or kept in edit (false).
     bool finishCellEdit();
     // Closes the editor without writing.
@@ -213,6 +223,10 @@ private:
     bool focusWithin_ = false;
     bool closingEditor_ = false;
     int columnBeforeReset_ = -1;
+    // The cell whose typed value BeforeColUpdate is deciding on, and whether code wrote it meanwhile.
+    int committingRow_ = -1;
+    int committingCol_ = -1;
+    bool* commitReplaced_ = nullptr;
     bool quiet_ = false; // no RowColChange while the grid itself moves the current cell
 };
 

@@ -2,6 +2,7 @@
 #include "platform/grid/grid.h"
 
 #include "platform/db/criteria.h"
+#include "platform/db/field_value.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/grid/cell_text.h"
@@ -101,10 +102,18 @@ bool Grid::writeCell(int row, int col, const QVariant& value) {
         return false;
     const QVariant old = model_->value(row, col);
     bool cancel = false;
-    if (events_.beforeColUpdate)
+    bool replaced = false;
+    if (events_.beforeColUpdate) {
+        QScopedValueRollback<int> atRow(committingRow_, row);
+        QScopedValueRollback<int> atCol(committingCol_, col);
+        QScopedValueRollback<bool*> written(commitReplaced_, &replaced);
         events_.beforeColUpdate(col, old, cancel);
+    }
     if (cancel || !positionOn(row))
         return false;
+    // A look-up or pick list that wrote the cell itself decided its value: the typed text is dropped.
+    if (replaced)
+        return true;
     return runDataOperation(DataOperation::SetValue, [&] { rs->setValue(field, value); });
 }
 
@@ -294,24 +303,57 @@ bool Grid::setCurrentCell(int row, int col) {
 }
 
 bool Grid::setCellValue(int col, const QVariant& value) {
+    if (!recordset() || model_->fieldOf(col) < 0 || currentRowNumber() < 0)
+        return false;
+    DataOperation stage = DataOperation::SetValue;
+    try {
+        writeCurrentCell(col, value, stage);
+    } catch (const Error& e) {
+        raiseDataError(dataErrorOf(e.info(), stage), e.description());
+        return false;
+    }
+    return true;
+}
+
+void Grid::setCellValueOrRaise(int col, const QVariant& value) {
+    DataOperation stage = DataOperation::SetValue;
+    writeCurrentCell(col, value, stage);
+}
+
+void Grid::writeCurrentCell(int col, const QVariant& value, DataOperation& stage) {
+    static const QString source = QStringLiteral("Grid");
     const auto& rs = recordset();
     const int field = model_->fieldOf(col);
+    if (!rs || field < 0)
+        throw Error::standard(err::UnknownField, source);
     const int row = currentRowNumber();
-    if (!rs || field < 0 || row < 0)
-        return false;
+    if (row < 0)
+        throw Error::standard(err::NoCurrentRecord, source);
     if (model_->isNewRowLine(row)) {
         if (events_.beforeInsert)
             events_.beforeInsert();
         QScopedValueRollback<bool> quiet(syncing_, true);
-        if (!runDataOperation(DataOperation::WriteRow, [&] {
-                QScopedValueRollback<bool> guard(moving_, true);
-                rs->addNew();
-            }))
-            return false;
+        QScopedValueRollback<bool> guard(moving_, true);
+        stage = DataOperation::WriteRow;
+        rs->addNew();
     }
     if (!positionOn(row))
-        return false;
-    return runDataOperation(DataOperation::SetValue, [&] { rs->setValue(field, value); });
+        throw Error::standard(err::NoCurrentRecord, source);
+    stage = DataOperation::SetValue;
+    const bool blankIntoNonText = value.typeId() == QMetaType::QString && value.toString().isEmpty() &&
+                                  !db::isTextType(rs->field(field).adoType);
+    rs->setValue(field, blankIntoNonText ? QVariant() : value);
+    if (commitReplaced_ && row == committingRow_ && col == committingCol_)
+        *commitReplaced_ = true;
+    if (editor_ && editIndex_.row() == row && editIndex_.column() == col) {
+        if (auto* line = qobject_cast<QLineEdit*>(editor_.data()))
+            line->setText(editText(model_->value(row, col), QLocale()));
+    }
+}
+
+QVariant Grid::cellValue(int col) const {
+    const int row = currentRowNumber();
+    return row < 0 ? QVariant() : model_->value(row, col);
 }
 
 bool Grid::deleteCurrentRow() {

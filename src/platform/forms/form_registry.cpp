@@ -303,20 +303,10 @@ void FormRegistry::focusFirst(Form* form) {
 }
 
 bool FormRegistry::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
-        if (RunGuard::dropInput(event))
-            return true;
-        RunGuard::noteInput(event);
-        break;
-    default:
-        break;
-    }
+    // User input given while a guarded action ran is dropped; other events pass both calls untouched.
+    if (RunGuard::dropInput(event))
+        return true;
+    RunGuard::noteInput(event);
     if (watched->isWindowType())
         return windowEvent(static_cast<QWindow*>(watched), event);
     if (!watched->isWidgetType())

@@ -11,12 +11,17 @@
 
 namespace qo::platform::db {
 class Connection;
-}
+class Recordset;
+} // namespace qo::platform::db
 namespace qo::platform::grid {
 class Grid;
 }
 
 namespace qo::core {
+
+// How a list's rows were opened, and how a search over the list opens its result: rows that can be
+// edited and written back, or read-only rows.
+enum class RecordsetAccess { ReadOnly, Updatable };
 
 // The program-wide variables that start-up and the settings readers fill and the windows read.
 struct SharedState {
@@ -92,21 +97,31 @@ struct SharedState {
     QString Import_Model_Filter; // the import structures offered (a fixed WHERE clause)
     int Document_Mode = 0;       // 1 view or edit, 2 new
 
-    // The look-up request: a code grid writes all of it before the silent look-up (Lookup_Fill_Grid)
-    // and before the pick list; the two write back only Lookup_Value_Changed and Lookup_Result_Message
-    // (the pick list's header sort also drops Lookup_Sql's ORDER BY).
-    QString Lookup_Sql;                             // one SELECT in the portable form, "?" for each parameter
-    QVariantList Lookup_Params;                     // the values bound to Lookup_Sql, in order
-    bool Lookup_On_Company_Db = false;              // run on Company_Connection (true) or Common_Connection
+    // The look-up request: what a grid asks of the silent look-up and of the pick list, written by the
+    // caller before each call. The statement's values are bound (Lookup_Params), never spliced in.
+    QString Lookup_Sql;                             // a complete SELECT; its first row is the match
+    QVariantList Lookup_Params;                     // the values of its "?" placeholders, in order
+    bool Lookup_On_Company_Db = false;              // true: Company_Connection, false: Common_Connection
     QString Lookup_Start_Text;                      // the text typed into the cell
-    QPointer<qo::platform::grid::Grid> Lookup_Grid; // the values go into its current row
+    QPointer<qo::platform::grid::Grid> Lookup_Grid; // the caller's grid; values go into its current row
     quint8 Lookup_Pair_Count = 0;                   // pairs in use, 1 to 8
-    // Pair k (1 to 8) stands at index k - 1: the grid column (from 0) that receives a value, and the
-    // statement's field (from 0) it comes from.
+    // Pair k (1 to 8) at index k - 1: the grid column that receives a value, and the statement field (the
+    // pick list: its grid column) the value comes from; both counted from 0.
     std::array<qint32, 8> Lookup_Target_Columns{};
     std::array<qint32, 8> Lookup_Source_Columns{};
-    bool Lookup_Value_Changed = false; // replace the dependent cells (true) or only fill the blank ones
+    bool Lookup_Value_Changed = false; // replace the dependent cells (true) or fill only the empty ones
     QString Lookup_Result_Message;     // "VALOARE GASITA: ..." or "VALOARE NEGASITA : ..."
+
+    // The search request: the list shown in a caller's grid, searched in one column by the search
+    // dialog. The caller hands over its own list's query and parameters, never an earlier result.
+    QString Search_Source_Sql;
+    QVariantList Search_Params;
+    QString Search_Field;                           // the bare field name of the column searched
+    QPointer<qo::platform::grid::Grid> Search_Grid; // rebound to the result
+    bool Search_On_Common_Db = true;                // true: Common_Connection, false: Company_Connection
+    RecordsetAccess Search_Lock_Type = RecordsetAccess::ReadOnly; // as the caller's rows, for the result
+    // The last search's result, bound to the caller's grid; each search that finds rows replaces it.
+    std::shared_ptr<qo::platform::db::Recordset> Search_Recordset;
 };
 
 // The one instance of the program.

@@ -1,6 +1,8 @@
 // The program's windows on a real X display, with or without a window manager: the road of a first start
 // from the server configuration through the installation and the login to the main window, every window
 // on it audited as the user sees it.
+#include "core/default_settings.h"
+#include "core/settings_readers.h"
 #include "core/startup.h"
 #include "login/login_support.h"
 #include "login/menu_targets.h"
@@ -8,11 +10,13 @@
 #include "platform/system/fakes.h"
 #include "platform/system/instance_lock.h"
 #include "platform/ui/twips.h"
+#include "reference/reference_forms.h"
 #include "support/window_audit.h"
 
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -123,6 +127,46 @@ TEST_F(DisplayRoad, StandInAndGuideWindows) {
     });
     registry().showModal(about);
     EXPECT_TRUE(audited);
+}
+
+// The pick list and the search dialog it opens, each audited from inside its modal display.
+TEST_F(DisplayRoad, PickListAndSearchDialog) {
+    reference::registerReferenceForms();
+    createDatabases();
+    core::Write_Default_Settings();
+    core::Read_Color_Settings();
+    auto& s = core::shared();
+    s.Common_Connection =
+        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
+    s.Common_Connection->executeScript(
+        QStringLiteral("CREATE TABLE Coduri_Afisaj (Cod VARCHAR(8) PRIMARY KEY, Denumire VARCHAR(100));"
+                       "INSERT INTO Coduri_Afisaj VALUES ('01012100', 'Cai de rasa pura');"
+                       "INSERT INTO Coduri_Afisaj VALUES ('02011000', 'Carcase si semicarcase de bovine');"));
+    s.Lookup_Sql = QStringLiteral("SELECT Cod, Denumire FROM Coduri_Afisaj ORDER BY Cod");
+    s.Lookup_Start_Text = QStringLiteral("02");
+
+    bool auditedList = false;
+    bool auditedSearch = false;
+    QTimer::singleShot(0, [&] {
+        auto* list = registry().find(QStringLiteral("Frm_CautareTabele"));
+        ASSERT_NE(list, nullptr);
+        expectClean(list, {QSize(9915, 7215)});
+        auditedList = true;
+        QTimer::singleShot(0, [&] {
+            auto* search = registry().find(QStringLiteral("FRM_cautare"));
+            ASSERT_NE(search, nullptr);
+            // The longest explanation: the advanced search's two lines.
+            search->control<QRadioButton>(QStringLiteral("Option4"))->click();
+            expectClean(search, {QSize(6885, 4065)});
+            auditedSearch = true;
+            registry().unload(search);
+        });
+        click(list, "CmdCautare");
+        registry().unload(list);
+    });
+    reference::Open_Pick_List();
+    EXPECT_TRUE(auditedList);
+    EXPECT_TRUE(auditedSearch);
 }
 
 } // namespace

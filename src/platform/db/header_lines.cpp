@@ -18,9 +18,7 @@ namespace {
 const QString Source = QStringLiteral("HeaderLines");
 
 QString plain(const QString& name) {
-    if (!Dialect::isPlainName(name))
-        raise(err::EngineError, QStringLiteral("'%1' is no plain field name.").arg(name), Source);
-    return name;
+    return Dialect::plainName(name, Source);
 }
 
 // A text key for a tuple of relation values, for matching totals to parent rows.

@@ -4,6 +4,7 @@
 #include "login/login_forms.h"
 #include "login/menu_targets.h"
 #include "platform/forms/stub_form.h"
+#include "reference/reference_forms.h"
 
 namespace qo::app {
 
@@ -12,6 +13,8 @@ void registerForms() {
     qo::login::registerLoginForms();
     // The main window, the About box and stand-ins for the windows its menu opens.
     qo::login::registerMainWindowForms();
+    // The nomenclature editor and the look-up dialogs.
+    qo::reference::registerReferenceForms();
 }
 
 } // namespace qo::app

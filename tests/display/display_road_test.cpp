@@ -1,6 +1,7 @@
 // The program's windows on a real X display, with or without a window manager: the road of a first start
 // from the server configuration through the installation and the login to the main window, every window
 // on it audited as the user sees it.
+#include "core/shared_state.h"
 #include "core/startup.h"
 #include "login/login_support.h"
 #include "login/menu_targets.h"
@@ -8,6 +9,7 @@
 #include "platform/system/fakes.h"
 #include "platform/system/instance_lock.h"
 #include "platform/ui/twips.h"
+#include "reference/reference_forms.h"
 #include "support/window_audit.h"
 
 #include <QLabel>
@@ -31,6 +33,7 @@ protected:
             GTEST_SKIP() << "needs an X display";
         // The real windows, as the program registers them.
         login::registerMainWindowForms();
+        reference::registerReferenceForms();
         // The screen the windows are shown on is the workstation's work area.
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         system().workArea = QRect(0, 0, ui::pixelsToTwips(area.width()), ui::pixelsToTwips(area.height()));
@@ -97,6 +100,14 @@ TEST_F(DisplayRoad, FirstStartInstallationLoginAndMainWindow) {
         EXPECT_TRUE(client.contains(QRect(label->mapTo(main, QPoint(0, 0)), label->size()))) << name;
         EXPECT_FALSE(label->text().isEmpty()) << name;
     }
+
+    // The nomenclature editor, on the articles as the menu opens it, covers the work area.
+    core::shared().Nomenclature_Kind = 3;
+    auto* editor = registry().load(QStringLiteral("Frm_Actualizari_Generale"));
+    ASSERT_NE(editor, nullptr);
+    registry().show(editor);
+    expectClean(editor, {QSize(), true});
+    registry().unload(editor);
 }
 
 // A window not built yet opens at a readable size; the installation guide is centred at its size.

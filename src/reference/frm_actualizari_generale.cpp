@@ -79,6 +79,9 @@ void Frm_Actualizari_Generale::buildControls() {
                                                 "[ESC] - pentru a anula inregistrarea curenta"));
     place(Label1_0, 480, 0, 4095, 255);
     place(Label1_1, 5040, 0, 6735, 255);
+    // The designed widths were measured with another font: a label is as wide as its text needs.
+    for (QLabel* l : {Label1_0, Label1_1})
+        l->resize(std::max(l->width(), l->sizeHint().width()), std::max(l->height(), l->sizeHint().height()));
 
     Grid_Actualizare = new Grid(this);
     Grid_Actualizare->setObjectName(QStringLiteral("Grid_Actualizare"));

@@ -373,16 +373,29 @@ TEST_F(NomenclatureEditor, SearchAndHeadingClicks) {
     EXPECT_EQ(reference::lastSearchRequest().field, QStringLiteral("Seria"));
     EXPECT_TRUE(platform::forms::stubLog().contains(QStringLiteral("FRM_cautare:Load")));
 
-    // Operation kinds re-read sorted by the clicked column; packages stay as they are.
-    auto* f = openKind(1);
-    f->sortByColumn(1);
-    EXPECT_EQ(f->currentQuery(), QStringLiteral("SELECT * FROM Tip_Operatiune ORDER BY Descriere_OP"));
-    EXPECT_EQ(f->rows()->value(0).toString(), QStringLiteral("EXT"));
-    registry().unload(f);
-    f = openKind(5);
+    // A number column is searched all the same, after a warning.
+    auto* f = openKind(5);
+    ASSERT_TRUE(f->grid()->setCurrentCell(0, 3));
+    QTimer::singleShot(0, [] { registry().unload(QStringLiteral("FRM_cautare")); });
+    QTest::keyClick(f->grid(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(dialogs().lines(), QStringList{QStringLiteral("Mesaj | In aceasta coloana cautarea nu se poate "
+                                                            "realiza, rezultate obtinute inexacte")});
+    EXPECT_EQ(reference::lastSearchRequest().field, QStringLiteral("Greutate"));
+    // Packages stay as they are on a heading click.
     const QString query = f->currentQuery();
     f->sortByColumn(1);
     EXPECT_EQ(f->currentQuery(), query);
+    registry().unload(f);
+
+    // Operation kinds re-read sorted by the clicked column, until all rows are read again.
+    f = openKind(1);
+    f->sortByColumn(1);
+    EXPECT_EQ(f->currentQuery(), QStringLiteral("SELECT * FROM Tip_Operatiune ORDER BY Descriere_OP"));
+    EXPECT_EQ(f->rows()->value(0).toString(), QStringLiteral("EXT"));
+    f->readAllRows();
+    EXPECT_EQ(f->currentQuery(), QStringLiteral("SELECT * FROM Tip_Operatiune ORDER BY Cod_OP"));
+    EXPECT_EQ(f->rows()->value(0).toString(), QStringLiteral("EXT"));
+    EXPECT_EQ(f->grid()->gridColumn(2).caption, QStringLiteral("INTRASTAT"));
 }
 
 } // namespace

@@ -310,6 +310,19 @@ TEST_F(NomenclatureEditor, ChangingACodeAndDeletingAskFirst) {
     EXPECT_EQ(common().scalar(QStringLiteral("SELECT COUNT(*) FROM Package")).toInt(), before - 1);
 }
 
+TEST_F(NomenclatureEditor, TextInANumberColumnIsADataErrorAndTheRowStays) {
+    auto* f = openKind(5);
+    auto* g = f->grid();
+    ASSERT_TRUE(g->setCurrentCell(0, 3));
+    const double mass = f->rows()->value(3).toDouble();
+    type(g, QStringLiteral("abc"));
+    key(g, Qt::Key_Return);
+    ASSERT_EQ(dialogs().records().size(), 1);
+    EXPECT_EQ(dialogs().records().front().title, QStringLiteral("EROARE"));
+    EXPECT_EQ(g->currentRowNumber(), 0);
+    EXPECT_EQ(f->rows()->value(3).toDouble(), mass);
+}
+
 TEST_F(NomenclatureEditor, ReportNamesSaveBothDescriptionsToTheirTables) {
     auto* f = openKind(13);
     auto* g = f->grid();

@@ -13,7 +13,7 @@ void registerForms() {
     qo::login::registerLoginForms();
     // The main window, the About box and stand-ins for the windows its menu opens.
     qo::login::registerMainWindowForms();
-    // The reference data: the pick list and the search dialog.
+    // The reference data: the nomenclature editor, the pick list and the search dialog.
     qo::reference::registerReferenceForms();
 }
 

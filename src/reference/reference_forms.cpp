@@ -2,6 +2,7 @@
 
 #include "platform/forms/form_registry.h"
 #include "platform/grid/grid.h"
+#include "reference/frm_actualizari_generale.h"
 #include "reference/frm_cautare.h"
 #include "reference/frm_cautaretabele.h"
 
@@ -10,6 +11,7 @@ namespace qo::reference {
 using platform::forms::registry;
 
 void registerReferenceForms() {
+    registerNomenclatureEditor();
     registry().registerForm<Frm_CautareTabele>(QLatin1String(Frm_CautareTabele::Name));
     registry().registerForm<FRM_cautare>(QLatin1String(FRM_cautare::Name));
 }

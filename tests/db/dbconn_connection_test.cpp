@@ -195,6 +195,8 @@ TEST_F(ConnectionOpenTest, LoginsAreCheckedOnceOneExists) {
 
 TEST_F(ConnectionOpenTest, ReadOnlyMemberCanReadButNotWrite) {
     createDatabases();
+    const qsizetype scripts =
+        open(QLatin1String(Company)).query(QStringLiteral("SELECT * FROM Versiune_Schema"))->recordCount();
     server::Server s = server();
     const QString login = uniqueLogin(QStringLiteral("cititor"));
     s.createLogin(login, QStringLiteral("Parola1"));
@@ -212,7 +214,7 @@ TEST_F(ConnectionOpenTest, ReadOnlyMemberCanReadButNotWrite) {
     EXPECT_NE(errorOf([&] { c.execute(QStringLiteral("DELETE FROM Versiune_Schema")); }), 0);
     EXPECT_EQ(
         open(QLatin1String(Company)).query(QStringLiteral("SELECT * FROM Versiune_Schema"))->recordCount(),
-        1);
+        scripts);
 }
 
 TEST_F(ConnectionOpenTest, FirstContactCreatesTheServerDatabaseOnce) {

@@ -70,6 +70,7 @@ protected:
 
 TEST_F(UserSqlTest, ReadsButCannotChangeAnything) {
     createDatabases();
+    const int scripts = schemaRows();
     Connection conn = open(QLatin1String(Company));
     auto rs = queryUserSql(
         conn, QStringLiteral("SELECT TOP 1 [Cod_Fiscal], [Nume_Firma] FROM Rizor_Udirorore.[Firme] "
@@ -98,7 +99,7 @@ TEST_F(UserSqlTest, ReadsButCannotChangeAnything) {
         EXPECT_THROW(queryUserSql(conn, sql), Error);
     }
     EXPECT_FALSE(QFile::exists(sideFile));
-    EXPECT_EQ(schemaRows(), 1);
+    EXPECT_EQ(schemaRows(), scripts);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Nume_Firma FROM Rizor_Udirorore.Firme")).toString(),
               QStringLiteral("QO_Etalon"));
     EXPECT_EQ(conn.transactionDepth(), 0);
@@ -112,6 +113,7 @@ TEST_F(UserSqlTest, TheServerRunsOneStatementWhateverTheTextCheckSaw) {
     if (!onPostgres())
         GTEST_SKIP() << "SQLite's own statement check is tested above";
     createDatabases();
+    const int scripts = schemaRows();
     Connection conn = open(QLatin1String(Company));
     conn.execute(QStringLiteral("SET standard_conforming_strings = off"));
     conn.execute(QStringLiteral("SET escape_string_warning = off"));
@@ -119,7 +121,7 @@ TEST_F(UserSqlTest, TheServerRunsOneStatementWhateverTheTextCheckSaw) {
                   queryUserSql(conn, QStringLiteral("SELECT '\\'';COMMIT;DELETE FROM Versiune_Schema;--'"));
               }),
               0);
-    EXPECT_EQ(schemaRows(), 1);
+    EXPECT_EQ(schemaRows(), scripts);
 }
 
 // The extended protocol's rows come typed as a plain query's do.
@@ -131,7 +133,7 @@ TEST_F(UserSqlTest, RowsAreTypedAsAPlainQuerysAre) {
     const QString sql = QStringLiteral(
         "SELECT 7::smallint AS a, 8000000000 AS b, 1.25::numeric(5,2) AS c, 2.5::float8 AS d, true AS e, "
         "DATE '2024-01-02' AS f, TIMESTAMP '2024-01-03 10:00' AS g, '\\x0001ff'::bytea AS h, 'ț'::text AS i, "
-        "NULL::integer AS j, Versiune FROM Versiune_Schema");
+        "NULL::integer AS j, Versiune FROM Versiune_Schema WHERE Versiune = 1");
     auto user = queryUserSql(conn, sql);
     auto plain = conn.query(sql);
     ASSERT_EQ(user->recordCount(), 1);
@@ -198,7 +200,7 @@ TEST_F(UserSqlTest, ALoginReadsOnlyTheDatabasesItWasGranted) {
     top.execute(QStringLiteral("SET client_min_messages = warning"));
     top.execute(QStringLiteral("DROP SCHEMA firma_b CASCADE"));
     s.createDatabase(QStringLiteral("Firma_B"));
-    EXPECT_EQ(queryUserSql(a, own)->recordCount(), 1);
+    EXPECT_EQ(queryUserSql(a, own)->recordCount(), schemaRows());
     EXPECT_EQ(queryUserSql(a, common)->recordCount(), 1);
     EXPECT_NE(errorOf([&] { queryUserSql(a, other); }), 0);
     Connection againB = asLogin(onlyA, QStringLiteral("Firma_B"));
@@ -237,7 +239,7 @@ TEST_F(UserSqlTest, TheSharedReaderOfAnEarlierInstallationGivesWayToOnePerDataba
 
     server().ensureMaster();
     Connection a = asLogin(login);
-    EXPECT_EQ(queryUserSql(a, QStringLiteral("SELECT * FROM Versiune_Schema"))->recordCount(), 1);
+    EXPECT_EQ(queryUserSql(a, QStringLiteral("SELECT * FROM Versiune_Schema"))->recordCount(), schemaRows());
     EXPECT_EQ(queryUserSql(a, QStringLiteral("SELECT * FROM Rizor_Udirorore.Firme"))->recordCount(), 1);
     EXPECT_NE(errorOf([&] { queryUserSql(a, QStringLiteral("SELECT * FROM Firma_B.Versiune_Schema")); }), 0);
     EXPECT_FALSE(

@@ -3,6 +3,7 @@
 // on it audited as the user sees it.
 #include "core/default_settings.h"
 #include "core/settings_readers.h"
+#include "core/shared_state.h"
 #include "core/startup.h"
 #include "login/login_support.h"
 #include "login/menu_targets.h"
@@ -35,6 +36,7 @@ protected:
             GTEST_SKIP() << "needs an X display";
         // The real windows, as the program registers them.
         login::registerMainWindowForms();
+        reference::registerReferenceForms();
         // The screen the windows are shown on is the workstation's work area.
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         system().workArea = QRect(0, 0, ui::pixelsToTwips(area.width()), ui::pixelsToTwips(area.height()));
@@ -101,6 +103,14 @@ TEST_F(DisplayRoad, FirstStartInstallationLoginAndMainWindow) {
         EXPECT_TRUE(client.contains(QRect(label->mapTo(main, QPoint(0, 0)), label->size()))) << name;
         EXPECT_FALSE(label->text().isEmpty()) << name;
     }
+
+    // The nomenclature editor, on the articles as the menu opens it, covers the work area.
+    core::shared().Nomenclature_Kind = 3;
+    auto* editor = registry().load(QStringLiteral("Frm_Actualizari_Generale"));
+    ASSERT_NE(editor, nullptr);
+    registry().show(editor);
+    expectClean(editor, {QSize(), true});
+    registry().unload(editor);
 }
 
 // A window not built yet opens at a readable size; the installation guide is centred at its size.

@@ -29,6 +29,10 @@ protected:
         s.Work_Area_Width = 12000;
         s.Menu_Color = 0xC0FFFF;
         login::registerMainWindowForms();
+        // The menu's own stand-in for the nomenclature editor, which records the kind it is asked for.
+        platform::forms::registry().registerFactory(QStringLiteral("Frm_Actualizari_Generale"), [] {
+            return new login::MenuTargetStub({}, {QStringLiteral("Nomenclature_Kind")});
+        });
         platform::forms::stubLog().clear();
         ends_ = 0;
         login::setProgramEnd([this] { ++ends_; });

@@ -38,20 +38,6 @@ void place(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(platform::ui::twipsToPixels(QRect(left, top, width, height)));
 }
 
-bool isTextType(int adoType) {
-    switch (adoType) {
-    case ado::Char:
-    case ado::WChar:
-    case ado::VarChar:
-    case ado::LongVarChar:
-    case ado::VarWChar:
-    case ado::LongVarWChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 Frm_Actualizari_Generale::Frm_Actualizari_Generale() {

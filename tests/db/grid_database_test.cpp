@@ -83,5 +83,22 @@ TEST_F(GridDatabase, ChangedRowIsWrittenWhenLeftAndDeletesGoAtOnce) {
     EXPECT_EQ(codes(), QStringList({"RO"}));
 }
 
+// A delete the database refuses (a partner still names the country) is data error 6005 with its
+// explanation, and the row stays.
+TEST_F(GridDatabase, DeleteRefusedByTheDatabaseIsDataError6005AndTheRowStays) {
+    createTables(conn, QStringLiteral("CREATE TABLE Parteneri (Id INTEGER PRIMARY KEY, Tara INTEGER NOT NULL "
+                                      "REFERENCES Tari (Id) ON DELETE RESTRICT);"
+                                      "INSERT INTO Parteneri VALUES (1, 1);"));
+    host.grid->setAllowDelete(true);
+    host.grid->setCurrentCell(0, 1);
+    host.log.clear();
+    host.key(Qt::Key_Delete);
+    EXPECT_TRUE(host.log.contains(QStringLiteral("Error 6005"))) << joined(host.log);
+    EXPECT_FALSE(host.log.contains(QStringLiteral("AfterDelete")));
+    EXPECT_EQ(codes(), QStringList({"RO", "DE"}));
+    EXPECT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(host.grid->cellValue(1).toString(), QStringLiteral("RO"));
+}
+
 } // namespace
 } // namespace qo::test

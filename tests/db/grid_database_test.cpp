@@ -100,5 +100,17 @@ TEST_F(GridDatabase, DeleteRefusedByTheDatabaseIsDataError6005AndTheRowStays) {
     EXPECT_EQ(host.grid->cellValue(1).toString(), QStringLiteral("RO"));
 }
 
+// Code writes into the new-row line (a look-up filling the cells of a typed code) add one row, not one a
+// cell.
+TEST_F(GridDatabase, WritesIntoTheNewRowLineAddOneRow) {
+    ASSERT_TRUE(host.grid->setCurrentCell(2, 0));
+    EXPECT_TRUE(host.grid->setCellValue(0, 3));
+    EXPECT_TRUE(host.grid->setCellValue(1, QStringLiteral("FR"))) << joined(host.log);
+    EXPECT_TRUE(host.grid->setCellValue(2, QStringLiteral("Franta")));
+    EXPECT_EQ(rs->recordCount(), 3);
+    host.key(Qt::Key_Up);
+    EXPECT_EQ(codes(), QStringList({"RO", "DE", "FR"}));
+}
+
 } // namespace
 } // namespace qo::test

@@ -336,6 +336,12 @@ void Grid::writeCurrentCell(int col, const QVariant& value, DataOperation& stage
         QScopedValueRollback<bool> guard(moving_, true);
         stage = DataOperation::WriteRow;
         rs->addNew();
+        // The added row takes the new-row line's place; the view moved its current cell down with the
+        // inserted row: it stays on the added row, so that the next write does not add another.
+        const QModelIndex cell = model_->index(row, std::max(0, currentColumnNumber()));
+        QScopedValueRollback<bool> silent(quiet_, true);
+        if (currentIndex() != cell)
+            selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
     }
     if (!positionOn(row))
         throw Error::standard(err::NoCurrentRecord, source);

@@ -9,6 +9,7 @@
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/action_button.h"
+#include "platform/forms/control_look.h"
 #include "platform/forms/form_registry.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/colors.h"
@@ -34,9 +35,7 @@ constexpr int CustomsCodeColumn = 4;
 const QString PickList = QStringLiteral("Frm_CautareTabele");
 const QString SearchDialog = QStringLiteral("FRM_cautare");
 
-void place(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(platform::ui::twipsToPixels(QRect(left, top, width, height)));
-}
+using platform::forms::look::place;
 
 } // namespace
 

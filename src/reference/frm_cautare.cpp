@@ -2,9 +2,9 @@
 
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/action_button.h"
+#include "platform/forms/control_look.h"
 #include "platform/forms/form_registry.h"
 #include "platform/ui/colors.h"
-#include "reference/reference_look.h"
 #include "reference/search_request.h"
 
 #include <QGroupBox>
@@ -13,6 +13,8 @@
 #include <QRadioButton>
 
 namespace qo::reference {
+
+namespace look = qo::platform::forms::look;
 
 namespace ole = qo::platform::ui::ole;
 using platform::forms::registry;

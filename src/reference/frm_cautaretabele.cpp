@@ -7,6 +7,7 @@
 #include "platform/db/criteria.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/action_button.h"
+#include "platform/forms/control_look.h"
 #include "platform/forms/form_registry.h"
 #include "platform/grid/cell_text.h"
 #include "platform/grid/grid.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/twips.h"
 #include "reference/pick_write_back.h"
-#include "reference/reference_look.h"
 #include "reference/search_query.h"
 #include "reference/search_request.h"
 
@@ -25,6 +25,8 @@
 #include <QTimer>
 
 namespace qo::reference {
+
+namespace look = qo::platform::forms::look;
 
 namespace ui = qo::platform::ui;
 namespace db = qo::platform::db;

@@ -7,8 +7,8 @@
 class QLabel;
 class QWidget;
 
-// How the windows of the reference data build their controls: designed places in twips, OLE colours.
-namespace qo::reference::look {
+// How the windows build their controls: designed places in twips, OLE colours, labels.
+namespace qo::platform::forms::look {
 
 // Places a control at its designed position and size, in twips.
 void place(QWidget* widget, int left, int top, int width, int height);
@@ -16,7 +16,9 @@ void place(QWidget* widget, int left, int top, int width, int height);
 // A designed size in twips, in pixels.
 QSize pixels(int widthTwips, int heightTwips);
 
-// Back and fore colours as OLE values (0x00BBGGRR); the fore colour is left alone when negative.
+// Back and fore colours as OLE values (0x00BBGGRR); the fore colour is left alone when negative. A
+// window's colour is its own background only: its controls keep their own faces (a check box its white
+// box and its mark on a blue window).
 void setColors(QWidget* widget, quint32 back, qint64 fore = -1);
 
 // The text colour alone, as an OLE value.
@@ -29,4 +31,4 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, bool bold 
 // "MS Sans Serif" 8.25 bold.
 void setBold(QWidget* widget);
 
-} // namespace qo::reference::look
+} // namespace qo::platform::forms::look

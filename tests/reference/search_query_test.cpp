@@ -18,7 +18,7 @@ TEST(SearchCondition, EachOptionGivesItsConditionWithTheTextAsBoundValues) {
     struct Case {
         SearchOption option;
         const char* typed;
-        const char* spec;
+        const char* shown;
         QStringList patterns;
     };
     const Case cases[] = {
@@ -47,7 +47,7 @@ TEST(SearchCondition, EachOptionGivesItsConditionWithTheTextAsBoundValues) {
         SCOPED_TRACE(c.typed);
         const SearchCondition condition =
             SearchCondition::build(QStringLiteral("Denumire"), QString::fromUtf8(c.typed), c.option);
-        EXPECT_EQ(condition.toSpecText(), QString::fromUtf8(c.spec));
+        EXPECT_EQ(condition.toSpecText(), QString::fromUtf8(c.shown));
         const BoundQuery bound = condition.toBound(Dialect(Backend::Sqlite), true);
         QStringList params;
         for (const QVariant& p : bound.params)

@@ -1,6 +1,7 @@
 #include "app/form_catalogue.h"
 
 #include "core/startup.h"
+#include "login/administration_forms.h"
 #include "login/login_forms.h"
 #include "login/menu_targets.h"
 #include "platform/forms/stub_form.h"
@@ -13,6 +14,8 @@ void registerForms() {
     qo::login::registerLoginForms();
     // The main window, the About box and stand-ins for the windows its menu opens.
     qo::login::registerMainWindowForms();
+    // The company window, the settings dialog and the logins window.
+    qo::login::registerAdministrationForms();
     // The reference data: the nomenclature editor, the pick list and the search dialog.
     qo::reference::registerReferenceForms();
 }

@@ -225,6 +225,48 @@ TEST_F(GridModel, DropDownFollowsTheTypedTextAndOpensItsList) {
     EXPECT_EQ(h.cell(0, 0), "ALFA");
 }
 
+// A drop-down list in columns of its own: captions, a hidden column kept for the pick, the grid's row
+// colours.
+TEST_F(GridModel, DropDownListShowsItsOwnColumnsInTheGridsColours) {
+    RecordsetBuilder b({fieldOf("Cod", ado::VarChar, 10), fieldOf("Denumire", ado::VarChar, 30),
+                        fieldOf("Ordine", ado::Integer)});
+    for (int i = 0; i < 3; ++i) {
+        b.appendText(QStringLiteral("J%1").arg(i));
+        b.appendText(QStringLiteral("Jurnal %1").arg(i));
+        b.appendInt(i);
+        b.endRow();
+    }
+    auto list = b.finish();
+    auto rs = fiveRows();
+    rs->setDetached();
+    GridHost h;
+    GridColumn name = GridColumn::forField(QStringLiteral("Nume"));
+    name.dropDown = list;
+    GridColumn order = GridColumn::forField(QStringLiteral("Ordine"));
+    order.visible = false;
+    name.dropDownColumns = {
+        GridColumn::forField(QStringLiteral("Cod"), QStringLiteral("COD"), 900),
+        GridColumn::forField(QStringLiteral("Denumire"), QStringLiteral("DESCRIERE"), 3000), order};
+    h.grid->setColumns({name});
+    h.grid->setRecordset(rs);
+    h.grid->setRowColors(platform::ui::ole::White, 0xC0FFFF);
+    h.grid->setAlternatingRows(true);
+    h.show();
+    h.at(1, 0);
+    ASSERT_TRUE(h.grid->openDropDown());
+    auto* popup = qobject_cast<QTableView*>(h.grid->dropDownPopup());
+    ASSERT_NE(popup, nullptr);
+    auto* model = popup->model();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "COD");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "DESCRIERE");
+    EXPECT_TRUE(popup->isColumnHidden(2));
+    EXPECT_GE(popup->width(), popup->columnWidth(0) + popup->columnWidth(1));
+    EXPECT_EQ(model->index(1, 0).data(Qt::BackgroundRole).value<QColor>(),
+              platform::ui::oleToQColor(0xC0FFFF));
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(model->index(2, 1)).center());
+    EXPECT_EQ(h.grid->editorText(), "J2");
+}
+
 TEST_F(GridModel, PrintPagesHoldEveryRowHeaderAndFooter) {
     RecordsetBuilder b({fieldOf("Cod", ado::VarChar, 10), fieldOf("Pret", ado::Double)});
     for (int i = 0; i < 100; ++i) {

@@ -3,18 +3,27 @@
 #include "platform/db/recordset.h"
 #include "platform/grid/grid_delegate.h"
 #include "platform/grid/recordset_model.h"
+#include "platform/ui/twips.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 namespace qo::platform::grid {
 
-DropDownPopup::DropDownPopup(std::shared_ptr<db::Recordset> list, QWidget* parent)
+DropDownPopup::DropDownPopup(std::shared_ptr<db::Recordset> list, const QList<GridColumn>& columns,
+                             QWidget* parent)
     : QTableView(parent), model_(new RecordsetModel(this)) {
     setWindowFlags(Qt::Popup);
     setAttribute(Qt::WA_DeleteOnClose);
     model_->setRecordset(list);
+    if (!columns.isEmpty())
+        model_->setColumns(columns);
     setModel(model_);
+    for (int c = 0; c < columns.size(); ++c) {
+        setColumnHidden(c, !columns[c].visible);
+        horizontalHeader()->resizeSection(c, ui::twipsToPixels(columns[c].widthTwips));
+    }
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -25,6 +34,14 @@ DropDownPopup::DropDownPopup(std::shared_ptr<db::Recordset> list, QWidget* paren
         setCurrentIndex(model_->index(pos - 1, 0));
     connect(this, &QTableView::clicked, this,
             [this](const QModelIndex& index) { Q_EMIT picked(index.row()); });
+}
+
+int DropDownPopup::columnsWidth() const {
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            width += columnWidth(c);
+    return width;
 }
 
 void DropDownPopup::keyPressEvent(QKeyEvent* event) {

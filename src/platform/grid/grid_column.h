@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -27,6 +28,8 @@ struct GridColumn {
     bool checkBox = false;                   // ticked when non-zero; a click or Space writes 1/0
     bool button = false;                     // a button at the right of the current cell (ButtonClick)
     std::shared_ptr<db::Recordset> dropDown; // a list of values: typed text follows its column 0
+    // The columns the drop-down's list shows (captions, widths, hidden ones); none = one per field.
+    QList<GridColumn> dropDownColumns;
     bool wordWrap = false;
     bool emptyStoresNull = false; // an emptied text cell stores Null (other types always do)
     QString footerText;           // shown bold blue under the column

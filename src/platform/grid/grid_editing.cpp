@@ -605,7 +605,11 @@ bool Grid::openDropDown() {
     if (!editor_ && !edit(index, QAbstractItemView::EditKeyPressed, nullptr))
         return false;
     closePopup(false);
-    auto* popup = new DropDownPopup(gridColumn(index.column()).dropDown, this);
+    const GridColumn& column = gridColumn(index.column());
+    auto* popup = new DropDownPopup(column.dropDown, column.dropDownColumns, this);
+    popup->listModel()->setRowColors(model_->evenRowColor(), model_->oddRowColor());
+    popup->listModel()->setAlternating(model_->alternating());
+    popup->setPalette(palette()); // the highlighted row as the grid's
     popup_ = popup;
     connect(popup, &DropDownPopup::picked, this, [this](int row) {
         if (!popup_)
@@ -623,7 +627,7 @@ bool Grid::openDropDown() {
     });
     const QRect cell = visualRect(index);
     popup->move(viewport()->mapToGlobal(cell.bottomLeft()));
-    popup->resize(qMax(cell.width(), 200), 160);
+    popup->resize(qMax(cell.width(), column.dropDownColumns.isEmpty() ? 200 : popup->columnsWidth()), 160);
     popup->show();
     popup->setFocus(Qt::PopupFocusReason);
     return true;

@@ -49,6 +49,8 @@ public:
 
     // Row colours (OLE): even rows (0, 2, ...) and odd rows when alternating is on.
     void setRowColors(quint32 even, quint32 odd);
+    quint32 evenRowColor() const { return even_; }
+    quint32 oddRowColor() const { return odd_; }
     void setAlternating(bool on);
     bool alternating() const { return alternating_; }
     void setHeadingsBold(bool on);

@@ -58,7 +58,6 @@ const QList<TargetEntry>& targets() {
           c("Cmd_File", K::Button, "OK - Fisier"), c("Cumul", K::CheckBox)},
          {}},
         {QStringLiteral("Frm_Cautare_Selectie"), {c("Cmb_Tabele", K::ComboBox)}, {}},
-        {QStringLiteral("Frm_Fel_Op_Conta"), {}, {}},
         {QStringLiteral("Frm_Creare_Firma"),
          {c("NumeBazaDeDate", K::TextBox), c("FisierBazaDeDate", K::TextBox), c("CmdCreazaFirma", K::Button),
           c("Txt_SA", K::TextBox), c("Txt_Sa_Pass", K::TextBox), c("UseWinNT", K::CheckBox),

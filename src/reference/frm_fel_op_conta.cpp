@@ -173,6 +173,7 @@ void Frm_Fel_Op_Conta::Format_Operation_Grid() {
         DropDown_Jurnal_TVA = std::move(journals);
     });
     setUpGrid(GridAntet);
+    GridAntet->setHeadingLines(2); // "Codificare Operatiune" does not fit its column on one line
     GridAntet->setColumns({column("OP_CONTA", "Codificare Operatiune", 1500, Qt::AlignLeft, true),
                            column("Descriere_generala", "Descriere", 5000, Qt::AlignLeft, false)});
 }

@@ -6,11 +6,14 @@
 #include "core/shared_state.h"
 #include "core/startup.h"
 #include "login/login_support.h"
+#include "login/menu_dispatch.h"
 #include "login/menu_targets.h"
+#include "platform/db/header_lines.h"
 #include "platform/forms/run_guard.h"
 #include "platform/system/fakes.h"
 #include "platform/system/instance_lock.h"
 #include "platform/ui/twips.h"
+#include "reference/frm_fel_op_conta.h"
 #include "reference/reference_forms.h"
 #include "support/window_audit.h"
 
@@ -111,6 +114,18 @@ TEST_F(DisplayRoad, FirstStartInstallationLoginAndMainWindow) {
     registry().show(editor);
     expectClean(editor, {QSize(), true});
     registry().unload(editor);
+
+    // The accounting operation kinds, from the menu: on a connection of their own to the login's common
+    // database, the table empty, so one new kind waits in the kinds grid.
+    dialogs().clear();
+    login::MenuDispatcher::execute(QStringLiteral("Op_Conta"));
+    auto* operations = qobject_cast<reference::Frm_Fel_Op_Conta*>(shown("Frm_Fel_Op_Conta"));
+    ASSERT_NE(operations, nullptr);
+    ASSERT_NE(operations->operations(), nullptr);
+    EXPECT_EQ(operations->operations()->parent()->recordCount(), 1);
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    expectClean(operations, {QSize(), true});
+    registry().unload(operations);
 }
 
 // A window not built yet opens at a readable size; the installation guide is centred at its size.

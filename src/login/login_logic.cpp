@@ -26,6 +26,8 @@ QString textOr(const Recordset& rs, const char* column, const char* fallback) {
 
 int statisticalValue(const Recordset& rs) {
     const QVariant v = core::Value_Or_Default(rs.value(QStringLiteral("ValoareStatistica")), 0);
+    if (v.typeId() == QMetaType::Bool) // a flag set through the row, before it is read back
+        return v.toBool() ? 1 : 0;
     bool ok = false;
     const double number = v.toString().trimmed().toDouble(&ok);
     return ok && number != 0.0 ? 1 : 0;

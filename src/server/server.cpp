@@ -94,6 +94,16 @@ void Server::createFromTemplate(const QString& newName, const QString& templateN
     engine_->create({newName, NewDatabase::From::Template, templateName});
 }
 
+void Server::drop(const QString& name) {
+    ensureMaster();
+    for (const char* kept : {MasterDatabase, CommonDatabase, TemplateDatabase})
+        if (name.compare(QLatin1String(kept), Qt::CaseInsensitive) == 0)
+            raise(err::EngineError, QStringLiteral("The database '%1' cannot be removed.").arg(name), Source);
+    if (!databaseExists(name))
+        raise(err::Unreachable, QStringLiteral("The database '%1' does not exist.").arg(name), Source);
+    engine_->drop(name);
+}
+
 int Server::upgrade(const QString& name) {
     Connection c = open(name);
     return applySchema(c, kindOfDatabase(name));

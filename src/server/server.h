@@ -12,6 +12,9 @@
 
 namespace qo::server {
 
+// The template every company database is copied from.
+inline constexpr const char* TemplateDatabase = "QO_Etalon";
+
 class ServerEngine;
 
 // The server as a whole: the stand-in of its system database and system procedures. SQLite: the
@@ -57,8 +60,14 @@ public:
     int upgrade(const QString& name);
 
     // A copy of a template database under a new name (SQLite: an online backup of the template file;
-    // PostgreSQL: a schema from the scripts, then the template's rows).
+    // PostgreSQL: a schema from the scripts, then the template's rows). The logins the template lets in
+    // get the same access and role in the copy, as a copy of the template's file would have kept them.
     void createFromTemplate(const QString& newName, const QString& templateName);
+
+    // Removes a database and every login's access to it (SQLite: its file and its rows of master.db;
+    // PostgreSQL: its schema), under the creation lock. The server's own database, the common database
+    // and the template are refused, and so is a name the server does not hold.
+    void drop(const QString& name);
 
     // Rebuilds the indexes of a database and refreshes its statistics, writing one 'REINDEXED' row per
     // table to fragreport (emptied first). Returns the number of tables.

@@ -38,6 +38,8 @@ public:
     // and held until the database is complete; a name taken meanwhile is refused (refuseTaken); a
     // failure leaves nothing behind and its own error is the one raised.
     virtual void create(const NewDatabase& request) const = 0;
+    // Removes a database the server holds, with the logins' access to it, under the creation lock.
+    virtual void drop(const QString& name) const = 0;
 
     // The tables of the connection's own database, plain names only.
     virtual QStringList tablesOf(platform::db::Connection& c) const = 0;

@@ -83,6 +83,34 @@ void copyTemplateRows(Connection& target, const QString& templateName) {
     }
 }
 
+// The logins that may use the template get the same in the copy: access alone, or access with the owner's
+// or the reader's role (an owner holds CREATE on the schema, a reader is a member of its reader role). The
+// schema's owner, who made the copy, is left out. Runs after the copy's reader role is set up, which
+// takes every login off it.
+void copyMemberships(Connection& c, const QString& templateName, const QString& newName) {
+    auto logins = c.query(
+        QStringLiteral(
+            "SELECT r.rolname, "
+            "EXISTS (SELECT 1 FROM aclexplode(n.nspacl) p WHERE p.grantee = r.oid AND p.privilege_type = "
+            "'CREATE'), "
+            "EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+            "WHERE m.member = r.oid AND g.rolname = public.qo_reader_role(n.nspname)) "
+            "FROM pg_namespace n CROSS JOIN LATERAL aclexplode(n.nspacl) u JOIN pg_roles r ON r.oid = "
+            "u.grantee "
+            "WHERE n.nspname = ? AND u.privilege_type = 'USAGE' AND r.rolcanlogin AND r.oid <> n.nspowner "
+            "ORDER BY r.rolname"),
+        {templateName.toLower()});
+    const QString schema = newName.toLower();
+    for (logins->moveFirst(); !logins->eof(); logins->moveNext()) {
+        const QString login = logins->value(0).toString();
+        const bool owner = logins->value(1).toBool(), reader = logins->value(2).toBool();
+        c.query(QStringLiteral("SELECT master.qo_grant_access(?, ?)"), {schema, login});
+        if (owner || reader)
+            c.query(QStringLiteral("SELECT master.qo_add_role_member(?, ?, ?)"),
+                    {schema, owner ? 1 : 0, login});
+    }
+}
+
 class PgServer final : public ServerEngine {
 public:
     using ServerEngine::ServerEngine;
@@ -155,6 +183,17 @@ public:
         else if (request.from == NewDatabase::From::Template)
             copyTemplateRows(c, request.source);
         c.query(QStringLiteral("SELECT master.qo_grant_reader(?)"), {schema});
+        if (request.from == NewDatabase::From::Template)
+            copyMemberships(c, request.source, request.name);
+        tx.commit();
+    }
+
+    void drop(const QString& name) const override {
+        Connection c = open(QString());
+        Transaction tx(c);
+        takeCreationLock(c);
+        c.execute(QStringLiteral("DROP SCHEMA ") + Dialect::quoted(name.toLower()) +
+                  QStringLiteral(" CASCADE"));
         tx.commit();
     }
 

@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/sqlite_file.h"
 #include "platform/db/sqlite_logins.h"
+#include "platform/db/transaction.h"
 #include "server/schema_runner.h"
 #include "server/server_engine.h"
 
@@ -81,10 +82,30 @@ public:
         try {
             Connection c = open(request.name);
             applySchema(c, kindOfDatabase(request.name));
+            if (request.from == NewDatabase::From::Template)
+                open(QLatin1String(MasterDatabase))
+                    .execute(QStringLiteral("INSERT INTO Utilizatori_Roluri (Baza_Date, Login_Name, Rol) "
+                                            "SELECT ?, Login_Name, Rol FROM Utilizatori_Roluri "
+                                            "WHERE Baza_Date = ? ON CONFLICT DO NOTHING"),
+                             {request.name, request.source});
         } catch (...) {
             sqlitefile::remove(path);
             throw;
         }
+    }
+
+    void drop(const QString& name) const override {
+        sqlitefile::FolderLock lock(address_.folder);
+        lock.lock(LockWaitMs);
+        const QString path = dataFileOf(name);
+        Connection master = open(QLatin1String(MasterDatabase));
+        Transaction tx(master);
+        master.execute(QStringLiteral("DELETE FROM Utilizatori_Roluri WHERE Baza_Date = ?"), {name});
+        sqlitefile::remove(path);
+        if (QFileInfo::exists(path))
+            raise(err::EngineError, QStringLiteral("The file '%1' cannot be removed.").arg(path),
+                  QStringLiteral("Master"));
+        tx.commit();
     }
 
     QStringList tablesOf(Connection& c) const override {

@@ -5,6 +5,7 @@
 #include "core/settings_readers.h"
 #include "core/shared_state.h"
 #include "core/startup.h"
+#include "login/administration_forms.h"
 #include "login/login_support.h"
 #include "login/menu_dispatch.h"
 #include "login/menu_targets.h"
@@ -39,6 +40,7 @@ protected:
             GTEST_SKIP() << "needs an X display";
         // The real windows, as the program registers them.
         login::registerMainWindowForms();
+        login::registerAdministrationForms();
         reference::registerReferenceForms();
         // The screen the windows are shown on is the workstation's work area.
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -126,6 +128,17 @@ TEST_F(DisplayRoad, FirstStartInstallationLoginAndMainWindow) {
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
     expectClean(operations, {QSize(), true});
     registry().unload(operations);
+    // The company window covers the work area in both modes: on the current company as "Date Firma"
+    // opens it, and empty with the database and login boxes as "Creare Firma Noua" opens it.
+    for (const bool create : {false, true}) {
+        SCOPED_TRACE(create ? "create" : "edit");
+        core::shared().Company_Create_Mode = create;
+        auto* company = registry().load(QStringLiteral("Frm_Creare_Firma"));
+        ASSERT_NE(company, nullptr);
+        registry().show(company);
+        expectClean(company, {QSize(), true});
+        registry().unload(company);
+    }
 }
 
 // A window not built yet opens at a readable size; the installation guide is centred at its size.

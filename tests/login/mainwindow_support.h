@@ -34,6 +34,19 @@ protected:
             return new login::MenuTargetStub({}, {QStringLiteral("Nomenclature_Kind")});
         });
         platform::forms::registerStubForm(QStringLiteral("Frm_Fel_Op_Conta"));
+        // The company window's stand-in: the controls the menu writes and the mode it is asked for.
+        platform::forms::registry().registerFactory(QStringLiteral("Frm_Creare_Firma"), [] {
+            using K = login::MenuTargetStub::Kind;
+            QList<login::MenuTargetStub::Control> controls;
+            for (const char* box : {"NumeBazaDeDate", "FisierBazaDeDate", "Txt_SA", "Txt_Sa_Pass"})
+                controls.append({QLatin1String(box), K::TextBox, {}});
+            for (const char* label : {"Label15", "Label16", "Label17"})
+                controls.append({QLatin1String(label), K::Label, {}});
+            controls.append({QStringLiteral("UseWinNT"), K::CheckBox, {}});
+            controls.append({QStringLiteral("CmdCreazaFirma"), K::Button, {}});
+            controls.append({QStringLiteral("CmdRetine"), K::Button, {}});
+            return new login::MenuTargetStub(controls, {QStringLiteral("Company_Create_Mode")});
+        });
         platform::forms::stubLog().clear();
         ends_ = 0;
         login::setProgramEnd([this] { ++ends_; });

@@ -30,17 +30,16 @@ int main(int argc, char** argv) {
 
     qo::server::registerCommonProcedures();
     qo::app::registerForms();
-    // A first start takes the shipped database images (and whatever else is shipped) into the program
-    // folder, so that "(local)" has its server folder and the installation finds its files.
-    qo::login::seedProgramFolder(qo::login::shippedFilesFolder());
-
     // The program ends with its last window, whichever window that is (the configuration, the login,
     // the installation guide or the main window).
     QObject::connect(&qo::platform::forms::registry(), &qo::platform::forms::FormRegistry::lastFormUnloaded,
                      &app, &QCoreApplication::quit);
 
+    // A first start takes the shipped database images (and whatever else is shipped) into the program
+    // folder, so that "(local)" has its server folder and the installation finds its files; a second
+    // start refused as "already running" copies nothing.
     qo::platform::system::InstanceLock lock;
-    if (qo::core::Main(lock) != qo::core::StartupResult::Started)
+    if (qo::login::startProgram(lock, qo::login::shippedFilesFolder()) != qo::core::StartupResult::Started)
         return 0;
     return app.exec();
 }

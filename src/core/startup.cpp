@@ -108,7 +108,7 @@ QString Cut_At_Null(const QString& text) {
     return at < 0 ? QString() : text.left(at);
 }
 
-StartupResult Main(qo::platform::system::InstanceLock& lock) {
+StartupResult Main(qo::platform::system::InstanceLock& lock, const std::function<void()>& prepareFolder) {
     if (!lock.tryLock()) {
         dialogs::msgBox(QStringLiteral("Aplicatia ruleaza deja !"), dialogs::Buttons::Ok,
                         dialogs::Icon::Critical);
@@ -119,6 +119,8 @@ StartupResult Main(qo::platform::system::InstanceLock& lock) {
                         QStringLiteral("EROARE"));
         return StartupResult::UnusableVersion;
     }
+    if (prepareFolder)
+        prepareFolder();
 
     Write_Default_Settings();
     Read_Color_Settings();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace qo::platform::system {
 class InstanceLock;
@@ -34,8 +35,10 @@ enum class StartupResult {
 
 // The program's start: refuses a second instance (through `lock`, which the caller keeps for the
 // program's lifetime), seeds and reads the settings, reads the workstation facts and opens the first
-// window: the server configuration when no server name is set, otherwise the login.
-StartupResult Main(qo::platform::system::InstanceLock& lock);
+// window: the server configuration when no server name is set, otherwise the login. `prepareFolder`
+// runs once the instance and version tests have passed, before the settings are touched; a refused start
+// never reaches it.
+StartupResult Main(qo::platform::system::InstanceLock& lock, const std::function<void()>& prepareFolder = {});
 
 // Names of the two first windows.
 inline constexpr const char* ServerConfigurationForm = "Frm_Configurare";

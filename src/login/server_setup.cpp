@@ -69,6 +69,10 @@ QString reportDefinitionFolder() {
         platform::paths::progPath(QStringLiteral("System/ReportDefinition")));
 }
 
+void pointReportCatalogue(Connection& common, const QString& folder) {
+    common.execute(QStringLiteral("UPDATE Reports SET XML_PATH = ?"), {folder});
+}
+
 InstallState installState(const ConnectionDescriptor& master, const ConnectionDescriptor& common) {
     server::Server server(master);
     try {
@@ -109,7 +113,7 @@ InstallOutcome installDatabases(const ConnectionDescriptor& master, const Connec
         return InstallOutcome::NoCompanies;
     }
 
-    commonConnection.execute(QStringLiteral("UPDATE Reports SET XML_PATH = ?"), {reportDefinitionFolder()});
+    pointReportCatalogue(commonConnection, reportDefinitionFolder());
     yieldWith(yield);
 
     for (companies->moveFirst(); !companies->eof(); companies->moveNext()) {

@@ -34,6 +34,10 @@ QString shippedDataFolder();
 // The report-definition folder written into the report catalogue, with its final separator.
 QString reportDefinitionFolder();
 
+// Points every report of the catalogue (Reports.XML_PATH, no condition) at the folder, passed bound. The
+// installation and the settings dialog both keep the catalogue this way.
+void pointReportCatalogue(platform::db::Connection& common, const QString& folder);
+
 // What the installation tells the user as it goes: a text and its icon, each an OK box without a title
 // of its own.
 using InstallNotice = std::function<void(const QString& text, platform::dialogs::Icon icon)>;

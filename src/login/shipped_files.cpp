@@ -44,4 +44,8 @@ int seedProgramFolder(const QString& shareFolder) {
     return copied;
 }
 
+core::StartupResult startProgram(platform::system::InstanceLock& lock, const QString& shareFolder) {
+    return core::Main(lock, [&shareFolder] { seedProgramFolder(shareFolder); });
+}
+
 } // namespace qo::login

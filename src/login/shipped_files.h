@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/startup.h"
+
 #include <QString>
 
 // The files shipped beside the program (the database images, later report definitions and templates)
@@ -13,5 +15,10 @@ QString shippedFilesFolder();
 // Copies every file of `shareFolder` (sub-folders included) that the program folder does not hold yet;
 // files already there are never replaced. Returns the number of files copied.
 int seedProgramFolder(const QString& shareFolder);
+
+// The program's start: the start-up routine, with the shipped files of `shareFolder` taken into the
+// program folder only once the previous-instance test has passed, so that a refused second start leaves
+// the folder as it was.
+core::StartupResult startProgram(platform::system::InstanceLock& lock, const QString& shareFolder);
 
 } // namespace qo::login

@@ -45,7 +45,8 @@ bool Server::reachable() const {
 
 void Server::ensureMaster() {
     if (!reachable())
-        raise(err::Unreachable, QStringLiteral("The server '%1' cannot be reached.").arg(access_.server),
+        raise(err::Unreachable,
+              QStringLiteral("The server '%1' cannot be reached.").arg(readableServerName(access_.server)),
               Source);
     engine_->ensureMaster();
 }

@@ -144,12 +144,21 @@ TEST_F(ConnectionOpenTest, UnreachableServerFailsFast) {
     EXPECT_FALSE(server::Server(d).reachable());
 }
 
-TEST_F(ConnectionOpenTest, OperatingSystemAccountOverTcpIsRefused) {
+// The operating-system account reaches a server through its local socket only: over TCP a server that
+// answers refuses it, and one that does not answer is unreachable, as it is.
+TEST_F(ConnectionOpenTest, OperatingSystemAccountOverTcp) {
     Connection c;
     EXPECT_EQ(errorOf([&] {
                   c.open(ConnectionDescriptor::osAccount(QStringLiteral("127.0.0.1:1"), QStringLiteral("X")));
               }),
-              err::LoginRefused);
+              err::Unreachable);
+    if (onPostgres()) {
+        createDatabases();
+        EXPECT_EQ(errorOf([&] {
+                      c.open(ConnectionDescriptor::osAccount(tcpServerName(), QLatin1String(CommonDatabase)));
+                  }),
+                  err::LoginRefused);
+    }
 }
 
 TEST_F(ConnectionOpenTest, LoginsAreCheckedOnceOneExists) {

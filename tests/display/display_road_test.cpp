@@ -11,6 +11,7 @@
 #include "login/menu_targets.h"
 #include "platform/db/header_lines.h"
 #include "platform/forms/run_guard.h"
+#include "platform/forms/tab_pages.h"
 #include "platform/system/fakes.h"
 #include "platform/system/instance_lock.h"
 #include "platform/ui/twips.h"
@@ -205,6 +206,30 @@ TEST_F(DisplayRoad, PickListAndSearchDialog) {
     reference::Open_Pick_List();
     EXPECT_TRUE(auditedList);
     EXPECT_TRUE(auditedSearch);
+}
+
+// The settings dialog, modal as the menu opens it, audited on each of its four pages.
+TEST_F(DisplayRoad, SettingsDialogPages) {
+    login::registerAdministrationForms();
+    core::Write_Default_Settings();
+    core::Read_Color_Settings();
+    auto* settings = registry().load(QStringLiteral("Frm_Setari"));
+    ASSERT_NE(settings, nullptr);
+    int audited = 0;
+    QTimer::singleShot(0, settings, [&] {
+        auto* tabs = settings->findChild<platform::forms::TabPages*>(QStringLiteral("TabSetari"));
+        ASSERT_NE(tabs, nullptr);
+        for (int page = 0; page < tabs->count(); ++page) {
+            SCOPED_TRACE(page);
+            tabs->setCurrentIndex(page);
+            QApplication::processEvents();
+            expectClean(settings, {QSize(5820, 6000)});
+            ++audited;
+        }
+        registry().unload(settings);
+    });
+    registry().showModal(settings);
+    EXPECT_EQ(audited, 4);
 }
 
 } // namespace

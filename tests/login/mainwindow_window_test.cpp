@@ -473,6 +473,7 @@ TEST_F(MainWindowTest, ServerSettingsOfferWindowsSecurityOnTheNtFamilyOnly) {
 }
 
 TEST_F(MainWindowTest, SettingsDialogComesModalAfterEveryOtherWindowClosed) {
+    platform::forms::registerStubForm(QStringLiteral("Frm_Setari"));
     auto* main = loadMain();
     registry().show(main);
     MenuDispatcher::run(QStringLiteral("Facturi_Import"));

@@ -269,11 +269,9 @@ void raise(const QSqlError& error, const QString& source) {
 void open(ConnectionImpl& c) {
     const ServerAddress& a = c.address;
     const bool login = c.descriptor.auth == AuthKind::Login;
-    if (!login && !a.socket)
-        db::raise(err::LoginRefused,
-                  QStringLiteral(
-                      "The operating-system account can reach the server only through its local socket."),
-                  Source);
+    // The operating-system account is known to the server only through its local socket. Over TCP the
+    // server is still asked, so that one that does not answer is reported as unreachable, as it is.
+    const bool accountOverTcp = !login && !a.socket;
     c.db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), c.qtName);
     c.db.setHostName(a.host);
     c.db.setPort(a.port);
@@ -284,20 +282,27 @@ void open(ConnectionImpl& c) {
     }
     const int timeout = qMax(2, c.descriptor.timeoutSeconds);
     c.db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeout));
-    if (!c.db.open()) {
-        const QString text = c.db.lastError().databaseText().trimmed().isEmpty()
-                                 ? c.db.lastError().text()
-                                 : c.db.lastError().databaseText().trimmed();
+    const bool opened = c.db.open();
+    if (!opened || accountOverTcp) {
+        const QSqlError error = c.db.lastError();
+        const QString text = error.databaseText().trimmed().isEmpty() ? error.text().trimmed()
+                                                                      : error.databaseText().trimmed();
         const QByteArray host = a.host.toUtf8(), port = QByteArray::number(a.port),
                          name = a.database.toUtf8(), wait = QByteArray::number(timeout);
         const char* keys[] = {"host", "port", "dbname", "connect_timeout", nullptr};
         const char* values[] = {host.constData(), port.constData(), name.constData(), wait.constData(),
                                 nullptr};
-        const PGPing ping = PQpingParams(keys, values, 0);
+        const PGPing ping = opened ? PQPING_OK : PQpingParams(keys, values, 0);
         const bool answered = ping == PQPING_OK || ping == PQPING_REJECT;
+        if (accountOverTcp && answered)
+            db::raise(err::LoginRefused,
+                      QStringLiteral(
+                          "The operating-system account can reach the server only through its local socket."),
+                      Source);
         const bool missingDatabase =
             text.contains(QLatin1String("does not exist")) && text.contains(QLatin1String("database"));
-        db::raise(answered && !missingDatabase ? err::LoginRefused : err::Unreachable, text, Source);
+        db::raise(answered && !missingDatabase ? err::LoginRefused : err::Unreachable,
+                  withReadableServerName(text, a.host), Source);
     }
     rows(c, QStringLiteral("SELECT set_config('search_path', ?, false)"), {schemaPath(c)});
     if (!c.descriptor.database.isEmpty() &&

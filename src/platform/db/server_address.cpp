@@ -89,4 +89,27 @@ ServerAddress resolveServerName(const QString& serverName) {
     return tcpAddress(name);
 }
 
+QString readableServerName(const QString& name) {
+    QString shown = name;
+    for (QChar& ch : shown)
+        if (ch.category() == QChar::Other_Control)
+            ch = QLatin1Char(' ');
+    if (shown.size() <= ReadableServerLength)
+        return shown;
+    const QString cut = QStringLiteral("...");
+    const int tail = 16;
+    const int head = ReadableServerLength - tail - int(cut.size());
+    return shown.left(head) + cut + shown.right(tail);
+}
+
+QString withReadableServerName(const QString& text, const QString& name) {
+    if (name.isEmpty())
+        return text;
+    const QString shown = readableServerName(name);
+    if (shown == name)
+        return text;
+    QString out = text;
+    return out.replace(name, shown);
+}
+
 } // namespace qo::platform::db

@@ -27,4 +27,13 @@ inline constexpr const char* DefaultPgDatabase = "quorendo";
 // PostgreSQL over TCP ("host[:port][/database]").
 ServerAddress resolveServerName(const QString& serverName);
 
+// A server name (or the host or folder it leads to) as a message shows it: line breaks and tabs become
+// blanks, and a name longer than ReadableServerLength keeps its start and its end (where a port or a
+// database stands) around "...".
+inline constexpr int ReadableServerLength = 60;
+QString readableServerName(const QString& name);
+
+// The text with every occurrence of the server name cut as readableServerName does.
+QString withReadableServerName(const QString& text, const QString& name);
+
 } // namespace qo::platform::db

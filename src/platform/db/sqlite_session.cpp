@@ -263,7 +263,8 @@ void open(ConnectionImpl& c) {
     const QString folder = c.address.folder;
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isReadable())
-        raise(err::Unreachable, QStringLiteral("The server folder '%1' cannot be reached.").arg(folder),
+        raise(err::Unreachable,
+              QStringLiteral("The server folder '%1' cannot be reached.").arg(readableServerName(folder)),
               Source);
     const bool master =
         c.descriptor.database.compare(QLatin1String(MasterDatabase), Qt::CaseInsensitive) == 0;

@@ -71,8 +71,11 @@ TEST_F(ServerTest, UpgradeAppliesOnlyNewerScripts) {
     Connection c = open(QLatin1String(Company));
     const int version = server::schemaVersion(c);
     EXPECT_GT(version, 0);
+    // Numbers may leave gaps (a number held for work not merged yet): count what was applied.
+    const int applied = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Versiune_Schema")).toInt();
     EXPECT_EQ(s.upgrade(QLatin1String(Company)), version);
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Versiune_Schema")).toInt(), version);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Versiune_Schema")).toInt(), applied);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT MAX(Versiune) FROM Versiune_Schema")).toInt(), version);
     // A failing script leaves neither its objects nor its number.
     const server::SchemaScript broken{
         version + 1, QStringLiteral("9999_gresit.sql"),

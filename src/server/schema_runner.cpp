@@ -117,15 +117,24 @@ QList<SchemaScript> schemaScripts(SchemaKind kind, Backend backend) {
     static const QRegularExpression name(QStringLiteral(R"(^(\d+)_[^.]+(\.sqlite|\.pg)?\.sql$)"));
     const QString own = backend == Backend::Sqlite ? QStringLiteral(".sqlite") : QStringLiteral(".pg");
     QMap<int, SchemaScript> byNumber;
+    QMap<int, QString> stemOf; // one name per number: a portable script or an engine pair of it
     const QDir dir(folderOf(kind));
     for (const QString& file : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         const auto m = name.match(file);
         if (!m.hasMatch())
             continue;
         const QString engine = m.captured(2);
+        const int number = m.captured(1).toInt();
+        const QString stem = file.left(file.size() - engine.size() - 4);
+        if (stemOf.contains(number) && stemOf.value(number) != stem)
+            raise(err::EngineError,
+                  QStringLiteral("Two scripts carry number %1: '%2' and '%3'.")
+                      .arg(number)
+                      .arg(stemOf.value(number), stem),
+                  file);
+        stemOf.insert(number, stem);
         if (!engine.isEmpty() && engine != own)
             continue;
-        const int number = m.captured(1).toInt();
         if (byNumber.contains(number) && engine.isEmpty())
             continue; // the engine's own form of this number wins
         QFile f(dir.filePath(file));

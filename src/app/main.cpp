@@ -11,6 +11,7 @@
 #include "platform/system/instance_lock.h"
 #include "platform/ui/look.h"
 #include "server/common_procedures.h"
+#include "server/login_procedures.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     qo::platform::services() = std::move(services);
 
     qo::server::registerCommonProcedures();
+    qo::server::registerLoginProcedures();
     qo::app::registerForms();
     // A first start takes the shipped database images (and whatever else is shipped) into the program
     // folder, so that "(local)" has its server folder and the installation finds its files.

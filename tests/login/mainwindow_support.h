@@ -33,6 +33,8 @@ protected:
         platform::forms::registry().registerFactory(QStringLiteral("Frm_Actualizari_Generale"), [] {
             return new login::MenuTargetStub({}, {QStringLiteral("Nomenclature_Kind")});
         });
+        // The administration windows are real ones; the menu's tests open stand-ins of their own.
+        platform::forms::registerStubForm(QStringLiteral("Frm_Users"));
         platform::forms::stubLog().clear();
         ends_ = 0;
         login::setProgramEnd([this] { ++ends_; });

@@ -2,6 +2,7 @@
 // roles. A database is made on one connection in one transaction (its schema, its scripts, its rows and
 // the grants), under a transaction-level advisory lock: it appears whole or not at all.
 #include "platform/db/db_error.h"
+#include "platform/db/pg_logins.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlite_file.h"
 #include "platform/db/transaction.h"
@@ -206,8 +207,10 @@ public:
         c.execute(QStringLiteral("ANALYZE ") + table);
     }
 
+    // The server is given the password's verifier, never the password itself.
     void createLogin(Connection& master, const QString& login, const QString& password, int) const override {
-        master.query(QStringLiteral("SELECT master.qo_create_login(?, ?)"), {login, password});
+        master.query(QStringLiteral("SELECT master.qo_create_login(?, ?)"),
+                     {login, pgPasswordVerifier(master, login, password)});
     }
 
     void grantAccess(Connection& master, const QString& database, const QString& login) const override {

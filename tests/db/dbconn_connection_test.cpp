@@ -202,6 +202,33 @@ TEST_F(ConnectionOpenTest, LoginsAreCheckedOnceOneExists) {
     }
 }
 
+// The server is given the password's verifier, never the password: a server that would hash a password
+// it is given with md5 still stores the workstation's SCRAM verifier, and the login gets in with it.
+TEST_F(ConnectionOpenTest, PostgresIsGivenThePasswordsVerifierNeverThePassword) {
+    if (!onPostgres())
+        GTEST_SKIP() << "SQLite keeps salted hashes of its own";
+    createDatabases();
+    // The test's own database (a generated name of letters, digits and "_") for the sessions to come.
+    const QString database = serverName().section(QLatin1Char('/'), -1);
+    open(QLatin1String(CommonDatabase))
+        .execute(QStringLiteral("ALTER DATABASE %1 SET password_encryption = 'md5'").arg(database));
+    const QString login = uniqueLogin(QStringLiteral("ion"));
+    server::Server s = server();
+    s.createLogin(login, QStringLiteral("Parola1"));
+    s.addRoleMember(QLatin1String(CommonDatabase), QStringLiteral("db_owner"), login);
+    const QString stored =
+        open(QLatin1String(CommonDatabase))
+            .scalar(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = ?"), {login})
+            .toString();
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("SCRAM-SHA-256$"))) << stored.toStdString();
+    EXPECT_EQ(errorOf([&] {
+                  Connection c;
+                  c.open(ConnectionDescriptor::login(serverName(), QLatin1String(CommonDatabase), login,
+                                                     QStringLiteral("Parola1")));
+              }),
+              0);
+}
+
 TEST_F(ConnectionOpenTest, ReadOnlyMemberCanReadButNotWrite) {
     createDatabases();
     const qsizetype scripts =

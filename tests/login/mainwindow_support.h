@@ -47,6 +47,8 @@ protected:
             controls.append({QStringLiteral("CmdRetine"), K::Button, {}});
             return new login::MenuTargetStub(controls, {QStringLiteral("Company_Create_Mode")});
         });
+        // The administration windows are real ones; the menu's tests open stand-ins of their own.
+        platform::forms::registerStubForm(QStringLiteral("Frm_Users"));
         platform::forms::stubLog().clear();
         ends_ = 0;
         login::setProgramEnd([this] { ++ends_; });

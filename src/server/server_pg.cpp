@@ -52,23 +52,44 @@ void copyImageRows(Connection& target, const QString& imagePath) {
                              !table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
                              tables.append(table);
                      });
+    // Rows go in batches, one statement each: the shipped tariff alone is thousands of rows.
+    constexpr int MaxParameters = 1000;
     for (const QString& table : tables) {
+        QStringList columns;
+        QList<int> taken;
+        QString rowMarks;
+        QStringList marks;
+        QVariantList values;
+        auto flush = [&] {
+            if (marks.isEmpty())
+                return;
+            target.execute(
+                QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON CONFLICT DO NOTHING")
+                    .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                values);
+            marks.clear();
+            values.clear();
+        };
         image.forEachRow(
             QStringLiteral("SELECT * FROM ") + table, [&](const QStringList& names, const QVariantList& row) {
-                QStringList columns, marks;
-                QVariantList values;
-                for (int i = 0; i < names.size(); ++i) {
-                    if (!Dialect::isPlainName(names[i]))
-                        continue;
-                    columns.append(names[i]);
-                    marks.append(QStringLiteral("?"));
-                    values.append(row[i]);
+                if (rowMarks.isEmpty()) {
+                    QStringList one;
+                    for (int i = 0; i < names.size(); ++i) {
+                        if (!Dialect::isPlainName(names[i]))
+                            continue;
+                        columns.append(names[i]);
+                        taken.append(i);
+                        one.append(QStringLiteral("?"));
+                    }
+                    rowMarks = QLatin1Char('(') + one.join(QStringLiteral(", ")) + QLatin1Char(')');
                 }
-                target.execute(
-                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
-                        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                    values);
+                for (int i : taken)
+                    values.append(row[i]);
+                marks.append(rowMarks);
+                if (values.size() + taken.size() > MaxParameters)
+                    flush();
             });
+        flush();
     }
 }
 

@@ -5,6 +5,8 @@
 #include "reference/frm_actualizari_generale.h"
 #include "reference/frm_cautare.h"
 #include "reference/frm_cautaretabele.h"
+#include "reference/frm_hs.h"
+#include "reference/frm_lista_tabele.h"
 
 namespace qo::reference {
 
@@ -12,6 +14,8 @@ using platform::forms::registry;
 
 void registerReferenceForms() {
     registerNomenclatureEditor();
+    registerTariffBrowser();
+    registerReferenceList();
     registry().registerForm<Frm_CautareTabele>(QLatin1String(Frm_CautareTabele::Name));
     registry().registerForm<FRM_cautare>(QLatin1String(FRM_cautare::Name));
 }

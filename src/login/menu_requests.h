@@ -33,13 +33,13 @@ struct TariffLevel {
     int wrapColumn = 1; // 0-based: the description column that wraps its text
     int rowHeightTwips = 400;
     enum class Link { NotWritten, Caption, Hidden } link = Link::NotWritten;
-    QString linkCaption;
+    QString linkCaption = {};
     // The level's list under one parent code (bound as "?"): what a drill-down from the level above
     // shows. Empty for the top level.
-    QString drillDownSql;
+    QString drillDownSql = {};
     // The caption the browser itself gives its link button when it loads at this level; "" where the
     // level has no way further down.
-    QString browserLinkCaption;
+    QString browserLinkCaption = {};
 };
 
 const QList<ReferenceList>& referenceLists();

@@ -9,10 +9,13 @@
 #include "platform/forms/stub_form.h"
 #include "platform/grid/recordset_model.h"
 #include "platform/report/print_settings.h"
+#include "platform/system/fakes.h"
 #include "platform/ui/twips.h"
+#include "platform/xlsx_support.h"
 #include "reference/frm_cautare.h"
 #include "reference/frm_hs.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,7 +237,7 @@ TEST_F(TariffBrowser, CodesListOnlyTheCurrentYearByTwelveDigitCodeAndAreFoundWit
     EXPECT_EQ(g->cellValue(3).toString(), QStringLiteral("p/st"));
 }
 
-TEST_F(TariffBrowser, SearchStartsFromTheDrilledDownListWithItsCodeBoundAndKeepsTheLevelCount) {
+TEST_F(TariffBrowser, SearchStartsFromTheDrilledDownListAndTheSpreadsheetTakesTheWholeLevel) {
     Frm_HS* subheadings = openFromMenu("HS_6");
     ASSERT_NE(subheadings, nullptr);
     Frm_HS* codes = drillDownFrom(subheadings, 2); // 847130
@@ -262,6 +265,18 @@ TEST_F(TariffBrowser, SearchStartsFromTheDrilledDownListWithItsCodeBoundAndKeeps
     EXPECT_EQ(codes->levelRows()->recordCount(), 2);
     activateAgain(codes);
     EXPECT_EQ(codes->windowTitle(), QStringLiteral("Cod Vamal -  Total Inregistrari :  2"));
+
+    // The spreadsheet gets the level list, not the rows found, the year out of sight included.
+    codes->control<QPushButton>(QStringLiteral("Cmd_Excel"))->click();
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    auto& opener = static_cast<platform::system::RecordingOpener&>(*platform::services().opener);
+    ASSERT_EQ(opener.opened.size(), 1);
+    const auto cells = readSheet(opener.opened[0]);
+    QFile::remove(opener.opened[0]);
+    EXPECT_EQ(cells[QStringLiteral("E1")].text, QStringLiteral("AN_START"));
+    EXPECT_EQ(cells[QStringLiteral("B2")].text, QStringLiteral("847130000000"));
+    EXPECT_EQ(cells[QStringLiteral("B3")].text, QStringLiteral("847130000010"));
+    EXPECT_FALSE(cells.contains(QStringLiteral("A4")));
 }
 
 TEST_F(TariffBrowser, ExplanatoryNotesGetTheRowsCodeAndTheBrowserStays) {

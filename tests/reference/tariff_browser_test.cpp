@@ -71,11 +71,11 @@ public:
     }
 };
 
-class TariffBrowser : public ReferenceTest {
+// The browser's surroundings: the main window's and the explanatory notes' stand-ins.
+class TariffWindows : public ReferenceTest {
 protected:
     void SetUp() override {
         ReferenceTest::SetUp();
-        common().executeScript(QString::fromLatin1(Tariff));
         auto& s = core::shared();
         s.Extra_Width = 1200; // a screen wider than designed: "the rest" follows the grid's loaded width
         registry().registerForm<NotesStandIn>(QStringLiteral("Frm_Explicativ"));
@@ -122,6 +122,27 @@ protected:
     static void activateAgain(Frm_HS* hs) {
         registry().activate(registry().find(QStringLiteral("Frm_Meniu_Principal")));
         registry().activate(hs);
+    }
+};
+
+// The tariff of the common database as its shipped scripts build it (the shipped image is built from
+// the same scripts).
+using ShippedTariff = TariffWindows;
+
+TEST_F(ShippedTariff, SectionsShowTheirRealCountWithTheNotesPane) {
+    Frm_HS* hs = openFromMenu("HS_1");
+    ASSERT_NE(hs, nullptr);
+    EXPECT_EQ(hs->windowTitle(), QStringLiteral("SECTIUNI -  Total Inregistrari :  21"));
+    EXPECT_TRUE(shown(hs, "Txt_Comentarii"));
+    EXPECT_FALSE(shown(hs, "CmdExplicativ"));
+}
+
+// The small tariff above in place of the shipped one.
+class TariffBrowser : public TariffWindows {
+protected:
+    void SetUp() override {
+        TariffWindows::SetUp();
+        common().executeScript(QString::fromLatin1(Tariff));
     }
 };
 

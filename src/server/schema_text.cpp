@@ -11,6 +11,12 @@ using platform::db::Backend;
 using platform::db::FieldInfo;
 
 QString translateDdl(const QString& portable, Backend backend) {
+    // Scripts of shipped rows hold thousands of quoted texts and none of the words: one quick look
+    // spares them the walk through every quoted text below.
+    static const QRegularExpression anyWord(QStringLiteral(R"(\b(?:CODE\s*\(|FLAG\b|BLOB\b|BYTEA\b))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!anyWord.match(portable).hasMatch())
+        return portable;
     static const QRegularExpression re(
         QStringLiteral(
             R"('(?:[^']|'')*'|--[^\n]*|/\*.*?\*/|\b(\w+)(\s+)CODE\s*\(\s*(\d+)\s*\)|\b(FLAG|BLOB|BYTEA)\b)"),

@@ -60,26 +60,26 @@ TEST_F(ReferenceListsTest, ObjectsHaveTheirColumnsAndShippedRows) {
         {"Tranzactii",
          25,
          {{"TR1_COD", VarChar, 2, true}, {"TR2_COD", VarChar, 2, true}, {"TR_DESC", VarChar, 500, false}}},
-        {"UM", 26, {{"UM_COD", VarChar, 15, true}, {"UM_DESC", VarChar, 100, false}}},
+        {"UM", 27, {{"UM_COD", VarChar, 15, true}, {"UM_DESC", VarChar, 100, false}}},
         {"HS_1",
-         0,
+         21,
          {{"HS1_COD", VarChar, 5, true},
           {"HS1_DESC", VarChar, 1000, false},
           {"HS_1_NOTE", LongVarChar, 0, false}}},
         {"HS_2",
-         0,
+         98,
          {{"HS2_COD", VarChar, 2, true},
           {"HS2_DESC", VarChar, 1000, false},
           {"HS2_NOTE", LongVarChar, 0, false},
           {"HS1_COD", VarChar, 5, false}}},
         {"HS_4",
-         0,
+         1230,
          {{"HS4_COD", VarChar, 4, true}, {"HS4_DESC", VarChar, 1000, false}, {"HS2_COD", VarChar, 2, false}}},
         {"HS_6",
-         0,
+         5618,
          {{"HS6_COD", VarChar, 6, true}, {"HS6_DESC", VarChar, 1000, false}, {"HS4_COD", VarChar, 4, false}}},
         {"HS_8",
-         0,
+         9769,
          {{"HS8_COD", VarChar, 8, false},
           {"HS12_COD", VarChar, 12, true},
           {"DESCRIERE", VarChar, 1000, false},
@@ -88,7 +88,7 @@ TEST_F(ReferenceListsTest, ObjectsHaveTheirColumnsAndShippedRows) {
           {"AN_END", Integer, 0, false},
           {"HS6_COD", VarChar, 6, false}}},
         {"HS8",
-         0,
+         9769,
          {{"HS8_COD", VarChar, 8, true},
           {"DESCRIERE", VarChar, 1000, false},
           {"UM_SUPL", VarChar, 15, false},
@@ -171,6 +171,8 @@ TEST_F(ReferenceListsTest, ShippedRowsAndCodesIgnoringCase) {
 }
 
 TEST_F(ReferenceListsTest, CurrentTariffViewGroupsTheCodesOfTheOpenYear) {
+    common_.execute(
+        QStringLiteral("DELETE FROM HS_8")); // this test's own rows in place of the shipped tariff
     const QString insert = QStringLiteral("INSERT INTO HS_8 (HS8_COD, HS12_COD, DESCRIERE, UM_SUPL, "
                                           "AN_START, AN_END) VALUES (?, ?, ?, ?, ?, ?)");
     const QVariant none;

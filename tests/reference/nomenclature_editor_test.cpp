@@ -246,6 +246,7 @@ TEST_F(NomenclatureEditor, APartnerCountryMustBeTheListsEntry) {
 }
 
 TEST_F(NomenclatureEditor, AnUnknownCustomsCodeGoesToThePickList) {
+    common().execute(QStringLiteral("DELETE FROM HS_8")); // the test's own tariff row only
     common().execute(QStringLiteral("INSERT INTO HS_8 (HS8_COD, HS12_COD, DESCRIERE, AN_START) VALUES "
                                     "('84716060', '847160600000', 'Tastaturi', 2024)"));
     company().execute(

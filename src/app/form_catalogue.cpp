@@ -16,7 +16,8 @@ void registerForms() {
     qo::login::registerMainWindowForms();
     // The company window, the settings dialog and the logins window.
     qo::login::registerAdministrationForms();
-    // The reference data: the nomenclature editor, the pick list and the search dialog.
+    // The reference data: the nomenclature editor, the tariff browser, the reference-table list, the pick
+    // list and the search dialog.
     qo::reference::registerReferenceForms();
 }
 

@@ -91,6 +91,7 @@ struct SharedState {
     bool Company_Create_Mode = false; // the company window creates (true) or edits the current company
     QString List_Sql;                 // the query of the reference-table list
     QString Tariff_Sql;               // the query of the tariff level shown
+    QVariantList Tariff_Params;       // the values of its "?" placeholders (a drill-down's parent code)
     bool Tariff_Has_Notes = false;    // the level's last column holds notes
     int Tariff_Column_Count = 0;
     int Tariff_Level = 0;        // 1, 2, 4, 6 or 8

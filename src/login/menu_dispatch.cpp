@@ -44,6 +44,7 @@ void setRequests(const QString& control) {
         s.List_Sql = list->sql;
     if (const TariffLevel* level = tariffLevel(control)) {
         s.Tariff_Sql = level->sql;
+        s.Tariff_Params.clear();
         s.Tariff_Has_Notes = level->hasNotes;
         s.Tariff_Column_Count = level->columnCount;
         s.Tariff_Level = level->level;
@@ -62,19 +63,11 @@ void setVisible(Form* f, const QStringList& names, bool visible) {
 // Step 4: the target's controls that the command writes once it is loaded.
 void writeControls(const QString& control, Form* f) {
     if (const ReferenceList* list = referenceList(control)) {
-        f->setWindowTitle(list->caption);
-        target::setGridColumns(f, QStringLiteral("ListaDate"), list->columns);
+        target::writeReferenceList(f, *list);
         return;
     }
     if (const TariffLevel* level = tariffLevel(control)) {
-        f->setWindowTitle(level->caption);
-        target::setGridColumns(f, QStringLiteral("Grid_HS"), level->columns);
-        target::setGridWrapAndRowHeight(f, QStringLiteral("Grid_HS"), level->wrapColumn,
-                                        level->rowHeightTwips);
-        if (level->link == TariffLevel::Link::Caption)
-            target::setCaption(f, QStringLiteral("CmdLink"), level->linkCaption);
-        else if (level->link == TariffLevel::Link::Hidden)
-            target::setVisible(f, QStringLiteral("CmdLink"), false);
+        target::writeTariffLevel(f, *level, level->rowHeightTwips);
         return;
     }
     const QString in = QStringLiteral("CmdPreluare_IN"), out = QStringLiteral("CmdPreluare_OUT"),

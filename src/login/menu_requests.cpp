@@ -44,40 +44,70 @@ QList<TariffLevel> buildLevels() {
     using L = TariffLevel::Link;
     const QList<GridColumn> codeAndRest = {col("COD", 1500), col("DESCRIERE", Rest)};
     return {
-        {QStringLiteral("HS_1"),
-         QStringLiteral("SELECT HS1_COD, HS1_DESC, HS_1_NOTE FROM HS_1 ORDER BY HS1_COD"),
-         true,
-         3,
-         1,
-         QStringLiteral("SECTIUNI -"),
-         codeAndRest,
-         1,
-         400,
-         L::NotWritten,
-         {}},
-        {QStringLiteral("HS_2"),
-         QStringLiteral("SELECT HS2_COD, HS2_DESC, HS2_NOTE FROM HS_2 ORDER BY HS2_COD"), true, 3, 2,
-         QStringLiteral("CAPITOLE -"), codeAndRest, 1, 400, L::Caption, QStringLiteral("Legatura Grupe")},
-        {QStringLiteral("HS_4"), QStringLiteral("SELECT HS4_COD, HS4_DESC FROM HS_4 ORDER BY HS4_COD"), false,
-         2, 4, QStringLiteral("GRUPE -"), codeAndRest, 1, 400, L::Caption, QStringLiteral("Legatura HS6")},
-        {QStringLiteral("HS_6"), QStringLiteral("SELECT HS6_COD, HS6_DESC FROM HS_6 ORDER BY HS6_COD"), false,
-         2, 6, QStringLiteral("HS 6 -"), codeAndRest, 1, 400, L::Caption,
-         QStringLiteral("Legatura Cod vamal")},
-        {QStringLiteral("HS_8"),
-         QStringLiteral(
+        {.control = QStringLiteral("HS_1"),
+         .sql = QStringLiteral("SELECT HS1_COD, HS1_DESC, HS_1_NOTE FROM HS_1 ORDER BY HS1_COD"),
+         .hasNotes = true,
+         .columnCount = 3,
+         .level = 1,
+         .caption = QStringLiteral("SECTIUNI -"),
+         .columns = codeAndRest,
+         .link = L::NotWritten,
+         .browserLinkCaption = QStringLiteral("Legatura Capitole")},
+        {.control = QStringLiteral("HS_2"),
+         .sql = QStringLiteral("SELECT HS2_COD, HS2_DESC, HS2_NOTE FROM HS_2 ORDER BY HS2_COD"),
+         .hasNotes = true,
+         .columnCount = 3,
+         .level = 2,
+         .caption = QStringLiteral("CAPITOLE -"),
+         .columns = codeAndRest,
+         .link = L::Caption,
+         .linkCaption = QStringLiteral("Legatura Grupe"),
+         .drillDownSql = QStringLiteral(
+             "SELECT HS2_COD, HS2_DESC, HS2_NOTE FROM HS_2 WHERE HS1_COD = ? ORDER BY HS2_COD"),
+         .browserLinkCaption = QStringLiteral("Legatura Grupe")},
+        {.control = QStringLiteral("HS_4"),
+         .sql = QStringLiteral("SELECT HS4_COD, HS4_DESC FROM HS_4 ORDER BY HS4_COD"),
+         .columnCount = 2,
+         .level = 4,
+         .caption = QStringLiteral("GRUPE -"),
+         .columns = codeAndRest,
+         .link = L::Caption,
+         .linkCaption = QStringLiteral("Legatura HS6"),
+         .drillDownSql =
+             QStringLiteral("SELECT HS4_COD, HS4_DESC FROM HS_4 WHERE HS2_COD = ? ORDER BY HS4_COD"),
+         .browserLinkCaption = QStringLiteral("Legatura HS6")},
+        {.control = QStringLiteral("HS_6"),
+         .sql = QStringLiteral("SELECT HS6_COD, HS6_DESC FROM HS_6 ORDER BY HS6_COD"),
+         .columnCount = 2,
+         .level = 6,
+         .caption = QStringLiteral("HS 6 -"),
+         .columns = codeAndRest,
+         .link = L::Caption,
+         .linkCaption = QStringLiteral("Legatura Cod vamal"),
+         .drillDownSql =
+             QStringLiteral("SELECT HS6_COD, HS6_DESC FROM HS_6 WHERE HS4_COD = ? ORDER BY HS6_COD"),
+         .browserLinkCaption = QStringLiteral("Legatura Cod Vamal")},
+        {.control = QStringLiteral("HS_8"),
+         .sql = QStringLiteral(
              "SELECT HS8_COD, HS12_COD, DESCRIERE, UM_SUPL, AN_START FROM HS_8 WHERE AN_END IS NULL"
              " ORDER BY HS12_COD"),
-         false,
-         5,
-         8,
-         QStringLiteral("Cod Vamal -"),
-         {col("COD 8", 1200), col("COD 12", 1500), col("DESCRIERE", 8000), col("UM SUPL", 1500),
-          col("AN", 1500)},
-         2,
-         600,
-         L::Hidden,
-         {}},
+         .columnCount = 5,
+         .level = 8,
+         .caption = QStringLiteral("Cod Vamal -"),
+         .columns = {col("COD 8", 1200), col("COD 12", 1500), col("DESCRIERE", 8000), col("UM SUPL", 1500),
+                     col("AN", 1500)},
+         .wrapColumn = 2,
+         .rowHeightTwips = 600,
+         .link = L::Hidden,
+         .drillDownSql = QStringLiteral(
+             "SELECT HS8_COD, HS12_COD, DESCRIERE, UM_SUPL, AN_START FROM HS_8 WHERE HS6_COD = ?"
+             " AND AN_END IS NULL ORDER BY HS12_COD")},
     };
+}
+
+const QList<TariffLevel>& levels() {
+    static const QList<TariffLevel> all = buildLevels();
+    return all;
 }
 
 } // namespace
@@ -95,10 +125,24 @@ const ReferenceList* referenceList(const QString& control) {
 }
 
 const TariffLevel* tariffLevel(const QString& control) {
-    static const QList<TariffLevel> levels = buildLevels();
-    for (const TariffLevel& l : levels)
+    for (const TariffLevel& l : levels())
         if (l.control.compare(control, Qt::CaseInsensitive) == 0)
             return &l;
+    return nullptr;
+}
+
+const TariffLevel* tariffLevelAt(int level) {
+    for (const TariffLevel& l : levels())
+        if (l.level == level)
+            return &l;
+    return nullptr;
+}
+
+const TariffLevel* tariffLevelBelow(int level) {
+    const QList<TariffLevel>& all = levels();
+    for (qsizetype i = 0; i + 1 < all.size(); ++i)
+        if (all[i].level == level)
+            return &all[i + 1];
     return nullptr;
 }
 

@@ -33,11 +33,20 @@ struct TariffLevel {
     int wrapColumn = 1; // 0-based: the description column that wraps its text
     int rowHeightTwips = 400;
     enum class Link { NotWritten, Caption, Hidden } link = Link::NotWritten;
-    QString linkCaption;
+    QString linkCaption = {};
+    // The level's list under one parent code (bound as "?"): what a drill-down from the level above
+    // shows. Empty for the top level.
+    QString drillDownSql = {};
+    // The caption the browser itself gives its link button when it loads at this level; "" where the
+    // level has no way further down.
+    QString browserLinkCaption = {};
 };
 
 const QList<ReferenceList>& referenceLists();
 const TariffLevel* tariffLevel(const QString& control);
+// The tariff level by its number (1, 2, 4, 6, 8), and the one a drill-down from it opens; null for none.
+const TariffLevel* tariffLevelAt(int level);
+const TariffLevel* tariffLevelBelow(int level);
 const ReferenceList* referenceList(const QString& control);
 
 // Nomenclature kind of an item of the nomenclature editor; 0 when the item opens none.

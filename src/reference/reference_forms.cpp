@@ -6,6 +6,8 @@
 #include "reference/frm_cautare.h"
 #include "reference/frm_cautaretabele.h"
 #include "reference/frm_fel_op_conta.h"
+#include "reference/frm_hs.h"
+#include "reference/frm_lista_tabele.h"
 
 namespace qo::reference {
 
@@ -13,6 +15,8 @@ using platform::forms::registry;
 
 void registerReferenceForms() {
     registerNomenclatureEditor();
+    registerTariffBrowser();
+    registerReferenceList();
     registry().registerForm<Frm_CautareTabele>(QLatin1String(Frm_CautareTabele::Name));
     registry().registerForm<FRM_cautare>(QLatin1String(FRM_cautare::Name));
     registerOperationKindsForm();

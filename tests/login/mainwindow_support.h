@@ -49,6 +49,18 @@ protected:
         });
         // The administration windows are real ones; the menu's tests open stand-ins of their own.
         platform::forms::registerStubForm(QStringLiteral("Frm_Users"));
+        // The list window and the tariff browser with the controls the menu writes, and their requests.
+        using Kind = login::MenuTargetStub::Kind;
+        platform::forms::registry().registerFactory(QStringLiteral("Frm_Lista_tabele"), [] {
+            return new login::MenuTargetStub({{QStringLiteral("ListaDate"), Kind::Grid, {}}},
+                                             {QStringLiteral("List_Sql")});
+        });
+        platform::forms::registry().registerFactory(QStringLiteral("Frm_HS"), [] {
+            return new login::MenuTargetStub(
+                {{QStringLiteral("Grid_HS"), Kind::Grid, {}}, {QStringLiteral("CmdLink"), Kind::Button, {}}},
+                {QStringLiteral("Tariff_Sql"), QStringLiteral("Tariff_Has_Notes"),
+                 QStringLiteral("Tariff_Column_Count"), QStringLiteral("Tariff_Level")});
+        });
         platform::forms::stubLog().clear();
         ends_ = 0;
         login::setProgramEnd([this] { ++ends_; });

@@ -230,32 +230,34 @@ TEST_F(DisplayRoad, SettingsDialogPages) {
     });
     registry().showModal(settings);
     EXPECT_EQ(audited, 4);
-    // The tariff browser with its notes pane and the reference-table list, opened from the menu over the
-    // common database, cover the work area.
-    TEST_F(DisplayRoad, TariffBrowserAndReferenceList) {
-        createDatabases();
-        core::Write_Default_Settings();
-        core::Read_Color_Settings();
-        auto& s = core::shared();
-        s.Common_Connection =
-            std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-        s.Common_Connection->executeScript(
-            QStringLiteral("DELETE FROM HS_2; DELETE FROM HS_1;"
-                           "INSERT INTO HS_1 VALUES ('I', 'Animale vii; produse animale', 'Nota 1. Orice "
-                           "referire la un gen');"
-                           "INSERT INTO HS_1 VALUES ('II', 'Produse vegetale', NULL);"));
+}
 
-        login::MenuDispatcher::run(QStringLiteral("HS_1"));
-        auto* browser = shown("Frm_HS");
-        ASSERT_NE(browser, nullptr) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
-        expectClean(browser, {QSize(), true});
+// The tariff browser with its notes pane and the reference-table list, opened from the menu over the
+// common database, cover the work area.
+TEST_F(DisplayRoad, TariffBrowserAndReferenceList) {
+    createDatabases();
+    core::Write_Default_Settings();
+    core::Read_Color_Settings();
+    auto& s = core::shared();
+    s.Common_Connection =
+        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
+    s.Common_Connection->executeScript(
+        QStringLiteral("DELETE FROM HS_2; DELETE FROM HS_1;"
+                       "INSERT INTO HS_1 VALUES ('I', 'Animale vii; produse animale', 'Nota 1. Orice "
+                       "referire la un gen');"
+                       "INSERT INTO HS_1 VALUES ('II', 'Produse vegetale', NULL);"));
 
-        login::MenuDispatcher::run(QStringLiteral("Tari"));
-        auto* list = shown("Frm_Lista_tabele");
-        ASSERT_NE(list, nullptr) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
-        expectClean(list, {QSize(), true});
-        registry().unload(list);
-        registry().unload(browser);
-    }
+    login::MenuDispatcher::run(QStringLiteral("HS_1"));
+    auto* browser = shown("Frm_HS");
+    ASSERT_NE(browser, nullptr) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    expectClean(browser, {QSize(), true});
+
+    login::MenuDispatcher::run(QStringLiteral("Tari"));
+    auto* list = shown("Frm_Lista_tabele");
+    ASSERT_NE(list, nullptr) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    expectClean(list, {QSize(), true});
+    registry().unload(list);
+    registry().unload(browser);
+}
 
 } // namespace

@@ -68,7 +68,6 @@ const QList<TargetEntry>& targets() {
         {QStringLiteral("Frm_HS"),
          {c("Grid_HS", K::Grid), c("CmdLink", K::Button)},
          names({"Tariff_Sql", "Tariff_Has_Notes", "Tariff_Column_Count", "Tariff_Level"})},
-        {QStringLiteral("Frm_Explicativ"), {}, {}},
         {QStringLiteral("Frm_Setari"), {}, {}},
         {QStringLiteral("Frm_Users"), {}, {}},
         {QStringLiteral("Frm_Structura_Fisiere"), {}, names({"Document_Mode", "Import_Model_Filter"})},

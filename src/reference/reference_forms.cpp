@@ -5,6 +5,7 @@
 #include "reference/frm_actualizari_generale.h"
 #include "reference/frm_cautare.h"
 #include "reference/frm_cautaretabele.h"
+#include "reference/frm_explicativ.h"
 
 namespace qo::reference {
 
@@ -14,6 +15,7 @@ void registerReferenceForms() {
     registerNomenclatureEditor();
     registry().registerForm<Frm_CautareTabele>(QLatin1String(Frm_CautareTabele::Name));
     registry().registerForm<FRM_cautare>(QLatin1String(FRM_cautare::Name));
+    registry().registerForm<Frm_Explicativ>(QLatin1String(Frm_Explicativ::Name));
 }
 
 void Open_Pick_List(platform::forms::Form* owner, const std::function<void(platform::grid::Grid&)>& prepare) {

@@ -11,8 +11,8 @@ class Grid;
 
 namespace qo::reference {
 
-// Registers the windows of the reference data with the window registry: the pick list and the search
-// dialog.
+// Registers the windows of the reference data with the window registry: the pick list, the search
+// dialog and the explanatory notes.
 void registerReferenceForms();
 
 // Opens the pick list over the look-up request (Lookup_*, with Lookup_Start_Text the typed text): loads

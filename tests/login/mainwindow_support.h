@@ -33,6 +33,7 @@ protected:
         platform::forms::registry().registerFactory(QStringLiteral("Frm_Actualizari_Generale"), [] {
             return new login::MenuTargetStub({}, {QStringLiteral("Nomenclature_Kind")});
         });
+        platform::forms::registerStubForm(QStringLiteral("Frm_Explicativ"));
         platform::forms::stubLog().clear();
         ends_ = 0;
         login::setProgramEnd([this] { ++ends_; });

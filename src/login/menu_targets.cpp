@@ -58,7 +58,6 @@ const QList<TargetEntry>& targets() {
           c("Cmd_File", K::Button, "OK - Fisier"), c("Cumul", K::CheckBox)},
          {}},
         {QStringLiteral("Frm_Cautare_Selectie"), {c("Cmb_Tabele", K::ComboBox)}, {}},
-        {QStringLiteral("Frm_Explicativ"), {}, {}},
         {QStringLiteral("Frm_Structura_Fisiere"), {}, names({"Document_Mode", "Import_Model_Filter"})},
         {QStringLiteral("Frm_Selectie_Mod_Preluare"),
          {c("CmdSterge", K::Button, "Sterge Fisa"), c("CmdModifica", K::Button, "Modifica")},

@@ -5,6 +5,7 @@
 #include "reference/frm_actualizari_generale.h"
 #include "reference/frm_cautare.h"
 #include "reference/frm_cautaretabele.h"
+#include "reference/frm_explicativ.h"
 #include "reference/frm_fel_op_conta.h"
 #include "reference/frm_hs.h"
 #include "reference/frm_lista_tabele.h"
@@ -20,6 +21,7 @@ void registerReferenceForms() {
     registry().registerForm<Frm_CautareTabele>(QLatin1String(Frm_CautareTabele::Name));
     registry().registerForm<FRM_cautare>(QLatin1String(FRM_cautare::Name));
     registerOperationKindsForm();
+    registry().registerForm<Frm_Explicativ>(QLatin1String(Frm_Explicativ::Name));
 }
 
 void Open_Pick_List(platform::forms::Form* owner, const std::function<void(platform::grid::Grid&)>& prepare) {

@@ -12,8 +12,8 @@ class Grid;
 namespace qo::reference {
 
 // Registers the windows of the reference data with the window registry: the nomenclature editor, the
-// tariff browser, the reference-table list, the pick list, the search dialog and the accounting operation
-// kinds.
+// tariff browser, the explanatory notes, the reference-table list, the pick list, the search dialog and
+// the accounting operation kinds.
 void registerReferenceForms();
 
 // Opens the pick list over the look-up request (Lookup_*, with Lookup_Start_Text the typed text): loads

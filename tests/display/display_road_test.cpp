@@ -20,6 +20,7 @@
 #include "support/window_audit.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -258,6 +259,33 @@ TEST_F(DisplayRoad, TariffBrowserAndReferenceList) {
     expectClean(list, {QSize(), true});
     registry().unload(list);
     registry().unload(browser);
+}
+
+// The explanatory notes window, maximised, with a chapter's note shown and a word marked in it.
+TEST_F(DisplayRoad, ExplanatoryNotes) {
+    createDatabases();
+    auto& s = core::shared();
+    s.Common_Connection =
+        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
+    s.Common_Connection->execute(
+        QStringLiteral("INSERT INTO HS_Note_2 (HS_Code, Note_Description) VALUES (?, ?)"),
+        {QStringLiteral("84"), QStringLiteral("{\\rtf1 {\\b\\fs28 Capitolul 84}\\par Reactoare nucleare, "
+                                              "cazane, masini si aparate mecanice.}")});
+    auto* notes = registry().load(QStringLiteral("Frm_Explicativ"));
+    ASSERT_NE(notes, nullptr);
+    registry().show(notes);
+    notes->control<QLineEdit>(QStringLiteral("Txt_CodVamal"))->setText(QStringLiteral("8471"));
+    click(notes, "CmdOk_2");
+    notes->control<QLineEdit>(QStringLiteral("Txt_Cautat"))->setText(QStringLiteral("cazane"));
+    click(notes, "CmdCautare");
+    auto* text = notes->findControl(QStringLiteral("Explicativ_Text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_TRUE(
+        QRect(QPoint(0, 0), notes->size()).contains(QRect(text->mapTo(notes, QPoint(0, 0)), text->size())));
+    expectClean(notes, {QSize(), true});
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    registry().unload(notes);
 }
 
 } // namespace

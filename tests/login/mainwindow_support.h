@@ -61,6 +61,7 @@ protected:
                 {QStringLiteral("Tariff_Sql"), QStringLiteral("Tariff_Has_Notes"),
                  QStringLiteral("Tariff_Column_Count"), QStringLiteral("Tariff_Level")});
         });
+        platform::forms::registerStubForm(QStringLiteral("Frm_Explicativ"));
         platform::forms::stubLog().clear();
         ends_ = 0;
         login::setProgramEnd([this] { ++ends_; });

@@ -80,8 +80,8 @@ DialogRecorder& DialogRecorder::replyColor(std::optional<quint32> ole) {
     return *this;
 }
 
-DialogRecorder& DialogRecorder::replyPrinter(bool accepted) {
-    queue_.append(Reply{DialogKind::Printer, Answer::Default, {}, {}, accepted});
+DialogRecorder& DialogRecorder::replyPrinter(bool accepted, std::function<void(QPrinter&)> choose) {
+    queue_.append(Reply{DialogKind::Printer, Answer::Default, {}, {}, accepted, std::move(choose)});
     return *this;
 }
 
@@ -258,12 +258,14 @@ std::optional<quint32> DialogRecorder::chooseColor(quint32 initialOle) {
     return r.answerColor;
 }
 
-bool DialogRecorder::choosePrinter(QPrinter&) {
+bool DialogRecorder::choosePrinter(QPrinter& printer) {
     DialogRecord r = start(DialogKind::Printer, {});
     bool reported = false;
     if (const auto reply = take(DialogKind::Printer, {}, reported)) {
         r.scripted = true;
         r.accepted = reply->accepted;
+        if (r.accepted && reply->choosePrinter)
+            reply->choosePrinter(printer);
     } else if (strict_ && !reported) {
         fail(QStringLiteral("unscripted printer dialog"));
     }

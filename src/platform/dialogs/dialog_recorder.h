@@ -61,7 +61,9 @@ public:
     DialogRecorder& replyInput(std::optional<QString> text);
     DialogRecorder& replyFile(std::optional<QString> path);
     DialogRecorder& replyColor(std::optional<quint32> ole);
-    DialogRecorder& replyPrinter(bool accepted);
+    // An accepted printer dialog may also set the printer up as the user would have chosen it (a file
+    // to print to, for instance).
+    DialogRecorder& replyPrinter(bool accepted, std::function<void(QPrinter&)> choose = {});
     DialogRecorder& replyPageSetup(bool accepted);
     // A standing answer for every question whose text starts with prefix (after the queue).
     DialogRecorder& rule(const QString& textPrefix, Answer answer);
@@ -98,6 +100,7 @@ private:
         std::optional<QString> text;
         std::optional<quint32> color;
         bool accepted = false;
+        std::function<void(QPrinter&)> choosePrinter;
     };
     struct Rule {
         QString prefix;

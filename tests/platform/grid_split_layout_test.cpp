@@ -4,6 +4,8 @@
 #include "support/fixture.h"
 
 #include "platform/grid/grid.h"
+#include "platform/report/page_model.h"
+#include "platform/report/print_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,6 +69,8 @@ TEST_F(GridSplit, FirstColumnsStayInPlaceWhileTheOthersScroll) {
     for (int col = 0; col < 6; ++col)
         EXPECT_EQ(pane->isColumnHidden(col), col >= 2) << col;
     EXPECT_EQ(pane->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    EXPECT_EQ(h.grid->horizontalHeader()->sectionResizeMode(1), QHeaderView::Fixed);
+    EXPECT_EQ(h.grid->horizontalHeader()->sectionResizeMode(2), QHeaderView::Interactive);
 
     // Going to the last column scrolls the others; the pane's cells stay where they were.
     const QRect frozenCell = pane->visualRect(pane->model()->index(0, 1));
@@ -138,6 +142,11 @@ TEST_F(GridSplit, FrozenColumnsKeepTheFirstPlacesWhenHeadingsAreDragged) {
     EXPECT_EQ(h.grid->columnOrder().mid(0, 3), QList<int>({0, 1, 4}));
     header->moveSection(0, 4); // a frozen column out of them
     EXPECT_EQ(h.grid->columnOrder().mid(0, 2), QList<int>({0, 1}));
+
+    // The printout follows the order shown.
+    const auto pages = h.grid->printPages(platform::report::PrintSettings{});
+    const QStringList texts = platform::report::pageTexts(pages, 0);
+    EXPECT_LT(texts.indexOf(QStringLiteral("Nota")), texts.indexOf(QStringLiteral("Data")));
 
     // Setting the columns again gives the designed order.
     h.grid->setColumns(designedColumns());

@@ -83,6 +83,7 @@ void Grid::setSplit(int columns) {
         delete frozen_;
         frozen_ = nullptr;
         setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     } else {
         if (!frozen_) {
             frozen_ = new FrozenPane(this);
@@ -111,6 +112,9 @@ void Grid::applySplit() {
         return;
     split_ = qMin(split_, gridColumnCount());
     for (int col = 0; col < gridColumnCount(); ++col) {
+        // The edge of the last frozen heading lies beside the pane: it must not resize the pane either.
+        horizontalHeader()->setSectionResizeMode(col, col < split_ ? QHeaderView::Fixed
+                                                                   : QHeaderView::Interactive);
         const bool shown = col < split_ && gridColumn(col).visible;
         frozen_->setColumnHidden(col, !shown);
         if (shown)
@@ -131,9 +135,10 @@ void Grid::placeFrozenPane() {
     if (!frozen_)
         return;
     const QRect vp = viewport()->geometry();
-    const int headerHeight = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
+    const bool headings = !horizontalHeader()->isHidden();
+    const int headerHeight = headings ? horizontalHeader()->height() : 0;
     frozen_->horizontalHeader()->setFixedHeight(headerHeight);
-    frozen_->horizontalHeader()->setVisible(horizontalHeader()->isVisible());
+    frozen_->horizontalHeader()->setHidden(!headings);
     frozen_->setGeometry(vp.left(), vp.top() - headerHeight, qMin(frozenWidth(), vp.width()),
                          vp.height() + headerHeight);
     frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value());

@@ -2,6 +2,7 @@
 
 #include "platform/db/recordset.h"
 #include "platform/grid/footer_strip.h"
+#include "platform/grid/frozen_pane.h"
 #include "platform/grid/grid_delegate.h"
 #include "platform/grid/recordset_model.h"
 #include "platform/ui/colors.h"
@@ -55,6 +56,10 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
             events_.headClick(col);
     });
     connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &Grid::onSectionResized);
+    horizontalHeader()->setSectionsMovable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &Grid::onSectionMoved);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
     connect(qApp, &QApplication::focusChanged, this, &Grid::onFocusChanged);
     setHighlightColors(highlightBack_, highlightFore_);
@@ -84,6 +89,7 @@ const std::shared_ptr<db::Recordset>& Grid::recordset() const {
 void Grid::setColumns(QList<GridColumn> columns) {
     abandonCellEdit();
     model_->setColumns(std::move(columns));
+    resetColumnOrder();
     applyColumns();
     onPositionMoved();
 }
@@ -112,13 +118,17 @@ int Grid::columnOfField(const QString& field) const {
 }
 
 void Grid::applyColumns() {
-    for (int col = 0; col < gridColumnCount(); ++col) {
-        const GridColumn& c = gridColumn(col);
-        setColumnHidden(col, !c.visible);
-        horizontalHeader()->resizeSection(col, ui::twipsToPixels(c.widthTwips));
+    {
+        QScopedValueRollback<bool> applying(applyingColumns_, true);
+        for (int col = 0; col < gridColumnCount(); ++col) {
+            const GridColumn& c = gridColumn(col);
+            setColumnHidden(col, !c.visible);
+            horizontalHeader()->resizeSection(col, ui::twipsToPixels(c.widthTwips));
+        }
     }
     const int lineHeight = horizontalHeader()->fontMetrics().height();
     horizontalHeader()->setMinimumHeight(lineHeight * headingLines_ + 8);
+    applySplit();
     footer_->update();
 }
 
@@ -136,6 +146,7 @@ void Grid::applyModes() {
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                    QAbstractItemView::AnyKeyPressed);
+    applySplit();
     viewport()->update();
 }
 
@@ -219,6 +230,7 @@ QString Grid::fontName() const {
 
 void Grid::setRowHeightTwips(int twips) {
     verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(twips));
+    applySplit();
 }
 
 void Grid::setHeadingsBold(bool on) {
@@ -254,6 +266,7 @@ void Grid::updateGeometries() {
                              vp.bottom() + 1, vp.width() + verticalHeader()->width(), h);
         footer_->update();
     }
+    placeFrozenPane();
 }
 
 void Grid::keyboardSearch(const QString&) {

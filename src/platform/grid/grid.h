@@ -24,6 +24,7 @@ namespace qo::platform::grid {
 class RecordsetModel;
 class GridDelegate;
 class FooterStrip;
+class FrozenPane;
 
 // The bound grid: a table over a recordset whose current row is the recordset's current record.
 // A cell edit goes into the row's pending values (BeforeColUpdate, the value, AfterColUpdate); the row
@@ -54,6 +55,26 @@ public:
     int columnOfField(const QString& field) const;
     // Re-reads the rows and repaints (after changes made around the recordset's back).
     void refresh();
+
+    // Split and layout ------------------------------------------------------------------------------
+    // The first n columns stay in place in a pane of their own at the left, sized to them and not
+    // resizable, while the other columns scroll sideways; both panes show the same rows and scroll
+    // together. 0 removes the split.
+    void setSplit(int columns);
+    int split() const { return split_; }
+    // The pane of the columns kept in place (null without a split).
+    QTableView* frozenPane() const;
+    // The columns in the order they are shown (the user may drag headings; the frozen ones stay first).
+    QList<int> columnOrder() const;
+    // Saves the present layout (per column by data field: order, width in twips, caption, number format,
+    // visibility; and the split) under `name` in the layout file, keeping the other layouts the file
+    // holds. The file is replaced whole or not at all; its folder is made when missing. False when it
+    // could not be written.
+    bool saveLayout(const QString& file, const QString& name) const;
+    // Applies the layout saved under `name`. A missing or unreadable file or name changes nothing and
+    // gives false. Saved columns whose data field the grid does not show are passed over; columns the
+    // layout does not name keep their own properties and follow the named ones.
+    bool loadLayout(const QString& file, const QString& name);
 
     // Switches --------------------------------------------------------------------------------------
     void setAllowAddNew(bool on);
@@ -166,6 +187,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void updateGeometries() override;
     void keyboardSearch(const QString& search) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void commitData(QWidget* editor) override;
 
@@ -195,10 +217,23 @@ private:
     void onEditorTextEdited(const QString& text);
     void followDropDown(const QString& text);
     void closePopup(bool take);
+    // The split: the frozen pane's columns, widths and place.
+    void applySplit();
+    void placeFrozenPane();
+    int frozenWidth() const;
+    void onSectionResized(int col, int oldSize, int newSize);
+    void onSectionMoved(int col, int oldVisual, int newVisual);
+    void resetColumnOrder();
+    void moveToVisual(int col, int visual);
+    friend class FrozenPane;
+    friend class FooterStrip;
 
     RecordsetModel* model_ = nullptr;
     GridDelegate* delegate_ = nullptr;
     FooterStrip* footer_ = nullptr;
+    FrozenPane* frozen_ = nullptr;
+    int split_ = 0;
+    bool applyingColumns_ = false;
     GridEvents events_;
     std::shared_ptr<db::Recordset> escapeMain_;
 

@@ -1,4 +1,5 @@
-// The grid's printout: every row in the current order, visible columns, through the table layout.
+// The grid's printout: every row in the current order, visible columns as shown, through the table
+// layout.
 #include "platform/grid/grid.h"
 
 #include "platform/dialogs/dialog_service.h"
@@ -15,7 +16,7 @@ report::PageModel Grid::printPages(const report::PrintSettings& settings) const 
     report::TableData table;
     table.font = ui::makeFont(ui::fontnames::TimesNewRoman, font().pointSizeF());
     QList<int> shown;
-    for (int col = 0; col < gridColumnCount(); ++col) {
+    for (int col : columnOrder()) {
         const GridColumn& c = gridColumn(col);
         if (!c.visible)
             continue;

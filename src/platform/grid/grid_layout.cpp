@@ -1,0 +1,105 @@
+// Layout files: a JSON object keyed by layout name; each layout holds the split and the columns in the
+// order shown, each by data field with its width in twips, caption, number format and visibility.
+#include "platform/grid/grid.h"
+#include "platform/grid/recordset_model.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace qo::platform::grid {
+
+namespace {
+
+const QString SplitKey = QStringLiteral("split");
+const QString ColumnsKey = QStringLiteral("columns");
+const QString FieldKey = QStringLiteral("field");
+const QString WidthKey = QStringLiteral("width");
+const QString CaptionKey = QStringLiteral("caption");
+const QString FormatKey = QStringLiteral("format");
+const QString VisibleKey = QStringLiteral("visible");
+
+// The layouts a file holds; empty when it is missing or not a JSON object.
+QJsonObject readLayouts(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+    return doc.isObject() ? doc.object() : QJsonObject();
+}
+
+} // namespace
+
+bool Grid::saveLayout(const QString& file, const QString& name) const {
+    QJsonArray columns;
+    for (int col : columnOrder()) {
+        const GridColumn& c = gridColumn(col);
+        columns.append(QJsonObject{{FieldKey, c.dataField},
+                                   {WidthKey, c.widthTwips},
+                                   {CaptionKey, c.caption},
+                                   {FormatKey, c.numberFormat},
+                                   {VisibleKey, c.visible}});
+    }
+    QJsonObject layouts = readLayouts(file);
+    layouts.insert(name, QJsonObject{{SplitKey, split_}, {ColumnsKey, columns}});
+
+    const QFileInfo info(file);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = QJsonDocument(layouts).toJson(QJsonDocument::Indented);
+    return out.write(bytes) == bytes.size() && out.commit();
+}
+
+bool Grid::loadLayout(const QString& file, const QString& name) {
+    const QJsonValue saved = readLayouts(file).value(name);
+    if (!saved.isObject() || !saved.toObject().value(ColumnsKey).isArray())
+        return false;
+    const QJsonObject layout = saved.toObject();
+    const QJsonArray columns = layout.value(ColumnsKey).toArray();
+
+    abandonCellEdit();
+    // Each saved column takes the first grid column of its data field not taken yet.
+    QList<int> order;
+    for (const QJsonValue& v : columns) {
+        const QJsonObject entry = v.toObject();
+        const QString field = entry.value(FieldKey).toString();
+        int col = -1;
+        for (int c = 0; c < gridColumnCount() && col < 0; ++c)
+            if (!order.contains(c) && gridColumn(c).dataField.compare(field, Qt::CaseInsensitive) == 0)
+                col = c;
+        if (col < 0)
+            continue;
+        order << col;
+        GridColumn& c = model_->column(col);
+        if (entry.value(WidthKey).isDouble())
+            c.widthTwips = qMax(0, entry.value(WidthKey).toInt());
+        if (entry.value(CaptionKey).isString())
+            c.caption = entry.value(CaptionKey).toString();
+        if (entry.value(FormatKey).isString())
+            c.numberFormat = entry.value(FormatKey).toString();
+        if (entry.value(VisibleKey).isBool())
+            c.visible = entry.value(VisibleKey).toBool();
+    }
+    for (int col : columnOrder())
+        if (!order.contains(col))
+            order << col;
+    model_->columnsChanged();
+    for (int visual = 0; visual < order.size(); ++visual)
+        moveToVisual(order.at(visual), visual);
+    applyColumns();
+    if (layout.value(SplitKey).isDouble())
+        setSplit(layout.value(SplitKey).toInt());
+    for (int col = 0; col < split_; ++col)
+        moveToVisual(col, col);
+    return true;
+}
+
+} // namespace qo::platform::grid

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/descriptor.h"
+#include "platform/db/sql_filter.h"
 
 #include <QPointer>
 #include <QString>
@@ -96,7 +97,16 @@ struct SharedState {
     int Tariff_Column_Count = 0;
     int Tariff_Level = 0;        // 1, 2, 4, 6 or 8
     QString Import_Model_Filter; // the import structures offered (a fixed WHERE clause)
-    int Document_Mode = 0;       // 1 view or edit, 2 new
+    int Document_Mode = 0;       // 0 view, 1 modify, 2 add
+
+    // The register query and the document filter. A register opens Register_Sql (a SELECT without
+    // WHERE or ORDER BY), then Period_Filter, then " ORDER BY " and Register_Order; the filters are
+    // structured and run with their values bound.
+    QString Register_Sql;
+    QString Register_Order;
+    qo::platform::db::SqlFilter Period_Filter; // one month of the period views; empty for all
+    // The purchase document a document window opens (its key), written by its opener before it loads.
+    qo::platform::db::SqlFilter Purchase_Document_Filter;
 
     // The look-up request: what a grid asks of the silent look-up and of the pick list, written by the
     // caller before each call. The statement's values are bound (Lookup_Params), never spliced in.

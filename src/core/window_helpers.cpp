@@ -24,11 +24,17 @@ void requireButton(const QAbstractButton* button, const char* routine) {
 }
 } // namespace
 
-void Close_Forms_Except(const QString& first, const QString& second) {
+bool Close_Forms_Except(const QString& first, const QString& second) {
+    auto& registry = platform::forms::registry();
     try {
-        platform::forms::registry().unloadAllExcept({first, second});
+        registry.unloadAllExcept({first, second});
     } catch (...) {
     }
+    for (const platform::forms::Form* f : registry.loaded())
+        if (f->objectName().compare(first, Qt::CaseInsensitive) != 0 &&
+            f->objectName().compare(second, Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
 }
 
 void Select_All_Text(QWidget* control) {

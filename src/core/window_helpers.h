@@ -13,9 +13,10 @@ class QWidget;
 namespace qo::core {
 
 // Unloads every loaded window whose name (ignoring case) is neither `first` nor `second`; their
-// closing and unload handlers run before this returns. Failures and refusals are ignored: a window
-// that refuses to close stays open.
-void Close_Forms_Except(const QString& first, const QString& second);
+// closing and unload handlers run before this returns. A window that refuses to close, or fails to,
+// stays open and the walk goes on with the next one. True when none of the other windows is left:
+// a command that opens a window after this opens it only then.
+bool Close_Forms_Except(const QString& first, const QString& second);
 
 // Selects the whole text of a line edit, an editable combo, a spin box or a multi-line edit (nothing
 // when it is empty). Any other control is left alone.

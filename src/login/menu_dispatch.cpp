@@ -121,8 +121,10 @@ Form* loadTarget(const QString& name) {
 }
 
 void openWindow(const MenuNode& node) {
+    // A window that refuses to close keeps its place: the command opens nothing beside it.
     if (node.way == OpenWay::Close || node.way == OpenWay::CloseModal)
-        closeOtherWindows();
+        if (!core::Close_Forms_Except(MainName, QStringLiteral("d")))
+            return;
     setRequests(node.control);
     // A reference list always shows the table just chosen: an open list window is loaded again.
     if (referenceList(node.control))

@@ -74,7 +74,7 @@ TEST_F(WindowHelpers, CloseFormsExceptKeepsOnlyTheNamedWindows) {
              {"Frm_Meniu_Principal", "Frm_Lista_Intrari", "Frm_Intrari", "Frm_Nomenclator"})
             registry().load(QString::fromLatin1(name));
         stubLog().clear();
-        Close_Forms_Except(QString::fromLatin1(c.first), QString::fromLatin1(c.second));
+        EXPECT_TRUE(Close_Forms_Except(QString::fromLatin1(c.first), QString::fromLatin1(c.second)));
         EXPECT_EQ(loadedNames(), c.kept);
         // Each window closed ran its handlers before the call returned.
         EXPECT_TRUE(stubLog().contains(QStringLiteral("Frm_Intrari:Unload")));
@@ -88,9 +88,12 @@ TEST_F(WindowHelpers, CloseFormsExceptLeavesARefusingWindowOpenAndGoesOn) {
     auto* refusing = qobject_cast<StubForm*>(registry().load(QStringLiteral("Frm_Intrari")));
     refusing->setRefuseUnload(true);
     registry().load(QStringLiteral("Frm_Nomenclator"));
-    Close_Forms_Except(QStringLiteral("Frm_Meniu_Principal"), QStringLiteral("d"));
+    // The caller learns that a window is left.
+    EXPECT_FALSE(Close_Forms_Except(QStringLiteral("Frm_Meniu_Principal"), QStringLiteral("d")));
     EXPECT_EQ(loadedNames(),
               (QStringList{QStringLiteral("Frm_Meniu_Principal"), QStringLiteral("Frm_Intrari")}));
+    // A refusing window that is kept anyway is no obstacle.
+    EXPECT_TRUE(Close_Forms_Except(QStringLiteral("Frm_Meniu_Principal"), QStringLiteral("FRM_INTRARI")));
 }
 
 TEST_F(WindowHelpers, SelectAllTextSelectsTheWholeValue) {

@@ -536,6 +536,43 @@ TEST_F(MainWindowTest, TargetWithoutTheWrittenControlIsReportedAndTheMainWindowS
     EXPECT_NE(loaded(login::Frm_Meniu_Principal::Name), nullptr);
 }
 
+TEST_F(MainWindowTest, MenuCommandThatClosesTheOthersOpensNothingWhileOneRefusesToUnload) {
+    platform::forms::registerStubForm(QStringLiteral("Frm_Setari"));
+    loadMain();
+    MenuDispatcher::run(QStringLiteral("Facturi_Import"));
+    MenuDispatcher::run(QStringLiteral("Tari"));
+    auto* refusing = dynamic_cast<platform::forms::StubForm*>(loaded("Frm_Lista_Intrari"));
+    ASSERT_NE(refusing, nullptr);
+    refusing->setRefuseUnload(true);
+    // Should the modal dialog open after all, it must not hold the test.
+    QTimer::singleShot(0, [] {
+        if (Form* settings = loaded("Frm_Setari"))
+            registry().unload(settings);
+    });
+    for (const char* control : {"FacturiExport", "Curs_Schimb", "Setari_Generale"}) {
+        SCOPED_TRACE(control);
+        MenuDispatcher::run(QLatin1String(control));
+        QStringList names;
+        for (Form* f : registry().loaded())
+            names << f->objectName();
+        // The others closed as usual; the refusing one stays and nothing opens beside it.
+        EXPECT_EQ(names, (QStringList{QLatin1String(login::Frm_Meniu_Principal::Name),
+                                      QStringLiteral("Frm_Lista_Intrari")}));
+    }
+    EXPECT_EQ(core::shared().Nomenclature_Kind, 0); // no request written either
+    EXPECT_TRUE(dialogs().records().isEmpty());
+
+    // A command that opens beside the others is not held back.
+    MenuDispatcher::run(QStringLiteral("Monezi"));
+    EXPECT_NE(loaded("Frm_Lista_tabele"), nullptr);
+
+    refusing->setRefuseUnload(false);
+    MenuDispatcher::run(QStringLiteral("Curs_Schimb"));
+    EXPECT_EQ(loaded("Frm_Lista_Intrari"), nullptr);
+    EXPECT_NE(loaded("Frm_Actualizari_Generale"), nullptr);
+    EXPECT_EQ(core::shared().Nomenclature_Kind, 4);
+}
+
 TEST_F(MainWindowTest, ExitStopsWhenAWindowRefusesAndOtherwiseEndsAfterClosingEveryWindow) {
     core::shared().Common_Connection = std::make_shared<platform::db::Connection>();
     auto* main = loadMain();

@@ -5,6 +5,7 @@
 #include "login/login_forms.h"
 #include "login/menu_targets.h"
 #include "platform/forms/stub_form.h"
+#include "purchases/purchase_forms.h"
 #include "reference/reference_forms.h"
 
 namespace qo::app {
@@ -19,6 +20,8 @@ void registerForms() {
     // The reference data: the nomenclature editor, the tariff browser, the reference-table list, the pick
     // list and the search dialog.
     qo::reference::registerReferenceForms();
+    // The purchase documents: the register, the document editor and their dialogs.
+    qo::purchases::registerPurchaseForms();
 }
 
 } // namespace qo::app

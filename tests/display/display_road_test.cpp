@@ -15,6 +15,7 @@
 #include "platform/system/fakes.h"
 #include "platform/system/instance_lock.h"
 #include "platform/ui/twips.h"
+#include "purchases/purchase_forms.h"
 #include "reference/frm_fel_op_conta.h"
 #include "reference/reference_forms.h"
 #include "support/window_audit.h"
@@ -44,6 +45,7 @@ protected:
         login::registerMainWindowForms();
         login::registerAdministrationForms();
         reference::registerReferenceForms();
+        purchases::registerPurchaseForms();
         // The screen the windows are shown on is the workstation's work area.
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         system().workArea = QRect(0, 0, ui::pixelsToTwips(area.width()), ui::pixelsToTwips(area.height()));

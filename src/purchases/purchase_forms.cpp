@@ -1,0 +1,7 @@
+#include "purchases/purchase_forms.h"
+
+namespace qo::purchases {
+
+void registerPurchaseForms() {}
+
+} // namespace qo::purchases

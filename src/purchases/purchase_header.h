@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace qo::platform::binding {
+class Binder;
+}
+namespace qo::platform::db {
+class Recordset;
+}
+namespace qo::platform::forms {
+class Form;
+}
+
+namespace qo::purchases {
+
+// What the header asks of the editor window around it.
+struct HeaderHooks {
+    // The operation kind was changed and left: the window records whether it is a domestic operation
+    // and shows or hides the lines' Intrastat columns.
+    std::function<void(bool domestic)> operationKindValidated;
+    // One of the three additional sums was left: the window puts the value total under the lines.
+    std::function<void()> sumsValidated;
+};
+
+// The header of the purchase document editor: the text boxes, look-up combos and check boxes above the
+// lines grid, each bound to one column of the document's header row. The controls carry their names
+// (TXT_DocumentNumar, Combo_Furnizor, Check_TVA_Furnizor, ...) so that the window and the dialogs it
+// opens find them by name.
+class PurchaseHeader : public QObject {
+public:
+    // Creates the controls on `area`, inside `form`, with their captions, tags and keyboard behaviour.
+    PurchaseHeader(platform::forms::Form& form, QWidget* area, HeaderHooks hooks);
+    ~PurchaseHeader() override;
+
+    // Binds every header control to its column of `header` and fills the look-up lists afresh. The first
+    // step that fails raises; what was bound before it stays bound.
+    void Bind_Header_Fields(const std::shared_ptr<platform::db::Recordset>& header);
+    platform::binding::Binder& binder() const;
+
+    // The header controls in tab order: those before the lines grid (tabs 0 to 29) and those after the
+    // window's buttons (the two check boxes and the VAT percent).
+    QList<QWidget*> controlsBeforeGrid() const;
+    QList<QWidget*> controlsAfterButtons() const;
+    // The mandatory controls (tag "1"), in the order the window tests them before a save.
+    QList<QWidget*> mandatoryControls() const;
+    // Where the window puts its command buttons: the foot of the header's right column.
+    QWidget* buttonArea() const;
+
+private:
+    platform::forms::Form& form_;
+    HeaderHooks hooks_;
+    std::unique_ptr<platform::binding::Binder> binder_;
+    QList<QWidget*> beforeGrid_;
+    QList<QWidget*> afterButtons_;
+    QWidget* buttonArea_ = nullptr;
+};
+
+} // namespace qo::purchases

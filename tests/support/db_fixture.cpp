@@ -8,6 +8,7 @@
 #include "server/schema_text.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 namespace qo::test {
 
@@ -17,6 +18,24 @@ namespace {
 QString randomSuffix() {
     return QString::number(QRandomGenerator::global()->generate64(), 36);
 }
+
+// SQLite: the common and company databases built from the scripts once per test process, in a server
+// folder of their own; each test then gets copies of their files, which is what building them again
+// would give (the common database alone loads the whole tariff).
+struct BuiltDatabases {
+    QTemporaryDir folder;
+    QString common;
+    QString company;
+
+    BuiltDatabases(const char* companyName) {
+        server::Server s(ConnectionDescriptor::osAccount(folder.path(), QString()));
+        s.setHashIterations(1000);
+        s.createDatabase(QLatin1String(CommonDatabase));
+        s.createDatabase(QLatin1String(companyName));
+        common = s.dataFileOf(QLatin1String(CommonDatabase));
+        company = s.dataFileOf(QLatin1String(companyName));
+    }
+};
 } // namespace
 
 void DbFixture::SetUp() {
@@ -82,8 +101,14 @@ server::Server DbFixture::server() const {
 
 void DbFixture::createDatabases() {
     server::Server s = server();
-    s.createDatabase(QLatin1String(CommonDatabase));
-    s.createDatabase(QLatin1String(Company));
+    if (onPostgres()) {
+        s.createDatabase(QLatin1String(CommonDatabase));
+        s.createDatabase(QLatin1String(Company));
+        return;
+    }
+    static const BuiltDatabases built(Company);
+    s.attach(QLatin1String(CommonDatabase), built.common);
+    s.attach(QLatin1String(Company), built.company);
 }
 
 Connection DbFixture::open(const QString& database, bool readOnly) const {

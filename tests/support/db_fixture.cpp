@@ -7,6 +7,13 @@
 #include "platform/db/transaction.h"
 #include "server/schema_text.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -19,23 +26,63 @@ QString randomSuffix() {
     return QString::number(QRandomGenerator::global()->generate64(), 36);
 }
 
-// SQLite: the common and company databases built from the scripts once per test process, in a server
-// folder of their own; each test then gets copies of their files, which is what building them again
-// would give (the common database alone loads the whole tariff).
-struct BuiltDatabases {
-    QTemporaryDir folder;
-    QString common;
-    QString company;
+// SQLite: the common and company databases built from the scripts once for every test process of one
+// test binary (each test runs in a process of its own), kept in a folder named by a hash of the binary's
+// date and of the scripts; each
+// test then gets copies of their files, which is what building them again would give (the common
+// database alone loads the whole tariff). Processes that race build in folders of their own and the
+// first rename wins.
+QString schemaHash() {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const QFileInfo binary(QCoreApplication::applicationFilePath());
+    hash.addData(binary.absoluteFilePath().toUtf8());
+    hash.addData(QByteArray::number(binary.lastModified().toMSecsSinceEpoch()));
+    QDirIterator it(QStringLiteral(":/schema"), QDir::Files, QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    for (const QString& path : files) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            hash.addData(path.toUtf8());
+            hash.addData(f.readAll());
+        }
+    }
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
 
-    BuiltDatabases(const char* companyName) {
-        server::Server s(ConnectionDescriptor::osAccount(folder.path(), QString()));
+// Folders of earlier builds, unused for two hours, are removed.
+void removeOldBuilds() {
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-2 * 3600);
+    const QFileInfoList found =
+        QDir(QDir::tempPath()).entryInfoList({QStringLiteral("qo-test-databases-*")}, QDir::Dirs);
+    for (const QFileInfo& f : found)
+        if (f.lastModified() < old && QFileInfo(f.filePath() + QStringLiteral("/ready")).lastModified() < old)
+            QDir(f.filePath()).removeRecursively();
+}
+
+QString builtDatabasesFolder(const QString& company) {
+    const QString folder = QDir::tempPath() + QStringLiteral("/qo-test-databases-") + schemaHash();
+    if (QFileInfo(folder + QStringLiteral("/ready")).exists())
+        return folder;
+    removeOldBuilds();
+    QTemporaryDir building(folder + QStringLiteral("-XXXXXX"));
+    {
+        server::Server s(ConnectionDescriptor::osAccount(building.path(), QString()));
         s.setHashIterations(1000);
         s.createDatabase(QLatin1String(CommonDatabase));
-        s.createDatabase(QLatin1String(companyName));
-        common = s.dataFileOf(QLatin1String(CommonDatabase));
-        company = s.dataFileOf(QLatin1String(companyName));
+        s.createDatabase(company);
+        QFile::copy(s.dataFileOf(QLatin1String(CommonDatabase)), building.path() + QStringLiteral("/common"));
+        QFile::copy(s.dataFileOf(company), building.path() + QStringLiteral("/company"));
     }
-};
+    QFile ready(building.path() + QStringLiteral("/ready"));
+    ready.open(QIODevice::WriteOnly);
+    ready.close();
+    if (QDir().rename(building.path(), folder))
+        building.setAutoRemove(false);
+    return folder;
+}
 } // namespace
 
 void DbFixture::SetUp() {
@@ -106,9 +153,9 @@ void DbFixture::createDatabases() {
         s.createDatabase(QLatin1String(Company));
         return;
     }
-    static const BuiltDatabases built(Company);
-    s.attach(QLatin1String(CommonDatabase), built.common);
-    s.attach(QLatin1String(Company), built.company);
+    static const QString built = builtDatabasesFolder(QLatin1String(Company));
+    s.attach(QLatin1String(CommonDatabase), built + QStringLiteral("/common"));
+    s.attach(QLatin1String(Company), built + QStringLiteral("/company"));
 }
 
 Connection DbFixture::open(const QString& database, bool readOnly) const {

@@ -86,7 +86,7 @@ void Frm_INTRARI_Taxare::buildControls() {
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::Box);
-    Frame1->setLineWidth(2);
+    Frame1->setLineWidth(5);
     look::place(Frame1, 120, 40, 11640, 1960);
 
     for (const HeaderBox& b : HeaderBoxes) {

@@ -1,7 +1,11 @@
 #include "purchases/purchase_forms.h"
 
+#include "purchases/frm_lista_intrari.h"
+
 namespace qo::purchases {
 
-void registerPurchaseForms() {}
+void registerPurchaseForms() {
+    registerPurchaseRegister();
+}
 
 } // namespace qo::purchases

@@ -59,6 +59,7 @@ Frm_Lista_Intrari::Frm_Lista_Intrari() {
                          QStringLiteral("*) click pe capul coloanei pentru sortare dupa acea coloana"));
     look::setTextColor(Label3, ui::ole::Blue);
     look::place(Label3, 600, 360, 5055, 240);
+    Label3->resize(std::max(Label3->width(), Label3->sizeHint().width()), Label3->height());
 
     CmdSortDoc = new QPushButton(QStringLiteral("Sortare Initiala"), this);
     CmdSortDoc->setObjectName(QStringLiteral("CmdSortDoc"));
@@ -191,6 +192,8 @@ void Frm_Lista_Intrari::Format_Register_List() {
     ListaIntrari->setHighlightColors(quint32(s.Highlight_Row_Back_Color),
                                      quint32(s.Highlight_Row_Fore_Color));
     ListaIntrari->setHeadingsBold(true);
+    // Captions wider than their narrow columns wrap on a second line rather than being cut.
+    ListaIntrari->setHeadingLines(2);
     // The grid keeps these columns through every re-sort, filter and re-read.
     ListaIntrari->setColumns(registerGridColumns());
     Combo_Field->addItems(searchColumnCaptions());
@@ -274,7 +277,13 @@ void Frm_Lista_Intrari::showCurrentRow() {
     // Without a current row the line keeps what it shows.
     if (!Register_Recordset || Register_Recordset->bof() || Register_Recordset->eof())
         return;
-    Label2->setText(currentRowLine(currentColumnValue(0), currentColumnValue(1)));
+    setStatus(currentRowLine(currentColumnValue(0), currentColumnValue(1)));
+}
+
+void Frm_Lista_Intrari::setStatus(const QString& text) {
+    Label2->setText(text);
+    // A long document number widens the line rather than cutting it.
+    Label2->resize(std::max(look::pixels(5055, 240).width(), Label2->sizeHint().width()), Label2->height());
 }
 
 void Frm_Lista_Intrari::sortOnColumn(int column) {
@@ -328,7 +337,7 @@ void Frm_Lista_Intrari::filter() {
     if (!criterion)
         return;
     Register_Recordset->filter(*criterion);
-    Label2->setText(filteredCountLine(Register_Recordset->recordCount()));
+    setStatus(filteredCountLine(Register_Recordset->recordCount()));
 }
 
 void Frm_Lista_Intrari::exportToExcel() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/forms/form.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/form.h"
 #include "purchases/document_sources.h"
 
 #include <memory>
@@ -66,6 +66,7 @@ private:
     void Format_Register_List();
     void resizeToScreen();
     void showCurrentRow();
+    void setStatus(const QString& text);
     // The typed criterion on the chosen column; none after a refusal (its message shown) or when no
     // criterion can be formed.
     std::optional<platform::db::Predicate> typedCriterion(bool forFilter);

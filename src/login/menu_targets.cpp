@@ -41,7 +41,6 @@ QStringList names(std::initializer_list<const char*> list) {
 
 const QList<TargetEntry>& targets() {
     static const QList<TargetEntry> entries = {
-        {QStringLiteral("Frm_Lista_Intrari"), {}, {}},
         {QStringLiteral("Frm_Selectie_Intrari"), {}, {}},
         {QStringLiteral("Frm_Lista_Fact_EXP"), {}, {}},
         {QStringLiteral("Frm_Selectie_FactExp"), {}, {}},

@@ -6,6 +6,7 @@
 #include "core/shared_state.h"
 #include "core/startup.h"
 #include "login/administration_forms.h"
+#include "login/login_logic.h"
 #include "login/login_support.h"
 #include "login/menu_dispatch.h"
 #include "login/menu_targets.h"
@@ -20,6 +21,7 @@
 #include "reference/reference_forms.h"
 #include "support/window_audit.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -147,7 +149,7 @@ TEST_F(DisplayRoad, FirstStartInstallationLoginAndMainWindow) {
 
 // A window not built yet opens at a readable size; the installation guide is centred at its size.
 TEST_F(DisplayRoad, StandInAndGuideWindows) {
-    auto* standIn = registry().load(QStringLiteral("Frm_Lista_Intrari"));
+    auto* standIn = registry().load(QStringLiteral("Frm_Selectie_Intrari"));
     ASSERT_NE(standIn, nullptr);
     registry().show(standIn);
     expectClean(standIn, {});
@@ -169,6 +171,47 @@ TEST_F(DisplayRoad, StandInAndGuideWindows) {
     });
     registry().showModal(about);
     EXPECT_TRUE(audited);
+}
+
+// The purchase register from the menu, maximised, over a company with a few documents: a filter's count
+// and then the current row's line in the status label.
+TEST_F(DisplayRoad, PurchaseRegister) {
+    createDatabases();
+    core::Write_Default_Settings();
+    core::Read_Color_Settings();
+    auto& s = core::shared();
+    s.Common_Connection =
+        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
+    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
+    // The screen beyond the designed size, as the login measures it.
+    const login::ScreenMetrics metrics = login::screenMetrics(system().workArea);
+    s.Extra_Height = metrics.extraHeight;
+    s.Extra_Width = metrics.extraWidth;
+    s.Company_Connection->executeScript(QStringLiteral(
+        "INSERT INTO Furnizori (Cod_Partener, Nume_Partener) VALUES ('S1', 'Furnizor Afisaj GmbH');"
+        "INSERT INTO Intrari_Antet (Document_Numar, Document_Data, Document_Intern_Numar, "
+        "Document_Intern_Data, Cod_Furnizor, Doc_Transport, Tara_Expeditie, Incoterms_COD, Moneda, "
+        "Curs_Schimb, Validat) VALUES ('F-2024-001', '2024-02-05', 'R1', '2024-02-07', 'S1', 'CMR 100', "
+        "'DE', "
+        "'CIF', 'EUR', 4.9751, 1);"
+        "INSERT INTO Intrari_Antet (Document_Numar, Document_Data, Document_Intern_Numar, "
+        "Document_Intern_Data, Cod_Furnizor, Doc_Transport, Tara_Expeditie, Incoterms_COD, Moneda, "
+        "Curs_Schimb, Validat) VALUES ('F-2024-002', '2024-02-12', 'R2', '2024-02-14', 'S1', 'AWB 7100', "
+        "'AT', 'FOB', 'EUR', 4.9773, 0);"));
+
+    login::MenuDispatcher::run(QStringLiteral("Facturi_Import"));
+    auto* register_ = shown("Frm_Lista_Intrari");
+    ASSERT_NE(register_, nullptr) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    auto* combo = register_->control<QComboBox>(QStringLiteral("Combo_Field"));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Doc Transport")));
+    register_->control<QLineEdit>(QStringLiteral("Txt_SearchValue"))->setText(QStringLiteral("100"));
+    click(register_, "CmdFilter");
+    expectClean(register_, {QSize(), true});
+    click(register_, "CmdCautare");
+    expectClean(register_, {QSize(), true});
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    registry().unload(register_);
 }
 
 // The pick list and the search dialog it opens, each audited from inside its modal display.

@@ -62,6 +62,9 @@ protected:
                  QStringLiteral("Tariff_Column_Count"), QStringLiteral("Tariff_Level")});
         });
         platform::forms::registerStubForm(QStringLiteral("Frm_Explicativ"));
+        // The purchase register is a real window; the menu's tests open a stand-in of their own.
+        platform::forms::registry().registerFactory(QStringLiteral("Frm_Lista_Intrari"),
+                                                    [] { return new login::MenuTargetStub({}, {}); });
         platform::forms::stubLog().clear();
         ends_ = 0;
         login::setProgramEnd([this] { ++ends_; });

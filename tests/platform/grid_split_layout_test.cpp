@@ -91,6 +91,23 @@ TEST_F(GridSplit, FirstColumnsStayInPlaceWhileTheOthersScroll) {
     EXPECT_EQ(h.grid->frozenPane(), nullptr);
 }
 
+// Re-sorting, filtering or re-reading the rows of a split grid keeps the recordset's row current.
+TEST_F(GridSplit, TheCurrentRowSurvivesAResetOfTheRows) {
+    SplitHost h;
+    h.grid->setSplit(2);
+    h.grid->setCurrentCell(2, 3);
+    h.log.clear();
+    h.rs->sort({QStringLiteral("Nume")});
+    EXPECT_EQ(h.grid->currentRowNumber(), 0);
+    EXPECT_EQ(h.grid->currentColumnNumber(), 3);
+    EXPECT_TRUE(h.log.isEmpty()) << joined(h.log);
+    h.rs->setAbsolutePosition(4);
+    h.log.clear();
+    h.rs->sort({});
+    EXPECT_EQ(h.grid->currentRowNumber(), 0);
+    EXPECT_TRUE(h.log.isEmpty()) << joined(h.log);
+}
+
 TEST_F(GridSplit, FrozenPaneActsForTheGrid) {
     SplitHost h;
     h.grid->setSplit(2);

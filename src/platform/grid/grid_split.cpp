@@ -17,6 +17,12 @@ namespace qo::platform::grid {
 FrozenPane::FrozenPane(Grid* grid) : QTableView(grid), grid_(grid) {
     setModel(grid->model());
     setSelectionModel(grid->selectionModel());
+    // A reset of the rows (sort, filter, re-read) also resets the shared selection through this pane,
+    // after the grid has put its current cell back: the grid puts it back once more.
+    connect(grid->model(), &QAbstractItemModel::modelReset, this, [grid] {
+        QScopedValueRollback<bool> silent(grid->quiet_, true);
+        grid->onPositionMoved();
+    });
     setItemDelegate(grid->itemDelegate());
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);

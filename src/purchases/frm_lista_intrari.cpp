@@ -1,0 +1,363 @@
+#include "purchases/frm_lista_intrari.h"
+
+#include "core/excel_export.h"
+#include "core/shared_state.h"
+#include "core/value_tests.h"
+#include "platform/core/paths.h"
+#include "platform/core/values.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/action_button.h"
+#include "platform/forms/control_look.h"
+#include "platform/forms/form_registry.h"
+#include "platform/grid/grid.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/twips.h"
+#include "purchases/register_query.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace qo::purchases {
+
+namespace look = qo::platform::forms::look;
+namespace ui = qo::platform::ui;
+using platform::db::Recordset;
+using platform::db::RecordsetEvent;
+using platform::forms::ActionButton;
+using platform::grid::Grid;
+
+namespace {
+
+constexpr quint32 Purple = 0x800080;
+constexpr quint32 Green = 0x00FF00;
+
+// Runs one step of a handler that goes on with the next step after a failure and shows nothing.
+void quietly(const std::function<void()>& step) {
+    guarded(step, [](const ErrorInfo&) {});
+}
+
+} // namespace
+
+Frm_Lista_Intrari::Frm_Lista_Intrari() {
+    setObjectName(QLatin1String(Name));
+    setWindowTitle(
+        QStringLiteral("Lista Intrari Materii Prime / Materiale / Produse Finite / Diverse marfuri"));
+    look::place(this, 0, 0, 11880, 8490);
+
+    ListaIntrari = new Grid(this);
+    ListaIntrari->setObjectName(QStringLiteral("ListaIntrari"));
+    look::place(ListaIntrari, 600, 600, 9615, 6735);
+
+    Label2 = look::label(this, "Label2", QString(), true);
+    look::setTextColor(Label2, Purple);
+    look::place(Label2, 600, 105, 5055, 240);
+    Label3 = look::label(this, "Label3",
+                         QStringLiteral("*) click pe capul coloanei pentru sortare dupa acea coloana"));
+    look::setTextColor(Label3, ui::ole::Blue);
+    look::place(Label3, 600, 360, 5055, 240);
+    Label3->resize(std::max(Label3->width(), Label3->sizeHint().width()), Label3->height());
+
+    CmdSortDoc = new QPushButton(QStringLiteral("Sortare Initiala"), this);
+    CmdSortDoc->setObjectName(QStringLiteral("CmdSortDoc"));
+    CmdSortDoc->setAutoDefault(false);
+    look::place(CmdSortDoc, 8160, 100, 1700, 400);
+    connect(CmdSortDoc, &QPushButton::clicked, this, [this] {
+        guarded([this] { initialSort(); }, [this](const ErrorInfo& e) { onHandlerError(e); });
+    });
+
+    buildCommandButtons();
+
+    Label1_0 = look::label(this, "Label1_0", QStringLiteral("Cautare in coloana :"));
+    look::place(Label1_0, 600, 7440, 1935, 255);
+    Combo_Field = new QComboBox(this);
+    Combo_Field->setObjectName(QStringLiteral("Combo_Field"));
+    look::place(Combo_Field, 2520, 7440, 2055, 315);
+    Label1_1 = look::label(this, "Label1_1", QStringLiteral("Expresie cautata :"));
+    Label1_1->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    look::place(Label1_1, 4680, 7440, 1935, 255);
+    Txt_SearchValue = new QLineEdit(this);
+    Txt_SearchValue->setObjectName(QStringLiteral("Txt_SearchValue"));
+    look::place(Txt_SearchValue, 6720, 7440, 2295, 285);
+    CmdCautare = new ActionButton(QStringLiteral("Cautare"), this);
+    CmdCautare->setObjectName(QStringLiteral("CmdCautare"));
+    CmdCautare->setAction([this] { search(); });
+    look::place(CmdCautare, 9240, 7440, 1215, 375);
+    CmdFilter = new ActionButton(QStringLiteral("Filtrare"), this);
+    CmdFilter->setObjectName(QStringLiteral("CmdFilter"));
+    CmdFilter->setAction([this] { filter(); });
+    look::place(CmdFilter, 10560, 7440, 1215, 375);
+
+    declareControls(
+        {QStringLiteral("ListaIntrari"), QStringLiteral("CmdAdauga"), QStringLiteral("CmdModificare"),
+         QStringLiteral("CmdVizualizare"), QStringLiteral("CmdCalculeaza"), QStringLiteral("CmdTaxare"),
+         QStringLiteral("CmdRapoarte"), QStringLiteral("CmdValidare"), QStringLiteral("CmdSterge"),
+         QStringLiteral("CmdListaExcel"), QStringLiteral("Combo_Field"), QStringLiteral("Txt_SearchValue"),
+         QStringLiteral("CmdCautare"), QStringLiteral("CmdFilter"), QStringLiteral("CmdSortDoc")});
+
+    ListaIntrari->events().headClick = [this](int col) { quietly([this, col] { sortOnColumn(col); }); };
+}
+
+Frm_Lista_Intrari::~Frm_Lista_Intrari() {
+    if (Register_Recordset && rowsListener_)
+        Register_Recordset->removeListener(rowsListener_);
+}
+
+void Frm_Lista_Intrari::buildCommandButtons() {
+    auto command = [this](const char* name, const char* text, const char* tip, int top) {
+        auto* b = new ActionButton(QLatin1String(text), this);
+        b->setObjectName(QLatin1String(name));
+        if (*tip)
+            b->setToolTip(QLatin1String(tip));
+        look::place(b, 10320, top, 1455, 375);
+        return b;
+    };
+    // The document commands get their work with the document editor; until then they stand in place.
+    CmdAdauga = command("CmdAdauga", "Adauga", "Adauga un document nou", 600);
+    CmdModificare = command("CmdModificare", "Modificare", "Modifica documentul selectat", 1080);
+    CmdVizualizare = command("CmdVizualizare", "Vizualizare", "", 1560);
+    CmdCalculeaza =
+        command("CmdCalculeaza", "Calcul CIF", "Calcul valoare statistica la frontiera romana", 2160);
+    CmdTaxare = command("CmdTaxare", "Taxare", "", 2640);
+    CmdValidare = command("CmdValidare", "Validare", "", 4200);
+    CmdListaExcel = command("CmdListaExcel", "Exporta Excel", "", 6480);
+    CmdListaExcel->setAction([this] { exportToExcel(); });
+
+    auto pushButton = [this](const char* name, const char* text, quint32 back, int top, int height) {
+        auto* b = new QPushButton(QLatin1String(text), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        look::setBold(b);
+        look::setColors(b, back);
+        look::place(b, 10320, top, 1455, height);
+        return b;
+    };
+    CmdRapoarte = pushButton("CmdRapoarte", "Rapoarte", Green, 3120, 495);
+    CmdSterge = pushButton("CmdSterge", "Sterge", ui::ole::Red, 4800, 375);
+}
+
+void Frm_Lista_Intrari::onLoad() {
+    core::SharedState& s = core::shared();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    s.Purchase_Document_Filter = {};
+    s.Document_Mode = 1;
+    s.Register_Sql = registerSelect();
+    s.Register_Order = registerDefaultOrder();
+    // A query that cannot be read leaves the list empty, with its columns, and no message.
+    quietly([this] { openRegister(); });
+    quietly([this] { Format_Register_List(); });
+    quietly([this] { resizeToScreen(); });
+    // The document number and date stay in view while the other columns scroll.
+    quietly([this] { ListaIntrari->setSplit(2); });
+    quietly([this] { ListaIntrari->loadLayout(layoutFile(), layoutName()); });
+}
+
+void Frm_Lista_Intrari::openRegister() {
+    const core::SharedState& s = core::shared();
+    const auto& connection = s.Company_Connection;
+    if (!connection || !connection->isOpen())
+        throw Error::standard(err::ObjectClosed, QLatin1String(Name));
+    const RegisterStatement statement = registerStatement(s.Register_Sql, s.Period_Filter, s.Register_Order);
+    auto rows = connection->query(statement.sql, statement.params);
+    rows->setReadOnly();
+    bindRows(std::move(rows));
+}
+
+void Frm_Lista_Intrari::bindRows(std::shared_ptr<Recordset> rows) {
+    if (Register_Recordset && rowsListener_)
+        Register_Recordset->removeListener(rowsListener_);
+    rowsListener_ = 0;
+    Register_Recordset = std::move(rows);
+    ListaIntrari->setRecordset(Register_Recordset);
+    if (Register_Recordset)
+        rowsListener_ = Register_Recordset->addListener([this](RecordsetEvent event) {
+            if (event == RecordsetEvent::PositionMoved || event == RecordsetEvent::RowsReset)
+                showCurrentRow();
+        });
+    showCurrentRow();
+}
+
+void Frm_Lista_Intrari::Format_Register_List() {
+    const core::SharedState& s = core::shared();
+    Combo_Field->clear();
+    ListaIntrari->setListMode(true);
+    ListaIntrari->setAllowAddNew(false);
+    ListaIntrari->setAllowUpdate(false);
+    ListaIntrari->setAllowDelete(false);
+    ListaIntrari->setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
+    ListaIntrari->setAlternatingRows(true);
+    ListaIntrari->setHighlightColors(quint32(s.Highlight_Row_Back_Color),
+                                     quint32(s.Highlight_Row_Fore_Color));
+    ListaIntrari->setHeadingsBold(true);
+    // Captions wider than their narrow columns wrap on a second line rather than being cut.
+    ListaIntrari->setHeadingLines(2);
+    // The grid keeps these columns through every re-sort, filter and re-read.
+    ListaIntrari->setColumns(registerGridColumns());
+    Combo_Field->addItems(searchColumnCaptions());
+    Combo_Field->setCurrentIndex(-1);
+}
+
+void Frm_Lista_Intrari::resizeToScreen() {
+    const core::SharedState& s = core::shared();
+    const int down = ui::twipsToPixels(s.Extra_Height);
+    const int right = ui::twipsToPixels(s.Extra_Width);
+    ListaIntrari->resize(ListaIntrari->width() + right, ListaIntrari->height() + down);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1_0, Label1_1, Combo_Field, Txt_SearchValue,
+                                                      CmdCautare, CmdFilter})
+        w->move(w->x(), w->y() + down);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{CmdAdauga, CmdModificare, CmdVizualizare, CmdCalculeaza, CmdTaxare,
+                                         CmdRapoarte, CmdValidare, CmdSterge, CmdListaExcel})
+        w->move(w->x() + right, w->y());
+}
+
+void Frm_Lista_Intrari::onActivate() {
+    // Back from an editor that changed a document: the list shows its new values. Not after viewing.
+    if (core::shared().Document_Mode != 0)
+        quietly([this] { Refresh_Register(); });
+}
+
+void Frm_Lista_Intrari::onUnload() {
+    core::SharedState& s = core::shared();
+    quietly([this] { bindRows(nullptr); });
+    s.Register_Sql.clear();
+    s.Period_Filter = {};
+    s.Register_Order.clear();
+    s.Purchase_Document_Filter = {};
+    quietly([this] { ListaIntrari->saveLayout(layoutFile(), layoutName()); });
+}
+
+void Frm_Lista_Intrari::Refresh_Register() {
+    if (!Register_Recordset)
+        return;
+    Recordset& rows = *Register_Recordset;
+    const bool onRow = !rows.bof() && !rows.eof();
+    const int mark = onRow ? rows.bookmark() : 0;
+    rows.requery();
+    if (!onRow)
+        return;
+    try {
+        rows.setBookmark(mark);
+    } catch (const Error&) {
+        // The row at that place is gone (the last one was deleted) or filtered out: the last row shown.
+        if (rows.recordCount() > 0)
+            rows.moveLast();
+    }
+}
+
+QVariant Frm_Lista_Intrari::currentValue(const QString& field) const {
+    if (!Register_Recordset || Register_Recordset->bof() || Register_Recordset->eof())
+        return {};
+    return Register_Recordset->value(field);
+}
+
+QVariant Frm_Lista_Intrari::currentColumnValue(int column) const {
+    if (column < 0 || column >= ListaIntrari->gridColumnCount())
+        return {};
+    return currentValue(ListaIntrari->gridColumn(column).dataField);
+}
+
+std::optional<RegisterRow> Frm_Lista_Intrari::currentRegisterRow() const {
+    if (!Register_Recordset || Register_Recordset->bof() || Register_Recordset->eof())
+        return std::nullopt;
+    const Recordset& rows = *Register_Recordset;
+    RegisterRow row;
+    for (const char* field : {"Document_Numar", "Document_Data", "Document_Intern_Data", "Cod_Furnizor"})
+        row.key << rows.value(QLatin1String(field));
+    const QVariant validated = rows.value(QStringLiteral("Validat"));
+    row.validatedOrClosed = !platform::values::isEmptyOrNull(validated) && platform::values::flag(validated);
+    row.deliveryTerms = rows.value(QStringLiteral("Incoterms_COD")).toString();
+    return row;
+}
+
+void Frm_Lista_Intrari::showCurrentRow() {
+    // Without a current row the line keeps what it shows.
+    if (!Register_Recordset || Register_Recordset->bof() || Register_Recordset->eof())
+        return;
+    setStatus(currentRowLine(currentColumnValue(0), currentColumnValue(1)));
+}
+
+void Frm_Lista_Intrari::setStatus(const QString& text) {
+    Label2->setText(text);
+    // A long document number widens the line rather than cutting it.
+    Label2->resize(std::max(look::pixels(5055, 240).width(), Label2->sizeHint().width()), Label2->height());
+}
+
+void Frm_Lista_Intrari::sortOnColumn(int column) {
+    if (!Register_Recordset || column < 0 || column >= ListaIntrari->gridColumnCount())
+        return;
+    Register_Recordset->sort({ListaIntrari->gridColumn(column).dataField});
+}
+
+void Frm_Lista_Intrari::initialSort() {
+    core::shared().Register_Order = registerDefaultOrder();
+    bindRows(nullptr);
+    // The rows come again from the server in the default order; the heading sort and the filter are gone.
+    std::optional<ErrorInfo> failure;
+    guarded([this] { openRegister(); }, [&failure](const ErrorInfo& e) { failure = e; });
+    if (core::File_Exists(layoutFile()))
+        QFile::remove(layoutFile());
+    Format_Register_List();
+    if (failure)
+        throw Error(*failure);
+}
+
+std::optional<platform::db::Predicate> Frm_Lista_Intrari::typedCriterion(bool forFilter) {
+    if (core::Is_Blank(Combo_Field->currentText(), QStringLiteral("Coloana de cautare"), true))
+        return std::nullopt;
+    if (core::Is_Blank(Txt_SearchValue->text(), QStringLiteral("Expresie de cautare"), true))
+        return std::nullopt;
+    const int column = Combo_Field->currentIndex();
+    if (!Register_Recordset || column < 0 || column >= ListaIntrari->gridColumnCount())
+        return std::nullopt;
+    return registerCriterion(*Register_Recordset, ListaIntrari->gridColumn(column).dataField,
+                             Txt_SearchValue->text(),
+                             forFilter ? RegisterMatch::Filter : RegisterMatch::Search);
+}
+
+void Frm_Lista_Intrari::search() {
+    const auto criterion = typedCriterion(false);
+    if (!criterion)
+        return;
+    Recordset& rows = *Register_Recordset;
+    const bool onRow = !rows.bof() && !rows.eof();
+    const int mark = onRow ? rows.bookmark() : 0;
+    // Every search starts from the first row; one that finds nothing leaves the list where it was.
+    if (rows.find(*criterion, true))
+        showCurrentRow();
+    else if (onRow)
+        rows.setBookmark(mark);
+}
+
+void Frm_Lista_Intrari::filter() {
+    const auto criterion = typedCriterion(true);
+    if (!criterion)
+        return;
+    Register_Recordset->filter(*criterion);
+    setStatus(filteredCountLine(Register_Recordset->recordCount()));
+}
+
+void Frm_Lista_Intrari::exportToExcel() {
+    if (!Register_Recordset)
+        return;
+    // A copy of its own, so that the list keeps its current row.
+    auto copy = Register_Recordset->clone();
+    core::Export_To_Excel(copy);
+}
+
+QString Frm_Lista_Intrari::layoutFile() {
+    return platform::paths::progPath(QStringLiteral("System/Layout/Frm_Lista_Intrari_ListaIntrari.grx"));
+}
+
+QString Frm_Lista_Intrari::layoutName() {
+    return QStringLiteral("Save_ListaIntrari");
+}
+
+void registerPurchaseRegister() {
+    platform::forms::registry().registerForm<Frm_Lista_Intrari>(QLatin1String(Frm_Lista_Intrari::Name));
+}
+
+} // namespace qo::purchases

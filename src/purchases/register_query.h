@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/db/criteria.h"
+#include "platform/db/sql_filter.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <optional>
+
+namespace qo::platform::db {
+class Recordset;
+}
+namespace qo::platform::grid {
+struct GridColumn;
+}
+
+namespace qo::purchases {
+
+// The purchase register's query: the nineteen columns of Lista_Intrari, then the period filter, then the
+// order. The parts are the texts the register hands over in Register_Sql and Register_Order.
+QString registerSelect();
+// Newest reception date first, then newest document date, then document number descending, then supplier.
+QString registerDefaultOrder();
+
+struct RegisterStatement {
+    QString sql;
+    QVariantList params;
+};
+// The SELECT, the period filter (its values bound), a blank, "ORDER BY " and the order.
+RegisterStatement registerStatement(const QString& select, const platform::db::SqlFilter& period,
+                                    const QString& order);
+
+// One column of the register list, in query order.
+struct RegisterColumn {
+    const char* field;
+    const char* caption;
+    int widthTwips;
+    Qt::Alignment alignment;
+    const char* numberFormat; // "" shows the value as it is
+    bool checkBox;
+    bool searchable; // offered in the search-column combo
+};
+const QList<RegisterColumn>& registerColumns();
+// The list's columns as the grid takes them: read-only, with their captions, widths and formats.
+QList<platform::grid::GridColumn> registerGridColumns();
+// The captions the search-column combo offers, in column order.
+QStringList searchColumnCaptions();
+
+// What a search ("Cautare") or a filter ("Filtrare") looks for in the column showing `field`: numbers
+// and flags equal to the typed number, dates equal to the typed date, other columns beginning with
+// (search) or containing (filter) the typed text. None when the text cannot be a value of the column
+// or the rows have no such field.
+enum class RegisterMatch { Search, Filter };
+std::optional<platform::db::Predicate> registerCriterion(const platform::db::Recordset& rows,
+                                                         const QString& field, const QString& typed,
+                                                         RegisterMatch match);
+
+// "Selectia curenta : <number> - <date>", the date in the workstation's short form.
+QString currentRowLine(const QVariant& number, const QVariant& date);
+// "Inregistrari: <count>".
+QString filteredCountLine(qsizetype count);
+
+} // namespace qo::purchases

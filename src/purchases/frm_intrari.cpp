@@ -52,7 +52,7 @@ void quietly(const std::function<void()>& step) {
 QSize contentSize(QWidget* area) {
     QSize size = area->layout() ? area->layout()->sizeHint() : QSize();
     const QRect placed = area->childrenRect();
-    return size.expandedTo(QSize(placed.right() + 1, placed.bottom() + 1));
+    return size.expandedTo(area->minimumSize()).expandedTo(QSize(placed.right() + 1, placed.bottom() + 1));
 }
 
 } // namespace
@@ -85,7 +85,7 @@ void Frm_INTRARI::buildControls() {
         auto* b = new ActionButton(QString::fromUtf8(caption), header_->buttonArea());
         b->setObjectName(QLatin1String(name));
         b->setAction(std::move(action));
-        b->setMinimumSize(look::pixels(1455, 375));
+        b->setMinimumSize(look::pixels(1215, 375));
         return b;
     };
     CmdUpdate = button("CmdUpdate", "Retine Modificari", [this] { saveDocument(); });
@@ -95,6 +95,7 @@ void Frm_INTRARI::buildControls() {
     Cmd_Redistribuie_Net = button("Cmd_Redistribuie_Net", "Reds. Net", [this] { redistributeNet(); });
     auto* buttons = new QGridLayout(header_->buttonArea());
     buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(ui::twipsToPixels(60));
     buttons->addWidget(CmdUpdate, 0, 0, 1, 2);
     buttons->addWidget(Cmd_Excel, 1, 0);
     buttons->addWidget(CmdPrint, 1, 1);

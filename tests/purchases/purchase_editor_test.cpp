@@ -5,6 +5,8 @@
 #include "platform/db/header_lines.h"
 #include "platform/db/procedures.h"
 #include "platform/grid/grid.h"
+#include "platform/system/fakes.h"
+#include "platform/xlsx_support.h"
 #include "purchases/lines_grid_format.h"
 #include "purchases/purchase_document.h"
 
@@ -265,6 +267,58 @@ TEST_F(PurchaseEditor, ClosingAnAddDropsAnUntouchedHeaderAndReportsOneTheDatabas
     EXPECT_TRUE(dialogs().texts().front().startsWith(QStringLiteral("Eroare : ")));
     EXPECT_TRUE(spy.calls().isEmpty());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Intrari_Antet")), QStringLiteral("1"));
+}
+
+// The lines grid keeps the layout it had when the editor closed; a layout file that cannot be read
+// leaves the designed one. Tab order: the header to its first check box, the lines, the buttons, the rest.
+TEST_F(PurchaseEditor, LinesLayoutComesBackAtTheNextOpeningAndTabOrderFollowsTheDesign) {
+    Frm_INTRARI* editor = openEditor(1);
+    ASSERT_NE(editor, nullptr);
+    QStringList order;
+    for (QWidget* w : editor->declaredControls())
+        order << w->objectName();
+    EXPECT_EQ(order.mid(28, 10),
+              (QStringList{"TXT_Observatii", "Check_Proprietate", "GridContinut", "CmdUpdate", "Cmd_Excel",
+                           "CmdPrint", "CmdRefresh", "Cmd_Redistribuie_Net", "Check_OpTriunghiulara",
+                           "Check_TVA_Furnizor"}));
+    EXPECT_EQ(order.value(0), QStringLiteral("TXT_DocumentNumar"));
+    EXPECT_EQ(order.size(), 39);
+
+    editor->linesGrid()->changeColumn(col::Denumire, [](auto& c) { c.widthTwips = 4000; });
+    registry().unload(editor);
+    editor = openEditor(1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->linesGrid()->gridColumn(col::Denumire).widthTwips, 4000);
+    registry().discardAll();
+
+    QFile file(purchases::Lines_Layout_File());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{ not a layout");
+    file.close();
+    editor = openEditor(1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->linesGrid()->gridColumn(col::Denumire).widthTwips, 2500);
+    EXPECT_EQ(editor->linesGrid()->gridColumn(col::Net).caption, QStringLiteral("Net [Kg]"));
+}
+
+// The workbook holds every line column under its field name, the hidden ones included, in line order.
+TEST_F(PurchaseEditor, ExcelTakesAllTwentyLineColumnsWhateverTheGridShows) {
+    Frm_INTRARI* editor = openEditor(1);
+    ASSERT_NE(editor, nullptr);
+    editor->setControlValue(QStringLiteral("Combo_TipOperatiune"), QStringLiteral("RO"));
+    editor->onActivate();
+    editor->exportLines();
+    auto& opener = static_cast<platform::system::RecordingOpener&>(*platform::services().opener);
+    ASSERT_EQ(opener.opened.size(), 1) << dialogs().lines().join(u'\n').toStdString();
+    const auto cells = test::readSheet(opener.opened.front());
+    QFile::remove(opener.opened.front());
+    EXPECT_EQ(cells.value(QStringLiteral("A1")).text, QStringLiteral("Document_Numar"));
+    EXPECT_EQ(cells.value(QStringLiteral("K1")).text, QStringLiteral("Tara_Origine"));
+    EXPECT_EQ(cells.value(QStringLiteral("T1")).text, QStringLiteral("Proc_TVA"));
+    EXPECT_FALSE(cells.contains(QStringLiteral("U1")));
+    EXPECT_EQ(cells.value(QStringLiteral("E2")).text, QStringLiteral("1"));
+    EXPECT_EQ(cells.value(QStringLiteral("J3")).text, QStringLiteral("50"));
+    EXPECT_FALSE(cells.contains(QStringLiteral("A4")));
 }
 
 } // namespace

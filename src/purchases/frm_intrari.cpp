@@ -116,7 +116,7 @@ void Frm_INTRARI::buildControls() {
 
 void Frm_INTRARI::placeControls() {
     look::place(this, 0, 0, DesignWidth, DesignHeight);
-    QWidget* area = header_->buttonArea()->parentWidget();
+    auto* area = findChild<QWidget*>(QStringLiteral("HeaderArea"), Qt::FindDirectChildrenOnly);
     const QSize headerSize = contentSize(area);
     area->setGeometry(0, 0, std::max(headerSize.width(), ui::twipsToPixels(DesignWidth)),
                       headerSize.height());

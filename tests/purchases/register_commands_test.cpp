@@ -101,6 +101,33 @@ TEST_F(RegisterCommandsTest, OpeningCommandsHandOverModeAndKey) {
     EXPECT_TRUE(isLoaded("Frm_Lista_Intrari") && isLoaded("Frm_Meniu_Principal"));
 }
 
+// An editor still open closes under its own mode, clearing the filter as it goes; only then do the mode
+// and the filter of the next document take their place.
+TEST_F(RegisterCommandsTest, OpenEditorClosesUnderItsOwnModeBeforeTheNextOpens) {
+    struct Editor : Form {
+        void onUnload() override {
+            modesAtClose() << core::shared().Document_Mode;
+            core::shared().Purchase_Document_Filter = {};
+        }
+        static QList<int>& modesAtClose() {
+            static QList<int> modes;
+            return modes;
+        }
+    };
+    Editor::modesAtClose().clear();
+    registry().registerForm<Editor>(QLatin1String(RegisterCommandsTest::Editor));
+    addDocument(QStringLiteral("A-1"), QStringLiteral("LOR"));
+    openRegister(QStringLiteral("A-1"), QStringLiteral("LOR"));
+
+    commands->Adauga();
+    commands->Vizualizare();
+    commands->Modificare();
+    EXPECT_EQ(Editor::modesAtClose(), (QList<int>{2, 0}));
+    EXPECT_EQ(core::shared().Document_Mode, 1);
+    EXPECT_EQ(core::shared().Purchase_Document_Filter.params().value(0).toString(), QStringLiteral("A-1"));
+    EXPECT_TRUE(isLoaded(RegisterCommandsTest::Editor));
+}
+
 // A validated document can be viewed, taxed read-only after a warning, and reported on; nothing else.
 TEST_F(RegisterCommandsTest, ValidatedDocumentIsOnlyViewedOrTaxedReadOnly) {
     addDocument(QStringLiteral("A-1"), QStringLiteral("LOR"), QStringLiteral("CIF"), 1);

@@ -52,7 +52,7 @@ QDate dateOf(const QVariant& value) {
     return value.toDate();
 }
 
-// The loaded window of that name shown modeless; nothing when no such window can be loaded.
+// The window of that name, loaded (not shown yet); null when no such window can be loaded.
 Form* loadWindow(const char* name) {
     return registry().load(QLatin1String(name));
 }

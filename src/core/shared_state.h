@@ -123,6 +123,12 @@ struct SharedState {
     bool Lookup_Value_Changed = false; // replace the dependent cells (true) or fill only the empty ones
     QString Lookup_Result_Message;     // "VALOARE GASITA: ..." or "VALOARE NEGASITA : ..."
 
+    // The report request: what a report chooser writes before it opens the report viewer, which reads it
+    // while it loads. Element n of Report_Parameters goes to input n + 1 of the report's data procedure.
+    qint32 Report_Id = 0;
+    QVariantList Report_Parameters;
+    QString Report_Mode; // "0" shows report Report_Id
+
     // The search request: the list shown in a caller's grid, searched in one column by the search
     // dialog. The caller hands over its own list's query and parameters, never an earlier result.
     QString Search_Source_Sql;

@@ -1,9 +1,11 @@
 #include "purchases/purchase_forms.h"
 
+#include "platform/forms/stub_form.h"
 #include "purchases/frm_intrari.h"
 #include "purchases/frm_intrari_taxare.h"
 #include "purchases/frm_lista_intrari.h"
 #include "purchases/redistribution_stand_in.h"
+#include "purchases/register_commands.h"
 
 namespace qo::purchases {
 
@@ -12,6 +14,8 @@ void registerPurchaseForms() {
     registerPurchaseRegister();
     registerPurchaseEditor();
     registerRedistributionStandIn();
+    // The report chooser comes with the reports; until then "Rapoarte" opens a stand-in.
+    platform::forms::registerStubForm(QLatin1String(RegisterCommands::ReportChooserName));
 }
 
 } // namespace qo::purchases

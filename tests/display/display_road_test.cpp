@@ -378,4 +378,13 @@ TEST_F(DisplayRoad, ExplanatoryNotes) {
     registry().unload(notes);
 }
 
+// The purchase register's report chooser, a stand-in until the reports come, as "Rapoarte" shows it.
+TEST_F(DisplayRoad, PurchaseReportChooserStandIn) {
+    auto* chooser = registry().load(QStringLiteral("Frm_Intrari_Report"));
+    ASSERT_NE(chooser, nullptr);
+    registry().show(chooser);
+    expectClean(chooser, {});
+    registry().unload(chooser);
+}
+
 } // namespace

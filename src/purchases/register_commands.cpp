@@ -1,0 +1,293 @@
+#include "purchases/register_commands.h"
+
+#include "core/document_filters.h"
+#include "core/shared_state.h"
+#include "core/value_tests.h"
+#include "core/window_helpers.h"
+#include "login/target_controls.h"
+#include "platform/core/error.h"
+#include "platform/db/command.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_service.h"
+#include "platform/forms/action_button.h"
+#include "platform/forms/form_registry.h"
+#include "platform/numbers/number_format.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QPushButton>
+
+namespace qo::purchases {
+
+namespace {
+
+namespace dialogs = platform::dialogs;
+using platform::forms::Form;
+using platform::forms::registry;
+
+const QString MainWindowName = QStringLiteral("Frm_Meniu_Principal");
+const QString RegisterName = QStringLiteral("Frm_Lista_Intrari");
+const QString MessageTitle = QStringLiteral("MESAJ");
+const QString CrLf = QStringLiteral("\r\n");
+
+// Positions of the key values in a register row.
+enum KeyPart { Number = 0, DocumentDate = 1, ReceptionDate = 2, Supplier = 3 };
+
+QString text(const QVariant& value) {
+    return platform::numbers::vbStr(value, QLocale());
+}
+
+QVariant keyPart(const RegisterRow& row, KeyPart part) {
+    return row.key.value(part);
+}
+
+QDate dateOf(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    if (value.metaType().id() == QMetaType::QString)
+        return QDate::fromString(value.toString().left(10), Qt::ISODate);
+    return value.toDate();
+}
+
+// The window of that name, loaded (not shown yet); null when no such window can be loaded.
+Form* loadWindow(const char* name) {
+    return registry().load(QLatin1String(name));
+}
+
+void showError(const QString& prefix, const Error& e, dialogs::Icon icon,
+               const std::optional<QString>& title) {
+    dialogs::msgBox(prefix + QString::number(e.number()) + CrLf + e.description(), dialogs::Buttons::Ok, icon,
+                    title);
+}
+
+platform::db::Connection& companyConnection() {
+    const auto& connection = core::shared().Company_Connection;
+    if (!connection)
+        throw Error::standard(err::ObjectClosed, QStringLiteral("Company_Connection"));
+    return *connection;
+}
+
+} // namespace
+
+QString deliveryTermsWarning(const QString& deliveryTerms) {
+    static const QStringList positive{QStringLiteral("EXW"), QStringLiteral("FCA"), QStringLiteral("FAS"),
+                                      QStringLiteral("FOB")};
+    return deliveryTerms + CrLf +
+           (positive.contains(deliveryTerms, Qt::CaseSensitive)
+                ? QStringLiteral("Sumele trebuie sa fie pozitive")
+                : QStringLiteral("Sumele trebuie sa fie NEGATIVE"));
+}
+
+RegisterCommands::RegisterCommands(RegisterCommandsContext& context) : context_(context) {}
+
+RegisterCommands::~RegisterCommands() = default;
+
+bool RegisterCommands::closeOtherWindows() const {
+    return core::Close_Forms_Except(MainWindowName, RegisterName);
+}
+
+std::optional<RegisterRow> RegisterCommands::currentDocument() const {
+    std::optional<RegisterRow> row;
+    if (!core::Is_Blank(context_.currentColumnValue(0)))
+        row = context_.currentRegisterRow();
+    if (!row)
+        dialogs::msgBox(QStringLiteral("Selectati un document"), dialogs::Buttons::Ok,
+                        dialogs::Icon::Critical, MessageTitle);
+    return row;
+}
+
+QString RegisterCommands::documentLabel(const QString& separator) const {
+    return text(context_.currentColumnValue(0)) + separator + text(context_.currentColumnValue(1));
+}
+
+bool RegisterCommands::refuseValidated(const RegisterRow& row) const {
+    if (!row.validatedOrClosed)
+        return false;
+    dialogs::msgBox(QStringLiteral("Acest document : ") + documentLabel(QStringLiteral(" / ")) + CrLf +
+                        QStringLiteral("Este VALIDAT, nu se poate modifica"),
+                    dialogs::Buttons::Ok, dialogs::Icon::Exclamation, MessageTitle);
+    return true;
+}
+
+void RegisterCommands::setDocumentFilter(const RegisterRow& row) const {
+    core::shared().Purchase_Document_Filter =
+        core::purchaseDocumentFilter(keyPart(row, Number).toString(), dateOf(keyPart(row, DocumentDate)),
+                                     dateOf(keyPart(row, ReceptionDate)), keyPart(row, Supplier).toString());
+}
+
+// Modificare and Vizualizare: the other windows close under their own mode before the new mode is set,
+// and the mode stays even when the command then refuses. Each step goes on after a failed one.
+void RegisterCommands::openEditor(Mode mode) {
+    if (!closeOtherWindows())
+        return;
+    core::shared().Document_Mode = int(mode);
+    const std::optional<RegisterRow> row = currentDocument();
+    if (!row || (mode == Mode::Modify && refuseValidated(*row)))
+        return;
+    try {
+        setDocumentFilter(*row);
+    } catch (const Error&) {
+    }
+    try {
+        if (Form* editor = loadWindow(EditorName))
+            registry().show(editor);
+    } catch (const Error&) {
+    }
+}
+
+void RegisterCommands::Adauga() {
+    if (!closeOtherWindows())
+        return;
+    core::shared().Document_Mode = int(Mode::Add);
+    core::shared().Purchase_Document_Filter = core::purchaseDocumentFilter({}, {}, {}, {});
+    try {
+        if (Form* editor = loadWindow(EditorName))
+            registry().show(editor);
+    } catch (const Error&) {
+    }
+}
+
+void RegisterCommands::Modificare() {
+    openEditor(Mode::Modify);
+}
+
+void RegisterCommands::Vizualizare() {
+    openEditor(Mode::View);
+}
+
+void RegisterCommands::Taxare() {
+    if (!closeOtherWindows())
+        return;
+    const std::optional<RegisterRow> row = currentDocument();
+    if (!row)
+        return;
+    // A validated document is taxed read-only, after the same warning as a refusal.
+    core::shared().Document_Mode = int(refuseValidated(*row) ? Mode::View : Mode::Modify);
+    setDocumentFilter(*row);
+    Form* taxation = loadWindow(TaxationName);
+    if (!taxation)
+        return;
+    taxation->setWindowTitle(QStringLiteral("TAXARE PENTRU : ") + documentLabel(QStringLiteral(" / ")));
+    registry().show(taxation);
+}
+
+void RegisterCommands::Calcul_CIF() {
+    const std::optional<RegisterRow> row = currentDocument();
+    if (!row || refuseValidated(*row))
+        return;
+    Form* dialog = loadWindow(CostDialogName);
+    if (!dialog)
+        return;
+    namespace target = login::target;
+    const auto setLabel = [dialog](const char* label, const QString& caption) {
+        target::require(dialog, QLatin1String(label));
+        dialog->setControlValue(QLatin1String(label), caption);
+    };
+    setLabel("Lbl_Atentionare", deliveryTermsWarning(row->deliveryTerms));
+    setLabel("Label2", QStringLiteral("Numar Document : ") + text(keyPart(*row, Number)));
+    setLabel("Label3", QStringLiteral("Data Document : ") + text(keyPart(*row, DocumentDate)));
+    target::setVisible(dialog, QStringLiteral("CmdCalculeazaEXP"), false);
+    target::setVisible(dialog, QStringLiteral("CmdCalculeazaIMP"), true);
+    if (auto* reader = dynamic_cast<RegisterReadingDialog*>(dialog))
+        reader->readRegister(context_.registerWindow());
+    registry().show(dialog);
+}
+
+void RegisterCommands::Rapoarte() {
+    const std::optional<RegisterRow> row = context_.currentRegisterRow();
+    const QVariantList key = row ? row->key : QVariantList();
+    // Every blank key value shows its own message, the supplier first.
+    bool blank = false;
+    for (const auto& [part, field] :
+         {std::pair{Supplier, "Cod_Furnizor"}, std::pair{ReceptionDate, "Document_Intern_Data"},
+          std::pair{DocumentDate, "Document_Data"}, std::pair{Number, "Document_Numar"}}) {
+        if (core::Is_Blank(key.value(part), context_.columnCaption(QLatin1String(field)), true))
+            blank = true;
+    }
+    if (blank)
+        return;
+    if (Form* chooser = loadWindow(ReportChooserName))
+        registry().show(chooser);
+}
+
+void RegisterCommands::Validare() {
+    const std::optional<RegisterRow> row = currentDocument();
+    if (!row || refuseValidated(*row))
+        return;
+    const auto answer =
+        dialogs::msgBox(QStringLiteral("VALIDATI ACEST FEL DE INTRARE?") + CrLf +
+                            QStringLiteral("Daca validati acest document, nu se mai poate modifica"),
+                        dialogs::Buttons::YesNoCancel, dialogs::Icon::Exclamation, MessageTitle, 1);
+    if (answer != dialogs::Answer::Yes)
+        return;
+    try {
+        if (!Procedure_Command) {
+            auto command = std::make_unique<platform::db::Command>(
+                companyConnection(), QStringLiteral("Intrari_Validare_Document"),
+                platform::db::CommandKind::StoredProcedure);
+            command->refreshParameters();
+            Procedure_Command = std::move(command);
+        }
+        for (int part = Number; part <= Supplier; ++part)
+            Procedure_Command->setValue(part + 1, keyPart(*row, KeyPart(part)));
+        Procedure_Command->execute();
+        context_.Refresh_Register();
+    } catch (const Error& e) {
+        showError(QStringLiteral("Eroare: "), e, dialogs::Icon::None, std::nullopt);
+    }
+}
+
+void RegisterCommands::Sterge() {
+    const std::optional<RegisterRow> row = currentDocument();
+    if (!row || refuseValidated(*row))
+        return;
+    const auto answer = dialogs::msgBox(
+        QStringLiteral("STERGETI ACEST DOCUMENT?") + CrLf + documentLabel(QStringLiteral(" - ")),
+        dialogs::Buttons::YesNoCancel, dialogs::Icon::Exclamation, MessageTitle, 2);
+    if (answer != dialogs::Answer::Yes)
+        return;
+    try {
+        setDocumentFilter(*row);
+        // The header alone: its lines and stored amount go with it, and the database refuses a document
+        // that other records still need. The key is bound, so only that one document can be reached.
+        const auto& filter = core::shared().Purchase_Document_Filter;
+        companyConnection().execute(QStringLiteral("DELETE FROM Intrari_Antet") + filter.sql(),
+                                    filter.params());
+        context_.Refresh_Register();
+    } catch (const Error& e) {
+        if (e.number() == err::ConstraintRefused)
+            dialogs::msgBox(QStringLiteral("NU SE POATE STERGE") + CrLf +
+                                QStringLiteral("Din aceast document s-a consumat"),
+                            dialogs::Buttons::Ok, dialogs::Icon::Critical, MessageTitle);
+        else
+            showError(QStringLiteral("Eroare:"), e, dialogs::Icon::Critical, MessageTitle);
+    }
+}
+
+void RegisterCommands::connectButtons(Form& registerWindow) {
+    const std::pair<const char*, void (RegisterCommands::*)()> commands[] = {
+        {"CmdAdauga", &RegisterCommands::Adauga},           {"CmdModificare", &RegisterCommands::Modificare},
+        {"CmdVizualizare", &RegisterCommands::Vizualizare}, {"CmdTaxare", &RegisterCommands::Taxare},
+        {"CmdCalculeaza", &RegisterCommands::Calcul_CIF},   {"CmdRapoarte", &RegisterCommands::Rapoarte},
+        {"CmdValidare", &RegisterCommands::Validare},       {"CmdSterge", &RegisterCommands::Sterge}};
+    for (const auto& [name, command] : commands) {
+        auto* button = registerWindow.control<QPushButton>(QLatin1String(name));
+        if (!button)
+            continue;
+        const auto run = [this, command] { (this->*command)(); };
+        if (auto* behaviour = platform::forms::ActionButtonBehaviour::of(button)) {
+            behaviour->setAction(run);
+            continue;
+        }
+        QObject::connect(button, &QPushButton::clicked, button, [button, run] {
+            guarded(run, [button](const ErrorInfo& e) {
+                platform::forms::reportHandlerError(button->window(), e);
+            });
+        });
+    }
+}
+
+} // namespace qo::purchases

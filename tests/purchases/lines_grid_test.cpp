@@ -376,6 +376,48 @@ TEST_F(LinesGridTest, ATypedArticleFillsItsLineAndBringsItsCustomsCode) {
     }
 }
 
+// The article's cell button offers the nomenclature on the cell's code: taking that same code fills only
+// the line's empty cells; a different code typed replaces all seven.
+TEST_F(LinesGridTest, TheArticleButtonKeepsTheUsersValuesATypedCodeReplacesThem) {
+    openLines();
+    typeCell(newRowLine(), col::Cod_MA_PF, QStringLiteral("B7"));
+    const int row = grid->currentRowNumber();
+    ASSERT_TRUE(grid->setCellValue(col::Denumire, QStringLiteral("Propriu")));
+    ASSERT_TRUE(grid->setCellValue(col::UM, QString()));
+    QString offeredAt;
+    QTimer::singleShot(0, [&] {
+        auto* list = platform::forms::registry().find<reference::Frm_CautareTabele>(
+            QLatin1String(reference::Frm_CautareTabele::Name));
+        ASSERT_NE(list, nullptr);
+        offeredAt = list->listRecordset()->value(0).toString();
+        QTest::keyClick(list->control<Grid>(QStringLiteral("GridCautare")), Qt::Key_Return);
+    });
+    lines->ButtonClick(col::Cod_MA_PF);
+    EXPECT_EQ(offeredAt, QStringLiteral("B7"));
+    EXPECT_EQ(text(col::Denumire), QStringLiteral("Propriu"));
+    EXPECT_EQ(text(col::UM), QStringLiteral("KG"));
+    EXPECT_EQ(editor.label.history().filter(QStringLiteral("VALOARE GASITA: B7 : Router IP")).size(), 2);
+    typeCell(row, col::Cod_MA_PF, QStringLiteral("N1"));
+    EXPECT_EQ(text(col::Denumire), QStringLiteral("Fara date"));
+    EXPECT_EQ(text(col::UM), QStringLiteral("BUC"));
+    EXPECT_EQ(text(col::Tara_Origine), QStringLiteral("FR"));
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(u'\n').toStdString();
+}
+
+// A domestic operation still looks its articles up, but never a country or a customs code.
+TEST_F(LinesGridTest, ADomesticOperationLooksUpArticlesOnly) {
+    editor.domestic = true;
+    openLines();
+    typeCell(newRowLine(), col::Cod_MA_PF, QStringLiteral("B7"));
+    EXPECT_EQ(text(col::Denumire), QStringLiteral("Router IP"));
+    EXPECT_EQ(editor.label.history().filter(QStringLiteral("85176200")), QStringList());
+    typeCell(grid->currentRowNumber(), col::Tara_Origine, QStringLiteral("ZZ"));
+    typeCell(grid->currentRowNumber(), col::Cod_Vamal, QStringLiteral("99887766"));
+    EXPECT_EQ(text(col::Tara_Origine), QStringLiteral("ZZ"));
+    EXPECT_EQ(text(col::Cod_Vamal), QStringLiteral("99887766"));
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(u'\n').toStdString();
+}
+
 TEST_F(LinesGridTest, ATypedOriginTakesTheCountrysCode) {
     openLines();
     typeCell(0, col::Tara_Origine, QStringLiteral("de"));

@@ -235,8 +235,7 @@ void BM_BareArticleAndCustomsSelects(benchmark::State& state) {
     {
         qo::purchases::LinesGrid lines(grid, editor);
         lines.Rebuild_Reception_Year();
-        const QString code = QStringLiteral("X");
-        customsSql = lines.customsCodeQuery(&code).sql.toUtf8();
+        customsSql = lines.customsCodeQuery(QStringLiteral("X")).sql.toUtf8();
     }
     sqlite3_stmt* article = nullptr;
     sqlite3_stmt* customs = nullptr;

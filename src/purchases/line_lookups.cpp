@@ -107,7 +107,7 @@ void LinesGrid::Rebuild_Reception_Year() {
     customsCodeSql_ = customsCodeText();
 }
 
-LinesGrid::Query LinesGrid::customsCodeQuery(const QString* code) const {
+LinesGrid::Query LinesGrid::customsCodeQuery(const std::optional<QString>& code) const {
     QString sql = customsCodeSql_.isEmpty() ? customsCodeText() : customsCodeSql_;
     Query q;
     q.params << int(receptionYear_);
@@ -197,7 +197,7 @@ void LinesGrid::BeforeColUpdate(int c, const QVariant& oldValue, bool& cancel) {
                        c);
         break;
     default: {
-        const Query q = customsCodeQuery(&typed);
+        const Query q = customsCodeQuery(typed);
         prepareRequest(q.sql, q.params, false, typed, true, c);
         break;
     }
@@ -241,7 +241,7 @@ void LinesGrid::ButtonClick(int c) {
         prepareRequest(CountryColumns + QStringLiteral(" ORDER BY Tara_COD"), {}, false, start, true, c);
         break;
     default: {
-        const Query q = customsCodeQuery(nullptr);
+        const Query q = customsCodeQuery(std::nullopt);
         prepareRequest(q.sql, q.params, false, start, true, c);
         break;
     }

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -58,8 +59,9 @@ public:
     LinesGrid(const LinesGrid&) = delete;
     LinesGrid& operator=(const LinesGrid&) = delete;
 
-    // The year of the reception date (0 until a valid date has been read) and the customs-code query of
-    // that year, both rebuilt when the grid takes the focus and at every look-up.
+    // The year of the reception date (0 until a valid date has been read; an invalid date keeps the last
+    // one) and the customs-code query text, whose first placeholder takes that year and whose code
+    // condition is still to be put in; both rebuilt when the grid takes the focus and at every look-up.
     qint16 Reception_Year() const { return receptionYear_; }
     const QString& Customs_Code_Sql() const { return customsCodeSql_; }
     void Rebuild_Reception_Year();
@@ -70,7 +72,7 @@ public:
         QString sql;
         QVariantList params;
     };
-    Query customsCodeQuery(const QString* code) const;
+    Query customsCodeQuery(const std::optional<QString>& code) const;
 
     // The grid's handlers, also run by one another as the look-ups chain.
     void AfterColUpdate(int col);

@@ -336,7 +336,7 @@ TEST_F(LinesGridTest, EnteringTheGridOfANewDocumentStoresItsHeaderFirst) {
     QApplication::processEvents();
     EXPECT_EQ(editor.stores, 1);
     EXPECT_EQ(lines->Reception_Year(), 2024);
-    const auto q = lines->customsCodeQuery(nullptr);
+    const auto q = lines->customsCodeQuery(std::nullopt);
     EXPECT_EQ(q.params, QVariantList{2024});
 }
 

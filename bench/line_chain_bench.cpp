@@ -11,7 +11,6 @@
 #include "platform/grid/grid.h"
 #include "purchases/lines_grid.h"
 #include "purchases/lines_grid_format.h"
-#include "reference/reference_forms.h"
 #include "server/server.h"
 
 #include <QApplication>
@@ -52,7 +51,7 @@ class BenchEditor : public qo::purchases::LinesContext {
 public:
     std::shared_ptr<db::Recordset> header;
     qo::platform::forms::StatusLabel label;
-    QString receptionDateText() const override { return QStringLiteral("05.03.2024"); }
+    QString receptionDateText() const override { return QStringLiteral("2024-03-05"); }
     QString vatPercentText() const override { return QStringLiteral("19"); }
     bool supplierVatChecked() const override { return true; }
     QString dispatchCountry() const override { return QStringLiteral("DE"); }
@@ -195,33 +194,47 @@ struct ChainGrid {
         const int row = int(document->child()->recordCount());
         if (!grid.setCurrentCell(row, col::Cod_MA_PF))
             return false;
-        QTest::keyClicks(&grid, QString::fromLatin1(articleCode(typedArticle(i))));
+        for (const char c : articleCode(typedArticle(i)))
+            QTest::keyClick(grid.cellEditor() ? grid.cellEditor() : static_cast<QWidget*>(&grid), c);
+        if (!grid.cellEditor())
+            return false;
         QTest::keyClick(grid.cellEditor(), Qt::Key_Return);
         return grid.setCellValue(col::Document_Pozitia, row + 1) && grid.setCellValue(col::Cantitate, 2) &&
                grid.setCellValue(col::Valoare_Valuta, 24) && grid.commitRow();
     }
 };
 
+// Argument: the lines of one document; a new document (its grid set up outside the timing) takes the
+// chains that follow.
 void BM_TypedArticleChainsOnTheGrid(benchmark::State& state) {
     databases();
+    const int perDocument = int(state.range(0));
     for (auto _ : state) {
-        state.PauseTiming();
-        ChainGrid g;
-        state.ResumeTiming();
-        for (int i = 0; i < Chains; ++i)
-            if (!g.chain(i)) {
-                state.SkipWithError("a chain did not store its row");
-                break;
+        std::unique_ptr<ChainGrid> g;
+        bool filled = true;
+        for (int i = 0; i < Chains && filled; ++i) {
+            if (i % perDocument == 0) {
+                state.PauseTiming();
+                g.reset();
+                g = std::make_unique<ChainGrid>();
+                state.ResumeTiming();
             }
+            filled = g->chain(i);
+        }
         state.PauseTiming();
-        if (g.document->child()->recordCount() != Chains ||
-            g.grid.cellValue(col::Cod_Vamal).toString().isEmpty())
-            state.SkipWithError("the rows were not filled");
+        filled = filled && g->document->child()->recordCount() == (Chains - 1) % perDocument + 1 &&
+                 g->grid.cellValue(col::Cod_Vamal).toString() ==
+                     databases().codes[typedArticle(Chains - 1) % databases().codes.size()];
+        g.reset();
         state.ResumeTiming();
+        if (!filled) {
+            state.SkipWithError("the rows were not filled");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * Chains);
 }
-BENCHMARK(BM_TypedArticleChainsOnTheGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TypedArticleChainsOnTheGrid)->Arg(Chains)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The article SELECT and the customs-code SELECT of the code it brings, bound and stepped to the end.
 void BM_BareArticleAndCustomsSelects(benchmark::State& state) {

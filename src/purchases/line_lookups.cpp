@@ -1,0 +1,267 @@
+// The code look-ups of the lines grid: article, country of origin and customs code, each typed code
+// looked up silently and, when it is not found or the cell's button is pressed, offered in the pick list.
+#include "core/code_lookup.h"
+#include "core/shared_state.h"
+#include "platform/core/error.h"
+#include "platform/core/values.h"
+#include "platform/db/dialect.h"
+#include "platform/dialogs/dialog_service.h"
+#include "platform/forms/form_registry.h"
+#include "platform/forms/run_guard.h"
+#include "platform/grid/grid.h"
+#include "platform/numbers/date_text.h"
+#include "platform/numbers/decimal.h"
+#include "purchases/lines_grid.h"
+#include "purchases/lines_grid_format.h"
+#include "purchases/lines_grid_steps.h"
+#include "reference/frm_cautaretabele.h"
+#include "reference/reference_forms.h"
+
+#include <QLocale>
+
+namespace qo::purchases {
+
+namespace col = line_column;
+using platform::db::Dialect;
+
+namespace {
+
+const QString CodeCondition = QStringLiteral("expresie_cautata");
+
+// The customs codes of one tariff year (bound first), one row per code and supplementary unit; the
+// condition on the code goes where CodeCondition stands.
+QString customsCodeText() {
+    return QStringLiteral("SELECT HS8_COD AS %1, MAX(DESCRIERE) AS %2, MAX(UM_SUPL) AS %3, "
+                          "CASE WHEN COALESCE(MAX(UM_SUPL), '') = '' THEN 0 ELSE 1 END AS %4 "
+                          "FROM HS_8 WHERE AN_START = ? AND COALESCE(HS8_COD, '') <> ''%5 "
+                          "GROUP BY HS8_COD, COALESCE(UM_SUPL, '0') ORDER BY HS8_COD")
+        .arg(Dialect::quoted(QStringLiteral("HS8_COD")), Dialect::quoted(QStringLiteral("DESCRIERE")),
+             Dialect::quoted(QStringLiteral("UM_SUPL")), Dialect::quoted(QStringLiteral("EXISTA_UM")),
+             CodeCondition);
+}
+
+const QString ArticleColumns =
+    QStringLiteral("SELECT Cod_MA_PF, Denumire_RO, UM, Cod_Vamal, Greutate_Neta, Pret_Unitar, Tara_Origine "
+                   "FROM MA_PF");
+const QString CountryColumns = QStringLiteral("SELECT Tara_COD, Tara_DESC FROM Tari");
+
+// Target grid column <- source position, per code column.
+struct Pairs {
+    int count;
+    int targets[8];
+    int sources[8];
+};
+const Pairs ArticlePairs{7,
+                         {col::Cod_MA_PF, col::Denumire, col::UM, col::Cod_Vamal, col::Net_Unitar,
+                          col::PretUnitar_Valuta, col::Tara_Origine},
+                         {0, 1, 2, 3, 4, 5, 6}};
+const Pairs OriginPairs{1, {col::Tara_Origine}, {0}};
+const Pairs CustomsPairs{3, {col::Cod_Vamal, col::HS_UM_Supl, col::UM_Supl}, {0, 3, 2}};
+
+const Pairs& pairsOf(int column) {
+    return column == col::Cod_MA_PF ? ArticlePairs : column == col::Tara_Origine ? OriginPairs : CustomsPairs;
+}
+
+void report(const Error& e) {
+    platform::dialogs::msgBox(QStringLiteral("Eroare : ") + QString::number(e.number()) +
+                              QStringLiteral("\r\n") + e.description());
+}
+
+QString textOf(const QVariant& value) {
+    if (platform::values::isEmptyOrNull(value))
+        return {};
+    return value.toString();
+}
+
+} // namespace
+
+namespace lines {
+
+bool truth(const QVariant& value) {
+    if (platform::values::isEmptyOrNull(value))
+        return true;
+    if (value.metaType().id() == QMetaType::Bool)
+        return value.toBool();
+    if (value.metaType().id() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    const auto d = Decimal::fromVariant(value);
+    return !d || !d->isZero();
+}
+
+void closeLeftoverPickList() {
+    auto& forms = platform::forms::registry();
+    if (auto* list = forms.find(QLatin1String(reference::Frm_CautareTabele::Name)))
+        forms.unload(list);
+}
+
+} // namespace lines
+
+void LinesGrid::Rebuild_Reception_Year() {
+    if (const auto day = platform::numbers::parseUserDate(context_.receptionDateText().trimmed(), QLocale()))
+        receptionYear_ = qint16(day->year());
+    customsCodeSql_ = customsCodeText();
+}
+
+LinesGrid::Query LinesGrid::customsCodeQuery(const std::optional<QString>& code) const {
+    QString sql = customsCodeSql_.isEmpty() ? customsCodeText() : customsCodeSql_;
+    Query q;
+    q.params << int(receptionYear_);
+    if (code) {
+        q.sql = sql.replace(CodeCondition, QStringLiteral(" AND HS8_COD = ?"));
+        q.params << *code;
+    } else {
+        q.sql = sql.remove(CodeCondition);
+    }
+    return q;
+}
+
+void LinesGrid::prepareRequest(const QString& sql, const QVariantList& params, bool onCompany,
+                               const QString& start, bool valueChanged, int codeColumn) {
+    core::SharedState& s = core::shared();
+    s.Lookup_Sql = sql;
+    s.Lookup_Params = params;
+    s.Lookup_On_Company_Db = onCompany;
+    s.Lookup_Start_Text = start;
+    s.Lookup_Value_Changed = valueChanged;
+    s.Lookup_Grid = &grid_;
+    const Pairs& pairs = pairsOf(codeColumn);
+    s.Lookup_Pair_Count = quint8(pairs.count);
+    s.Lookup_Target_Columns.fill(0);
+    s.Lookup_Source_Columns.fill(0);
+    for (int k = 0; k < pairs.count; ++k) {
+        s.Lookup_Target_Columns[std::size_t(k)] = pairs.targets[k];
+        s.Lookup_Source_Columns[std::size_t(k)] = pairs.sources[k];
+    }
+}
+
+bool LinesGrid::runLookup() {
+    try {
+        return core::Lookup_Fill_Grid();
+    } catch (const Error& e) {
+        report(e);
+        core::shared().Lookup_Result_Message =
+            QStringLiteral("VALOARE NEGASITA : ") + core::shared().Lookup_Start_Text;
+        return false;
+    }
+}
+
+void LinesGrid::runPickList(bool customs) {
+    try {
+        reference::Open_Pick_List(context_.ownerForm(), [customs](platform::grid::Grid& list) {
+            if (!customs || list.gridColumnCount() < 2)
+                return;
+            list.changeColumn(1, [](platform::grid::GridColumn& c) {
+                c.widthTwips = 6500;
+                c.wordWrap = true;
+            });
+            list.setRowHeightTwips(400);
+        });
+    } catch (const Error& e) {
+        report(e);
+    }
+}
+
+void LinesGrid::completeArticle() {
+    auto fill = [this](int c, const QVariant& value) {
+        lines::step([&] {
+            if (cellBlank(c))
+                write(c, value);
+        });
+    };
+    fill(col::UM, QStringLiteral("BUC"));
+    fill(col::Tara_Origine, context_.dispatchCountry());
+    fill(col::Net_Unitar, 0);
+    fill(col::PretUnitar_Valuta, 0);
+    fill(col::HS_UM_Supl, 0);
+}
+
+void LinesGrid::BeforeColUpdate(int c, const QVariant& oldValue, bool& cancel) {
+    if (c != col::Cod_MA_PF && c != col::Tara_Origine && c != col::Cod_Vamal)
+        return;
+    lines::step([this] { Rebuild_Reception_Year(); });
+    if (c != col::Cod_MA_PF && context_.domesticOperation())
+        return;
+    const QString typed = cellText(c);
+    switch (c) {
+    case col::Cod_MA_PF:
+        prepareRequest(ArticleColumns + QStringLiteral(" WHERE Cod_MA_PF = ? ORDER BY Cod_MA_PF"), {typed},
+                       true, typed, typed != textOf(oldValue), c);
+        break;
+    case col::Tara_Origine:
+        prepareRequest(CountryColumns + QStringLiteral(" WHERE Tara_COD = ?"), {typed}, false, typed, true,
+                       c);
+        break;
+    default: {
+        const Query q = customsCodeQuery(typed);
+        prepareRequest(q.sql, q.params, false, typed, true, c);
+        break;
+    }
+    }
+    if (!runLookup()) {
+        // Not found: the pick list decides what the cell takes.
+        cancel = true;
+        ButtonClick(c);
+        cancel = false;
+        showMessage(core::shared().Lookup_Result_Message);
+        return;
+    }
+    showMessage(core::shared().Lookup_Result_Message);
+    if (c == col::Cod_MA_PF) {
+        completeArticle();
+        if (!context_.domesticOperation()) {
+            bool chained = false;
+            BeforeColUpdate(col::Cod_Vamal, QStringLiteral("X"), chained);
+        }
+    } else if (c == col::Cod_Vamal) {
+        lines::step([this] {
+            if (cellBlank(col::HS_UM_Supl))
+                write(col::HS_UM_Supl, 0);
+        });
+        AfterColUpdate(col::HS_UM_Supl);
+    }
+}
+
+void LinesGrid::ButtonClick(int c) {
+    if (c != col::Cod_MA_PF && c != col::Tara_Origine && c != col::Cod_Vamal)
+        return;
+    lines::step([this] { Rebuild_Reception_Year(); });
+    if (c != col::Cod_MA_PF && context_.domesticOperation())
+        return;
+    const QString start = cellText(c);
+    switch (c) {
+    case col::Cod_MA_PF:
+        prepareRequest(ArticleColumns + QStringLiteral(" ORDER BY Cod_MA_PF"), {}, true, start, false, c);
+        break;
+    case col::Tara_Origine:
+        prepareRequest(CountryColumns + QStringLiteral(" ORDER BY Tara_COD"), {}, false, start, true, c);
+        break;
+    default: {
+        const Query q = customsCodeQuery(std::nullopt);
+        prepareRequest(q.sql, q.params, false, start, true, c);
+        break;
+    }
+    }
+    runPickList(c == col::Cod_Vamal);
+    showMessage(core::shared().Lookup_Result_Message);
+    if (c == col::Cod_MA_PF) {
+        platform::forms::yieldOnce();
+        completeArticle();
+        if (!context_.domesticOperation()) {
+            bool chained = false;
+            BeforeColUpdate(col::Cod_Vamal, QStringLiteral("X"), chained);
+        }
+    } else if (c == col::Cod_Vamal) {
+        lines::step([this] {
+            if (cellBlank(col::HS_UM_Supl))
+                write(col::HS_UM_Supl, 0);
+        });
+        AfterColUpdate(col::HS_UM_Supl);
+    }
+}
+
+} // namespace qo::purchases

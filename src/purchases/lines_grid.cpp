@@ -1,0 +1,273 @@
+// The lines grid while lines are typed, stored and deleted; the code look-ups are in line_lookups.cpp.
+#include "purchases/lines_grid.h"
+
+#include "core/grid_behaviours.h"
+#include "core/value_tests.h"
+#include "platform/core/error.h"
+#include "platform/core/values.h"
+#include "platform/db/recordset.h"
+#include "platform/dialogs/dialog_service.h"
+#include "platform/forms/form.h"
+#include "platform/forms/status_label.h"
+#include "platform/grid/grid.h"
+#include "platform/numbers/decimal.h"
+#include "platform/numbers/number_format.h"
+#include "platform/numbers/number_text.h"
+#include "purchases/lines_grid_format.h"
+#include "purchases/lines_grid_steps.h"
+
+#include <QLabel>
+#include <QLocale>
+
+namespace qo::purchases {
+
+namespace dialogs = platform::dialogs;
+namespace values = platform::values;
+using qo::Decimal;
+namespace col = line_column;
+
+namespace {
+
+// The exact value of a cell: numbers as they are, text by its leading number, blank as 0.
+Decimal decimalOf(const QVariant& value) {
+    if (lines::blank(value))
+        return Decimal(0);
+    if (value.metaType().id() == QMetaType::QString)
+        return Decimal::fromDouble(platform::numbers::vbVal(value.toString()));
+    if (const auto d = Decimal::fromVariant(value))
+        return *d;
+    throw Error::standard(err::TypeMismatch, QStringLiteral("GridContinut"));
+}
+
+// The document's VAT percent as a cell value: its number, or the text itself when it reads as none
+// (the cell then refuses it and keeps what it held).
+QVariant percentValue(const QString& text) {
+    if (const auto d = Decimal::fromString(text))
+        return d->toVariant();
+    if (const auto d = platform::numbers::parseLocaleNumber(text, QLocale()))
+        return d->toVariant();
+    return text;
+}
+
+} // namespace
+
+namespace lines {
+
+bool blank(const QVariant& value) {
+    return values::isEmptyOrNull(value) ||
+           (value.metaType().id() == QMetaType::QString && value.toString().isEmpty());
+}
+
+double number(const QVariant& value) {
+    if (blank(value))
+        return 0;
+    if (value.metaType().id() == QMetaType::QString)
+        return platform::numbers::vbVal(value.toString());
+    if (value.metaType().id() == QMetaType::Bool)
+        return value.toBool() ? -1 : 0;
+    if (const auto d = Decimal::fromVariant(value))
+        return d->toDouble();
+    throw Error::standard(err::TypeMismatch, QStringLiteral("GridContinut"));
+}
+
+void step(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace lines
+
+LinesGrid::LinesGrid(platform::grid::Grid& grid, LinesContext& context) : grid_(grid), context_(context) {
+    attach();
+}
+
+LinesGrid::~LinesGrid() {
+    grid_.events() = {};
+}
+
+void LinesGrid::attach() {
+    grid_.setEscapeThenEscape(true);
+    grid_.setEscapeMainRecordset(context_.headerRecordset());
+    auto& e = grid_.events();
+    e.afterColUpdate = [this](int c) { AfterColUpdate(c); };
+    e.beforeColUpdate = [this](int c, const QVariant& old, bool& cancel) { BeforeColUpdate(c, old, cancel); };
+    e.buttonClick = [this](int c) { ButtonClick(c); };
+    e.beforeUpdate = [this](bool& cancel) { BeforeUpdate(cancel); };
+    e.afterUpdate = [this] { lines::step([this] { context_.setFooters(); }); };
+    e.beforeDelete = [this](bool& cancel) { BeforeDelete(cancel); };
+    e.afterDelete = [this] { lines::step([this] { context_.setFooters(); }); };
+    e.rowColChange = [this](int, int) { core::Show_Current_Cell(grid_, context_.messageLabel()); };
+    e.gotFocus = [this] { GotFocus(); };
+    e.afterColEdit = [](int) { lines::closeLeftoverPickList(); };
+    e.keyDown = [this](int& keyCode, int) {
+        const auto header = context_.headerRecordset();
+        core::Grid_Escape_Key(grid_, header.get(), keyCode);
+    };
+    e.error = [this](int dataError, const QString& text, int& response) {
+        core::Report_Grid_Error(context_.ownerForm(), grid_, dataError, text, response);
+    };
+}
+
+double LinesGrid::cellNumber(int c) const {
+    return lines::number(grid_.cellValue(c));
+}
+
+QString LinesGrid::cellText(int c) const {
+    if (grid_.isEditing() && grid_.currentColumnNumber() == c)
+        return grid_.editorText();
+    const QVariant value = grid_.cellValue(c);
+    if (values::isEmptyOrNull(value))
+        return {};
+    if (value.metaType().id() == QMetaType::QString)
+        return value.toString();
+    return platform::numbers::vbStr(value, QLocale());
+}
+
+bool LinesGrid::cellBlank(int c) const {
+    return lines::blank(grid_.cellValue(c));
+}
+
+void LinesGrid::write(int c, const QVariant& value) {
+    grid_.setCellValueOrRaise(c, value);
+}
+
+void LinesGrid::showMessage(const QString& text) {
+    QLabel* label = context_.messageLabel();
+    if (auto* status = qobject_cast<platform::forms::StatusLabel*>(label))
+        status->setText(text);
+    else if (label)
+        label->setText(text);
+}
+
+// Typing ---------------------------------------------------------------------------------------------
+
+void LinesGrid::AfterColUpdate(int c) {
+    switch (c) {
+    case col::Cantitate:
+        lines::step([this] {
+            write(col::Valoare_Valuta, cellNumber(col::PretUnitar_Valuta) * cellNumber(col::Cantitate));
+        });
+        lines::step([this] { write(col::Net, cellNumber(col::Cantitate) * cellNumber(col::Net_Unitar)); });
+        vatPercentStep();
+        vatValueStep();
+        AfterColUpdate(col::HS_UM_Supl);
+        break;
+    case col::Valoare_Valuta:
+    case col::Proc_TVA:
+        vatPercentStep();
+        vatValueStep();
+        break;
+    case col::HS_UM_Supl:
+        if (!context_.domesticOperation())
+            supplementaryQuantity();
+        break;
+    case col::Cod_MA_PF:
+        if (!context_.domesticOperation()) {
+            bool cancel = false;
+            BeforeColUpdate(col::Cod_Vamal, QStringLiteral("X"), cancel);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void LinesGrid::vatPercentStep() {
+    lines::step([this] {
+        if (cellBlank(col::Proc_TVA))
+            return;
+        if (cellNumber(col::Proc_TVA) == 0)
+            write(col::Proc_TVA, percentValue(context_.vatPercentText()));
+    });
+}
+
+void LinesGrid::vatValueStep() {
+    lines::step([this] {
+        if (!context_.supplierVatChecked() || cellBlank(col::Proc_TVA))
+            return;
+        write(col::Valoare_TVA, cellNumber(col::Valoare_Valuta) * cellNumber(col::Proc_TVA) / 100);
+    });
+}
+
+void LinesGrid::supplementaryQuantity() {
+    lines::step([this] {
+        if (lines::truth(grid_.cellValue(col::HS_UM_Supl))) {
+            if (cellBlank(col::Cantitate_Supl))
+                write(col::Cantitate_Supl, grid_.cellValue(col::Cantitate));
+        } else {
+            lines::step([this] { write(col::UM_Supl, values::null()); });
+            write(col::Cantitate_Supl, values::null());
+        }
+    });
+}
+
+// Storing and deleting ------------------------------------------------------------------------------
+
+void LinesGrid::BeforeUpdate(bool& cancel) {
+    for (int c = col::Document_Numar; c <= col::Valoare_Valuta; ++c) {
+        const platform::grid::GridColumn& column = grid_.gridColumn(c);
+        const QString caption = column.caption.isEmpty() ? column.dataField : column.caption;
+        bool missing = true;
+        try {
+            missing = core::Is_Blank(grid_.cellValue(c), caption, true);
+        } catch (const std::exception&) {
+            core::Is_Blank(QVariant(), caption, true);
+        }
+        if (missing) {
+            cancel = true;
+            return;
+        }
+    }
+
+    lines::step([this] {
+        if (cellBlank(col::Tara_Origine))
+            write(col::Tara_Origine, context_.dispatchCountry());
+    });
+    for (int c : {int(col::HS_UM_Supl), int(col::Net_Unitar), int(col::PretUnitar_Valuta), int(col::Net)})
+        lines::step([this, c] {
+            if (cellBlank(c))
+                write(c, 0);
+        });
+
+    lines::step([this] {
+        const Decimal quantity = decimalOf(grid_.cellValue(col::Cantitate));
+        if (quantity.isZero())
+            return;
+        lines::step([&] {
+            write(col::PretUnitar_Valuta,
+                  (decimalOf(grid_.cellValue(col::Valoare_Valuta)) / quantity).toVariant());
+        });
+        lines::step(
+            [&] { write(col::Net_Unitar, (decimalOf(grid_.cellValue(col::Net)) / quantity).toVariant()); });
+    });
+
+    bool zero = true;
+    try {
+        zero = cellNumber(col::Cantitate) == 0;
+    } catch (const std::exception&) {
+    }
+    if (zero) {
+        dialogs::msgBox(QStringLiteral("Cantitatea trebuie sa fie diferita de zero "));
+        cancel = true;
+    }
+}
+
+void LinesGrid::BeforeDelete(bool& cancel) {
+    cancel = dialogs::msgBox(QStringLiteral("Stergeti inregistrarea ?"), dialogs::Buttons::YesNoCancel,
+                             dialogs::Icon::Question) != dialogs::Answer::Yes;
+}
+
+void LinesGrid::GotFocus() {
+    lines::step([this] {
+        if (context_.documentMode() != 2)
+            return;
+        const auto& rows = grid_.recordset();
+        if (rows && rows->recordCount() == 0)
+            context_.storeHeader();
+    });
+    lines::step([this] { Rebuild_Reception_Year(); });
+}
+
+} // namespace qo::purchases

@@ -23,15 +23,15 @@ namespace {
 // currency and transport, the right one the additional sums, the flags and the buttons; the remarks
 // take the bottom row under the first two columns.
 constexpr int RowStep = 360;
-constexpr int BoxHeight = 315;
+constexpr int BoxHeight = 330;
 constexpr int FirstRow = 120;
 constexpr int Width = 11940, Height = 4560;
 
-constexpr int LeftFrame = 60, LeftFrameWidth = 3780;
-constexpr int LeftLabel = 120, LeftLabelWidth = 1380, LeftBox = 1560, LeftBoxWidth = 2220;
+constexpr int LeftFrame = 60, LeftFrameWidth = 3540;
+constexpr int LeftLabel = 120, LeftLabelWidth = 1380, LeftBox = 1560, LeftBoxWidth = 1980;
 
-constexpr int MiddleFrame = 3900, MiddleFrameWidth = 4020;
-constexpr int MiddleLabel = 3960, MiddleLabelWidth = 1680, MiddleBox = 5700, MiddleBoxWidth = 2160;
+constexpr int MiddleFrame = 3660, MiddleFrameWidth = 4260;
+constexpr int MiddleLabel = 3720, MiddleLabelWidth = 1680, MiddleBox = 5460, MiddleBoxWidth = 2400;
 constexpr int ColumnsBottom = 3720;
 
 constexpr int RightFrame = 7980, RightFrameWidth = 3900;
@@ -128,20 +128,20 @@ void middleColumn(Builder& b) {
     full(1, "VAT ID Furnizor", "TXT_VAT_ID");
     // Two short codes on a row: the supplier's country and the dispatch country; currency and rate.
     b.caption(QStringLiteral("Tara Furn"), MiddleLabel, row(2), MiddleLabelWidth);
-    b.place("Combo_TaraFurnizor", MiddleBox, row(2), 660);
-    b.caption(QStringLiteral("Tara Exp"), MiddleBox + 720, row(2), 780);
-    b.place("Combo_TaraExp", MiddleBox + 1500, row(2), 660);
+    b.place("Combo_TaraFurnizor", MiddleBox, row(2), 780);
+    b.caption(QStringLiteral("Tara Exp"), MiddleBox + 840, row(2), 780);
+    b.place("Combo_TaraExp", MiddleBox + 1620, row(2), 780);
     b.caption(QStringLiteral("Moneda"), MiddleLabel, row(3), MiddleLabelWidth);
-    b.place("Combo_Moneda", MiddleBox, row(3), 720);
-    b.caption(QStringLiteral("Curs"), MiddleBox + 780, row(3), 480);
-    b.place("TXT_Curs", MiddleBox + 1260, row(3), 900);
+    b.place("Combo_Moneda", MiddleBox, row(3), 900);
+    b.caption(QStringLiteral("Curs"), MiddleBox + 960, row(3), 480);
+    b.place("TXT_Curs", MiddleBox + 1500, row(3), 900);
     full(4, "Mod transport", "Combo_ModTransport");
     full(5, "Doc. Transport Nr.", "TXT_DocTransport");
     full(6, "Transportator", "TXT_Transportator");
     full(7, "Auto Nr.", "TXT_AutoNr");
     b.caption(QStringLiteral("D.V. Numar / Data"), MiddleLabel, row(8), MiddleLabelWidth);
-    b.place("TXT_DVNumar", MiddleBox, row(8), 1050);
-    b.place("TXT_DVData", MiddleBox + 1110, row(8), 1050);
+    b.place("TXT_DVNumar", MiddleBox, row(8), 1170);
+    b.place("TXT_DVData", MiddleBox + 1230, row(8), 1170);
     full(9, "Op Contabila", "Combo_OP_Conta");
 }
 

@@ -6,8 +6,8 @@
 
 namespace qo::purchases {
 
-std::optional<Decimal> Return_Curs(platform::db::Connection& common, const QString& currency,
-                                   const QString& dateText) {
+std::optional<Decimal> lookUpRate(platform::db::Connection& common, const QString& currency,
+                                  const QString& dateText) {
     std::optional<Decimal> rate;
     try {
         platform::db::Command command(common, QStringLiteral("Return_Curs"),

@@ -14,8 +14,8 @@ namespace qo::purchases {
 // The rate of a currency on a date as the common database's Return_Curs gives it (the currency and the
 // date as typed). None when the call fails or gives no rate above 0: a document is never valued at a
 // rate of 0.
-std::optional<Decimal> Return_Curs(platform::db::Connection& common, const QString& currency,
-                                   const QString& dateText);
+std::optional<Decimal> lookUpRate(platform::db::Connection& common, const QString& currency,
+                                  const QString& dateText);
 
 // What the user reads when a currency has no rate on a date.
 QString missingRateMessage(const QString& currency, const QString& dateText);

@@ -284,7 +284,7 @@ void PurchaseHeader::fetchRate(bool announce) {
         return;
     std::optional<Decimal> rate;
     if (const auto& common = core::shared().Common_Connection)
-        rate = Return_Curs(*common, currency, date);
+        rate = lookUpRate(*common, currency, date);
     QWidget* rateBox = box("TXT_Curs");
     // A rate already in the box is never replaced.
     if (!core::Is_Blank(textOf(rateBox)))

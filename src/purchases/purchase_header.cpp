@@ -1,17 +1,27 @@
 #include "purchases/purchase_header.h"
 
+#include "core/shared_state.h"
+#include "core/value_tests.h"
 #include "platform/binding/binder.h"
+#include "platform/core/error.h"
 #include "platform/db/recordset.h"
+#include "platform/dialogs/dialog_service.h"
 #include "platform/forms/control_values.h"
 #include "platform/forms/form.h"
 #include "platform/grid/multi_column_combo.h"
+#include "platform/numbers/number_format.h"
+#include "purchases/exchange_rate.h"
+#include "purchases/purchase_header_layout.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 namespace qo::purchases {
+
+using platform::grid::MultiColumnCombo;
+namespace dialogs = platform::dialogs;
 
 namespace {
 
@@ -70,18 +80,38 @@ const char* const MandatoryOrder[] = {
     "Combo_CondLivrare",   "Combo_ModTransport",  "Combo_TaraFurnizor", "Combo_TaraExp",
 };
 
+// The one-line boxes whose whole text is selected when they take the focus and where Enter moves on.
+const char* const EditBoxes[] = {
+    "TXT_DocumentNumar", "TXT_DocumentData", "TXT_ReceptieNumar", "TXT_ReceptieData", "TXT_CondLivrareLoc",
+    "TXT_Curs",          "TXT_DocTransport", "TXT_Transportator", "TXT_AutoNr",       "TXT_DVNumar",
+    "TXT_DVData",        "TXT_DescSuma_1",   "TXT_DescSuma_2",    "TXT_DescSuma_3",   "TXT_Suma_1",
+    "TXT_Suma_2",        "TXT_Suma_3",       "TXT_ProcTVA",
+};
+
 QWidget* makeControl(Kind kind, QWidget* parent) {
     switch (kind) {
     case Kind::Text:
         return new QLineEdit(parent);
     case Kind::Combo:
-        return new platform::grid::MultiColumnCombo(parent);
-    case Kind::MultiLine:
-        return new QPlainTextEdit(parent);
+        return new MultiColumnCombo(parent);
+    case Kind::MultiLine: {
+        auto* box = new QPlainTextEdit(parent);
+        box->setTabChangesFocus(true); // Enter starts a new line; Tab goes on
+        return box;
+    }
     case Kind::Check:
         return new QCheckBox(parent);
     }
     return nullptr;
+}
+
+// One step of a check run when a control is left: a step that fails is skipped silently.
+void quietly(const std::function<void()>& step) {
+    guarded(step, [](const ErrorInfo&) {});
+}
+
+QString textOf(const QWidget* control) {
+    return platform::forms::controlValue(control).toString();
 }
 
 } // namespace
@@ -89,26 +119,98 @@ QWidget* makeControl(Kind kind, QWidget* parent) {
 PurchaseHeader::PurchaseHeader(platform::forms::Form& form, QWidget* area, HeaderHooks hooks)
     : QObject(area), form_(form), hooks_(std::move(hooks)),
       binder_(std::make_unique<platform::binding::Binder>()) {
-    auto* layout = new QVBoxLayout(area);
     int index = 0;
+    QWidget* previous = nullptr;
     for (const HeaderControl& c : Controls) {
         QWidget* w = makeControl(c.kind, area);
         w->setObjectName(QLatin1String(c.name));
         platform::forms::setTag(w, c.mandatory ? QStringLiteral("1")
                                                : (c.kind == Kind::Combo ? QStringLiteral("0") : QString()));
-        layout->addWidget(w);
-        (index++ < ControlsBeforeGrid ? beforeGrid_ : afterButtons_) << w;
+        const bool beforeGrid = index++ < ControlsBeforeGrid;
+        (beforeGrid ? beforeGrid_ : afterButtons_) << w;
+        // Tab order within each run of controls; the window links the runs through the grid and buttons.
+        if (previous && (beforeGrid || afterButtons_.size() > 1))
+            QWidget::setTabOrder(previous, w);
+        previous = w;
     }
-    buttonArea_ = new QWidget(area);
-    layout->addWidget(buttonArea_);
+    buttonArea_ = header_layout::layOut(area);
+    hookKeys();
+    hookValidators();
 }
 
 PurchaseHeader::~PurchaseHeader() = default;
 
+QSize PurchaseHeader::sizeTwips() {
+    return header_layout::sizeTwips();
+}
+
+MultiColumnCombo* PurchaseHeader::combo(const char* name) const {
+    return qobject_cast<MultiColumnCombo*>(box(name));
+}
+
+QWidget* PurchaseHeader::box(const char* name) const {
+    const QString wanted = QLatin1String(name);
+    for (const QList<QWidget*>* run : {&beforeGrid_, &afterButtons_})
+        for (QWidget* w : *run)
+            if (w->objectName() == wanted)
+                return w;
+    return nullptr;
+}
+
+void PurchaseHeader::hookKeys() {
+    for (const char* name : EditBoxes) {
+        form_.setEnterAsTab(box(name));
+        form_.setSelectAllOnFocus(box(name));
+    }
+    form_.setEnterAsTab(box("TXT_VAT_ID"));
+    for (const HeaderControl& c : Controls)
+        if (c.kind == Kind::Combo)
+            form_.setEnterAsTab(box(c.name));
+}
+
+void PurchaseHeader::hookValidators() {
+    // Every combo keeps the focus while it holds a typed code that is not in its list; the supplier,
+    // the currency and the operation kind then run their own checks.
+    for (const HeaderControl& c : Controls) {
+        if (c.kind != Kind::Combo)
+            continue;
+        MultiColumnCombo* list = combo(c.name);
+        std::function<void()> left;
+        const QLatin1String name(c.name);
+        if (name == QLatin1String("Combo_Furnizor"))
+            left = [this] { supplierLeft(); };
+        else if (name == QLatin1String("Combo_Moneda"))
+            left = [this] { fetchRate(false); };
+        else if (name == QLatin1String("Combo_TipOperatiune"))
+            left = [this] { operationKindLeft(); };
+        form_.setValidator(list, [list, left](bool& cancel) {
+            if (!list->acceptsLeaving()) {
+                cancel = true;
+                return;
+            }
+            // A code typed in other letters becomes the list's own spelling of it.
+            if (list->changedSinceShown() && list->currentRow() >= 0) {
+                const QString code = list->column(list->boundColumn()).toString();
+                if (code != list->text())
+                    quietly([&] { list->setText(code); });
+            }
+            if (left)
+                left();
+        });
+    }
+    form_.setValidator(box("TXT_ReceptieData"), [this](bool&) { fetchRate(true); });
+    for (const char* name : {"TXT_Suma_1", "TXT_Suma_2", "TXT_Suma_3"})
+        form_.setValidator(box(name), [this](bool&) {
+            if (hooks_.sumsValidated)
+                quietly(hooks_.sumsValidated);
+        });
+}
+
 void PurchaseHeader::Bind_Header_Fields(const std::shared_ptr<platform::db::Recordset>& header) {
     binder_->setRecordset(header);
     for (const HeaderControl& c : Controls)
-        binder_->bind(form_.findControl(QLatin1String(c.name)), QLatin1String(c.column));
+        binder_->bind(box(c.name), QLatin1String(c.column));
+    fillLookups();
 }
 
 platform::binding::Binder& PurchaseHeader::binder() const {
@@ -126,12 +228,83 @@ QList<QWidget*> PurchaseHeader::controlsAfterButtons() const {
 QList<QWidget*> PurchaseHeader::mandatoryControls() const {
     QList<QWidget*> controls;
     for (const char* name : MandatoryOrder)
-        controls << form_.findControl(QLatin1String(name));
+        controls << box(name);
     return controls;
 }
 
 QWidget* PurchaseHeader::buttonArea() const {
     return buttonArea_;
+}
+
+void PurchaseHeader::setHeaderValue(const char* field, const QVariant& value) {
+    const auto& header = binder_->recordset();
+    if (!header || header->bof() || header->eof() || !header->isUpdatable())
+        return;
+    header->setValue(header->fieldIndex(QLatin1String(field)), value);
+}
+
+void PurchaseHeader::supplierLeft() {
+    MultiColumnCombo* supplier = combo("Combo_Furnizor");
+    if (!binder_->changedSinceShown(supplier) && !supplier->changedSinceShown())
+        return;
+    // A code that is in no row of the list changes nothing.
+    if (supplier->currentRow() < 0)
+        return;
+    const QString domestic = QStringLiteral("RO");
+    const struct {
+        const char* combo;
+        const char* field;
+        int column;
+    } countries[] = {{"Combo_TaraFurnizor", "Tara_Furnizor", 2}, {"Combo_TaraExp", "Tara_Expeditie", 3}};
+    for (const auto& c : countries) {
+        const QString code = core::Value_Or_Default(supplier->column(c.column), domestic).toString();
+        quietly([&] { combo(c.combo)->setText(code); });
+        quietly([&] { setHeaderValue(c.field, code); });
+    }
+    // The VAT number as the supplier has it: none empties the field.
+    const QVariant vat = supplier->column(4);
+    quietly([&] { platform::forms::setControlValue(box("TXT_VAT_ID"), vat); });
+    quietly([&] { setHeaderValue("VAT_No_Vanzator", vat); });
+}
+
+void PurchaseHeader::operationKindLeft() {
+    MultiColumnCombo* kind = combo("Combo_TipOperatiune");
+    if (!binder_->changedSinceShown(kind) && !kind->changedSinceShown())
+        return;
+    // Only the two letters "RO", in capitals, make an operation domestic.
+    const bool domestic = kind->text().startsWith(QLatin1String("RO"));
+    if (hooks_.operationKindValidated)
+        quietly([&] { hooks_.operationKindValidated(domestic); });
+}
+
+void PurchaseHeader::fetchRate(bool announce) {
+    const QString date = textOf(box("TXT_ReceptieData"));
+    const QString currency = combo("Combo_Moneda")->text();
+    if (core::Is_Blank(date) || core::Is_Blank(currency))
+        return;
+    std::optional<Decimal> rate;
+    if (const auto& common = core::shared().Common_Connection)
+        rate = lookUpRate(*common, currency, date);
+    QWidget* rateBox = box("TXT_Curs");
+    // A rate already in the box is never replaced.
+    if (!core::Is_Blank(textOf(rateBox)))
+        return;
+    if (!rate) {
+        // The box stays empty rather than valuing the document at 0. The reception date tells it each
+        // time; the currency only when the user was not just told for the same currency and date.
+        const QString asked = currency.toUpper() + QLatin1Char('\n') + date;
+        if (announce || asked != lastMissingRate_)
+            dialogs::msgBox(missingRateMessage(currency, date), dialogs::Buttons::Ok,
+                            dialogs::Icon::Exclamation);
+        lastMissingRate_ = asked;
+        return;
+    }
+    lastMissingRate_.clear();
+    if (announce)
+        dialogs::msgBox(QStringLiteral("Se va actualiza cursul de schimb"));
+    quietly([&] {
+        platform::forms::setControlValue(rateBox, platform::numbers::vbStr(rate->toVariant(), QLocale()));
+    });
 }
 
 } // namespace qo::purchases

@@ -1,0 +1,34 @@
+#include "purchases/exchange_rate.h"
+
+#include "platform/core/error.h"
+#include "platform/db/command.h"
+#include "platform/db/connection.h"
+
+namespace qo::purchases {
+
+std::optional<Decimal> lookUpRate(platform::db::Connection& common, const QString& currency,
+                                  const QString& dateText) {
+    std::optional<Decimal> rate;
+    try {
+        platform::db::Command command(common, QStringLiteral("Return_Curs"),
+                                      platform::db::CommandKind::StoredProcedure);
+        command.refreshParameters();
+        command.setValue(1, currency);
+        command.setValue(2, dateText);
+        command.setValue(3, 0);
+        command.execute();
+        rate = Decimal::fromVariant(command.value(3));
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    if (rate && *rate > Decimal())
+        return rate;
+    return std::nullopt;
+}
+
+QString missingRateMessage(const QString& currency, const QString& dateText) {
+    return QStringLiteral("Nu exista curs de schimb pentru ") + currency + QStringLiteral(" la data ") +
+           dateText;
+}
+
+} // namespace qo::purchases

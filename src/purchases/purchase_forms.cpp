@@ -1,7 +1,13 @@
 #include "purchases/purchase_forms.h"
 
+#include "purchases/frm_calculeazavaluta.h"
+#include "purchases/frm_redistribuire.h"
+
 namespace qo::purchases {
 
-void registerPurchaseForms() {}
+void registerPurchaseForms() {
+    registerNetMassDialog();
+    registerCostSpreadDialog();
+}
 
 } // namespace qo::purchases

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace qo::purchases {
 
@@ -58,6 +59,11 @@ QPushButton* commandButton(Form* form, const char* name, const QString& text, in
     setDialogFont(button);
     look::setColors(button, Green);
     look::place(button, 1560, top, 1575, 495);
+    // A push button shows its caption on one line: it widens around its designed centre to hold it.
+    const int needed = button->sizeHint().width();
+    if (needed > button->width())
+        button->setGeometry(button->x() - (needed - button->width()) / 2, button->y(), needed,
+                            button->height());
     return button;
 }
 
@@ -159,6 +165,9 @@ void Frm_CalculeazaValuta::onActivate() {
 
 void Frm_CalculeazaValuta::fillCurrencies() {
     const core::SharedState& s = core::shared();
+    // A new list leaves the currency as it stands, even where the list would pick its first row.
+    const QString kept = TxtMonedaAdaugat->text();
+    const auto keep = qScopeGuard([&] { TxtMonedaAdaugat->setText(kept); });
     TxtMonedaAdaugat->setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
     TxtMonedaAdaugat->setHighlightColors(quint32(s.Highlight_Row_Back_Color),
                                          quint32(s.Highlight_Row_Fore_Color));

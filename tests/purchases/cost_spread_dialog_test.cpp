@@ -182,6 +182,9 @@ TEST_F(CostSpreadDialog, FollowsTheRegistersCurrentRowAtActivationAndAtTheClick)
     auto* r = openRegister(PurchaseRegister, purchaseRow(QStringLiteral("A-1")));
     auto* d = open(r);
     EXPECT_EQ(boxes(d), (QStringList{QString(), QString(), QString()}));
+    // Coming back on the same row: still nothing stored, nothing shown.
+    reactivate(r);
+    EXPECT_EQ(boxes(d), (QStringList{QString(), QString(), QString()}));
 
     r->row = purchaseRow(QStringLiteral("B-2"), QStringLiteral("DAP"));
     reactivate(r);

@@ -12,6 +12,7 @@
 #include "platform/forms/run_guard.h"
 #include "platform/grid/grid.h"
 #include "purchases/frm_intrari.h"
+#include "purchases/frm_redistribuire.h"
 #include "purchases/lines_grid_format.h"
 #include "purchases/purchase_document.h"
 #include "purchases/purchase_header.h"
@@ -90,16 +91,7 @@ void Frm_INTRARI::rekeyDocument() {
 void Frm_INTRARI::redistributeNet() {
     if (refusedInViewMode())
         return;
-    quietly([this] {
-        platform::forms::Form* dialog = registry().load(QStringLiteral("Frm_Redistribuire"));
-        if (!dialog)
-            return;
-        if (QWidget* out = dialog->findControl(QStringLiteral("CMD_Redistribuie_OUT")))
-            out->setVisible(false);
-        if (QWidget* in = dialog->findControl(QStringLiteral("CMD_Redistribuie_IN")))
-            in->setVisible(true);
-        registry().showModal(dialog, this);
-    });
+    quietly([this] { openNetMassDialog(*this, true); });
     platform::forms::yieldOnce();
     if (Document_Recordset) {
         quietly([this] { Document_Recordset->parent()->commitPending(); });

@@ -1,19 +1,21 @@
 #include "purchases/purchase_forms.h"
 
 #include "platform/forms/stub_form.h"
+#include "purchases/frm_calculeazavaluta.h"
 #include "purchases/frm_intrari.h"
 #include "purchases/frm_intrari_taxare.h"
 #include "purchases/frm_lista_intrari.h"
-#include "purchases/redistribution_stand_in.h"
+#include "purchases/frm_redistribuire.h"
 #include "purchases/register_commands.h"
 
 namespace qo::purchases {
 
 void registerPurchaseForms() {
-    registerTaxationForm();
     registerPurchaseRegister();
     registerPurchaseEditor();
-    registerRedistributionStandIn();
+    registerTaxationForm();
+    registerNetMassDialog();
+    registerCostSpreadDialog();
     // The report chooser comes with the reports; until then "Rapoarte" opens a stand-in.
     platform::forms::registerStubForm(QLatin1String(RegisterCommands::ReportChooserName));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/form.h"
+#include "purchases/register_commands.h"
 
 #include <QPointer>
 #include <optional>
@@ -23,7 +24,7 @@ struct RegisterRow;
 // while it is open the user may move in the register, and the dialog follows the register's current row
 // at every activation (its captions and the stored amount) and at the click. It closes itself after a
 // successful run.
-class Frm_CalculeazaValuta : public platform::forms::Form {
+class Frm_CalculeazaValuta : public platform::forms::Form, public RegisterReadingDialog {
     Q_OBJECT
 public:
     static constexpr const char* Name = "Frm_CalculeazaValuta";
@@ -36,6 +37,7 @@ public:
     // The register the dialog works for (a window that gives its current row through RegisterCurrentRow);
     // its half decides which button shows.
     void setRegister(platform::forms::Form* registerWindow);
+    void readRegister(platform::forms::Form* registerWindow) override { setRegister(registerWindow); }
 
     // "Redistribuie Valori Achizitii" and "Redistribuie Valori Livrari".
     void redistribute();

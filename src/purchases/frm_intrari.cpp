@@ -80,6 +80,7 @@ void Frm_INTRARI::buildControls() {
     GridContinut = new Grid(this);
     GridContinut->setObjectName(QStringLiteral("GridContinut"));
     Lbl_Mesaj = look::label(this, "Lbl_Mesaj", QString());
+    lines_ = std::make_unique<LinesGrid>(*GridContinut, *this);
 
     auto button = [this](const char* name, const char* caption, std::function<void()> action) {
         auto* b = new ActionButton(QString::fromUtf8(caption), header_->buttonArea());
@@ -271,6 +272,26 @@ void Frm_INTRARI::Set_Footers(std::initializer_list<int> columns) {
 
 QString Frm_INTRARI::text(const char* control) const {
     return controlValue(QLatin1String(control)).toString();
+}
+
+QString Frm_INTRARI::vatPercentText() const {
+    return text("TXT_ProcTVA");
+}
+
+bool Frm_INTRARI::supplierVatChecked() const {
+    return controlValue(QStringLiteral("Check_TVA_Furnizor")).toInt() == 1;
+}
+
+QString Frm_INTRARI::dispatchCountry() const {
+    return text("Combo_TaraExp");
+}
+
+int Frm_INTRARI::documentMode() const {
+    return core::shared().Document_Mode;
+}
+
+std::shared_ptr<platform::db::Recordset> Frm_INTRARI::headerRecordset() const {
+    return Document_Recordset ? Document_Recordset->parent() : nullptr;
 }
 
 QString Frm_INTRARI::documentNumberText() const {

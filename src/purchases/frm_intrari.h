@@ -2,6 +2,7 @@
 
 #include "platform/forms/form.h"
 #include "purchases/document_sources.h"
+#include "purchases/lines_grid.h"
 
 #include <QStringList>
 #include <initializer_list>
@@ -28,7 +29,7 @@ class PurchaseHeader;
 // viewing (Document_Mode 0), changing (1) or adding (2). It opens the document that
 // Purchase_Document_Filter selects, stores it through its header/lines recordset and, when it closes
 // after a change or an add, has the server complete the document's values (Intrari_Calcul_Valori).
-class Frm_INTRARI : public platform::forms::Form, public OpenDocumentKey {
+class Frm_INTRARI : public platform::forms::Form, public OpenDocumentKey, public LinesContext {
     Q_OBJECT
 public:
     static constexpr const char* Name = "Frm_INTRARI";
@@ -62,14 +63,25 @@ public:
     // What the lines grid works with.
     platform::db::HeaderLines* document() const { return Document_Recordset.get(); }
     platform::grid::Grid* linesGrid() const { return GridContinut; }
-    QLabel* messageLabel() const { return Lbl_Mesaj; }
+    QLabel* messageLabel() const override { return Lbl_Mesaj; }
     PurchaseHeader& header() const { return *header_; }
-    bool domesticOperation() const { return Domestic_Operation; }
+    bool domesticOperation() const override { return Domestic_Operation; }
+    LinesGrid& lines() const { return *lines_; }
+
+    // What the lines grid reads of the header and asks of the window.
+    QString vatPercentText() const override;
+    bool supplierVatChecked() const override;
+    QString dispatchCountry() const override;
+    int documentMode() const override;
+    bool storeHeader() override { return saveDocument(); }
+    void setFooters() override { Set_Footers(); }
+    std::shared_ptr<platform::db::Recordset> headerRecordset() const override;
+    platform::forms::Form* ownerForm() const override { return const_cast<Frm_INTRARI*>(this); }
 
     // The document's key as the header boxes show it.
     QString documentNumberText() const override;
     QString documentDateText() const override;
-    QString receptionDateText() const override;
+    QString receptionDateText() const override; // also what the lines grid reads
     QString partnerCodeText() const override;
 
 private:
@@ -98,6 +110,8 @@ private:
     platform::forms::ActionButton* Cmd_Redistribuie_Net = nullptr;
 
     std::unique_ptr<platform::db::HeaderLines> Document_Recordset;
+    // The lines grid's typing, checks and look-ups; released before the grid.
+    std::unique_ptr<LinesGrid> lines_;
     bool Domestic_Operation = false;
     QStringList loadedValues_; // the header as an add opened it, to tell whether the user changed it
 };

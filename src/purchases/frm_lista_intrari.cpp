@@ -99,6 +99,15 @@ Frm_Lista_Intrari::Frm_Lista_Intrari() {
          QStringLiteral("CmdCautare"), QStringLiteral("CmdFilter"), QStringLiteral("CmdSortDoc")});
 
     ListaIntrari->events().headClick = [this](int col) { quietly([this, col] { sortOnColumn(col); }); };
+    commands_ = std::make_unique<RegisterCommands>(*this);
+    commands_->connectButtons(*this);
+}
+
+QString Frm_Lista_Intrari::columnCaption(const QString& field) const {
+    for (const RegisterColumn& c : registerColumns())
+        if (field.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(c.caption);
+    return field;
 }
 
 Frm_Lista_Intrari::~Frm_Lista_Intrari() {

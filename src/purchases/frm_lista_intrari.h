@@ -2,7 +2,7 @@
 
 #include "platform/db/recordset.h"
 #include "platform/forms/form.h"
-#include "purchases/document_sources.h"
+#include "purchases/register_commands.h"
 
 #include <memory>
 
@@ -23,7 +23,7 @@ namespace qo::purchases {
 // The purchase register: one row per purchase document of the company, read-only, with the heading
 // sort, the search and the filter on a chosen column, the spreadsheet copy and the remembered column
 // layout. The document commands act on its current row.
-class Frm_Lista_Intrari : public platform::forms::Form, public RegisterCurrentRow {
+class Frm_Lista_Intrari : public platform::forms::Form, public RegisterCommandsContext {
     Q_OBJECT
 public:
     static constexpr const char* Name = "Frm_Lista_Intrari";
@@ -36,13 +36,15 @@ public:
     void onUnload() override;
 
     // Reads the rows again with the same statement and puts the list back on the row at the same place.
-    void Refresh_Register();
+    void Refresh_Register() override;
 
     // The list's rows (null when the query failed) and the value of a field, or of a list column by
     // position, in the current row (Empty without one).
     const std::shared_ptr<platform::db::Recordset>& registerRows() const { return Register_Recordset; }
     QVariant currentValue(const QString& field) const;
-    QVariant currentColumnValue(int column) const;
+    QVariant currentColumnValue(int column) const override;
+    QString columnCaption(const QString& field) const override;
+    platform::forms::Form* registerWindow() override { return this; }
     platform::grid::Grid* list() const { return ListaIntrari; }
 
     // RegisterCurrentRow.
@@ -71,6 +73,8 @@ private:
     // criterion can be formed.
     std::optional<platform::db::Predicate> typedCriterion(bool forFilter);
 
+    // The eight document commands on the current row.
+    std::unique_ptr<RegisterCommands> commands_;
     platform::grid::Grid* ListaIntrari = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;

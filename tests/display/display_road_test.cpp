@@ -342,9 +342,6 @@ TEST_F(DisplayRoad, PurchaseEditor) {
         auto* editor = registry().load(QStringLiteral("Frm_INTRARI"));
         ASSERT_NE(editor, nullptr);
         registry().show(editor);
-        // Until the header is laid out as designed its controls stand in one column, taller than a screen.
-        if (editor->findControl(QStringLiteral("HeaderArea"))->layout())
-            GTEST_SKIP() << "the purchase header is not laid out yet";
         expectClean(editor, {QSize(), true});
         EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
         registry().unload(editor);

@@ -35,7 +35,7 @@ const QString KeyCondition = QStringLiteral(
     " WHERE Document_Numar = ? AND Document_Data = ? AND Document_Intern_Data = ? AND Cod_Furnizor = ?");
 
 // The editor window as the lines grid sees it.
-class FakeEditor : public purchases::LinesContext {
+class FakeLinesEditor : public purchases::LinesContext {
 public:
     QString receptionDate = QStringLiteral("05.03.2024");
     QString vatPercent = QStringLiteral("19");
@@ -48,7 +48,7 @@ public:
     std::shared_ptr<platform::db::Recordset> header;
     platform::forms::StatusLabel label;
 
-    FakeEditor() { label.setKeepHistory(true); }
+    FakeLinesEditor() { label.setKeepHistory(true); }
     QString receptionDateText() const override { return receptionDate; }
     QString vatPercentText() const override { return vatPercent; }
     bool supplierVatChecked() const override { return supplierVat; }
@@ -165,7 +165,7 @@ protected:
 
     const QVariantList documentKey{QStringLiteral("A-1"), QDate(2024, 3, 1), QDate(2024, 3, 5),
                                    QStringLiteral("LOR")};
-    FakeEditor editor;
+    FakeLinesEditor editor;
     std::unique_ptr<HeaderLines> document;
     std::unique_ptr<QWidget> host;
     Grid* grid = nullptr;

@@ -29,7 +29,7 @@ using platform::forms::Form;
 using platform::forms::registry;
 
 // The register as the commands see it: its rows read from Lista_Intrari, one of them current.
-class FakeRegister : public Form, public purchases::RegisterCommandsContext {
+class FakeCommandRegister : public Form, public purchases::RegisterCommandsContext {
 public:
     void onLoad() override {
         rows = core::shared().Company_Connection->query(QStringLiteral(
@@ -126,7 +126,7 @@ protected:
         purchases::registerPurchaseForms();
         for (const char* name : {"Frm_Meniu_Principal", Editor, Taxation, "Frm_Nomenclator"})
             platform::forms::registerStubForm(QLatin1String(name));
-        registry().registerForm<FakeRegister>(QStringLiteral("Frm_Lista_Intrari"));
+        registry().registerForm<FakeCommandRegister>(QStringLiteral("Frm_Lista_Intrari"));
         registry().registerForm<CostDialogStandIn>(QLatin1String(CostDialog));
     }
     void TearDown() override {
@@ -155,9 +155,9 @@ protected:
     }
 
     // Opens the register (after the documents are written) with that document current, or none.
-    FakeRegister& openRegister(const QString& number = {}, const QString& supplier = {}) {
+    FakeCommandRegister& openRegister(const QString& number = {}, const QString& supplier = {}) {
         registry().load(QStringLiteral("Frm_Meniu_Principal"));
-        register_ = registry().load<FakeRegister>(QStringLiteral("Frm_Lista_Intrari"));
+        register_ = registry().load<FakeCommandRegister>(QStringLiteral("Frm_Lista_Intrari"));
         if (!number.isEmpty()) {
             EXPECT_TRUE(register_->select(number, supplier)) << number.toStdString();
         }
@@ -182,7 +182,7 @@ protected:
 
     std::shared_ptr<platform::db::ProcedureRegistry> procedures =
         std::make_shared<platform::db::ProcedureRegistry>();
-    FakeRegister* register_ = nullptr;
+    FakeCommandRegister* register_ = nullptr;
     std::unique_ptr<purchases::RegisterCommands> commands;
 };
 

@@ -65,6 +65,8 @@ void Format_Lines_Grid(platform::grid::Grid& grid, int documentMode) {
     grid.setAlternatingRows(true);
     grid.setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
     grid.setFootersVisible(true);
+    // Two heading lines, so that the narrow Intrastat columns show their whole captions.
+    grid.setHeadingLines(2);
 
     // What stands now, kept across runs: the Intrastat columns' state and the footers.
     const bool formatted = grid.gridColumnCount() == line_column::Count;

@@ -1,6 +1,7 @@
 #include "app/form_catalogue.h"
 
 #include "core/startup.h"
+#include "exports/export_forms.h"
 #include "login/administration_forms.h"
 #include "login/login_forms.h"
 #include "login/menu_targets.h"
@@ -22,6 +23,8 @@ void registerForms() {
     qo::reference::registerReferenceForms();
     // The purchase documents: the register, the document editor and their dialogs.
     qo::purchases::registerPurchaseForms();
+    // The export invoices: the invoice editor and its dialogs.
+    qo::exports::registerExportForms();
 }
 
 } // namespace qo::app

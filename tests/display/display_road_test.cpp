@@ -6,6 +6,7 @@
 #include "core/settings_readers.h"
 #include "core/shared_state.h"
 #include "core/startup.h"
+#include "exports/export_forms.h"
 #include "login/administration_forms.h"
 #include "login/login_logic.h"
 #include "login/login_support.h"
@@ -52,6 +53,7 @@ protected:
         login::registerAdministrationForms();
         reference::registerReferenceForms();
         purchases::registerPurchaseForms();
+        exports::registerExportForms();
         // The screen the windows are shown on is the workstation's work area.
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         system().workArea = QRect(0, 0, ui::pixelsToTwips(area.width()), ui::pixelsToTwips(area.height()));

@@ -1,5 +1,7 @@
 #include "bench_database.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QDate>
 #include <QDir>
 
@@ -64,6 +66,31 @@ LinesDatabase::LinesDatabase() {
     sqlite3_finalize(st);
     exec(h, "COMMIT");
     sqlite3_close(h);
+}
+
+qint64 readAllRows(sqlite3_stmt* st, qint64& sum) {
+    const int columns = sqlite3_column_count(st);
+    qint64 rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER:
+                sum += sqlite3_column_int64(st, i);
+                break;
+            case SQLITE_FLOAT:
+                sum += qint64(sqlite3_column_double(st, i));
+                break;
+            case SQLITE_TEXT:
+                benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+                sum += sqlite3_column_bytes(st, i);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return rows;
 }
 
 } // namespace qo::bench

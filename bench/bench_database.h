@@ -4,6 +4,7 @@
 // of 100,000 document lines.
 #include <QString>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <sqlite3.h>
 
@@ -15,6 +16,10 @@ inline const char* const Select =
 
 // Runs a statement or aborts the benchmark with SQLite's message.
 void exec(sqlite3* h, const char* sql);
+
+// Steps a prepared statement through all its rows, reading every column as a program would (numbers
+// summed, texts touched), and returns how many rows it gave; the sum goes to `sum`.
+qint64 readAllRows(sqlite3_stmt* st, qint64& sum);
 
 // Database/Rizor_Udirorore.db in a temporary program folder (QUORENDO_HOME points at it).
 struct LinesDatabase {

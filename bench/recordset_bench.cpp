@@ -62,26 +62,8 @@ void BM_BareSqliteLoop(benchmark::State& state) {
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(h, Select, -1, &st, nullptr);
-        const int columns = sqlite3_column_count(st);
         qint64 sum = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < columns; ++i) {
-                switch (sqlite3_column_type(st, i)) {
-                case SQLITE_INTEGER:
-                    sum += sqlite3_column_int64(st, i);
-                    break;
-                case SQLITE_FLOAT:
-                    sum += qint64(sqlite3_column_double(st, i));
-                    break;
-                case SQLITE_TEXT:
-                    benchmark::DoNotOptimize(sqlite3_column_text(st, i));
-                    sum += sqlite3_column_bytes(st, i);
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
+        qo::bench::readAllRows(st, sum);
         sqlite3_finalize(st);
         benchmark::DoNotOptimize(sum);
     }

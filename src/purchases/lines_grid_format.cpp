@@ -14,7 +14,7 @@ constexpr auto Left = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr auto Right = Qt::AlignRight | Qt::AlignVCenter;
 constexpr auto Centre = Qt::AlignHCenter | Qt::AlignVCenter;
 
-struct ColumnSpec {
+struct ColumnDesign {
     const char* field;
     const char* caption; // nullptr: a hidden column, captioned with its field name
     int width;
@@ -25,7 +25,7 @@ struct ColumnSpec {
 };
 
 // The twenty line columns, in the lines query's order.
-const ColumnSpec Columns[line_column::Count] = {
+const ColumnDesign Columns[line_column::Count] = {
     {"Document_Numar", nullptr, 0, Left, "", false, false},
     {"Document_Data", nullptr, 0, Left, "", false, false},
     {"Document_Intern_Data", nullptr, 0, Left, "", false, false},
@@ -65,23 +65,25 @@ void Format_Lines_Grid(platform::grid::Grid& grid, int documentMode) {
     grid.setAlternatingRows(true);
     grid.setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
     grid.setFootersVisible(true);
+    // Two heading lines, so that the narrow Intrastat columns show their whole captions.
+    grid.setHeadingLines(2);
 
     // What stands now, kept across runs: the Intrastat columns' state and the footers.
     const bool formatted = grid.gridColumnCount() == line_column::Count;
     QList<GridColumn> columns;
     columns.reserve(line_column::Count);
     for (int col = 0; col < line_column::Count; ++col) {
-        const ColumnSpec& spec = Columns[col];
-        GridColumn c = GridColumn::forField(QLatin1String(spec.field));
-        if (spec.caption) {
-            c.caption = QString::fromUtf8(spec.caption);
-            c.widthTwips = spec.width;
-            c.alignment = spec.alignment;
-            c.numberFormat = QLatin1String(spec.format);
-            if (spec.blue)
+        const ColumnDesign& design = Columns[col];
+        GridColumn c = GridColumn::forField(QLatin1String(design.field));
+        if (design.caption) {
+            c.caption = QString::fromUtf8(design.caption);
+            c.widthTwips = design.width;
+            c.alignment = design.alignment;
+            c.numberFormat = QLatin1String(design.format);
+            if (design.blue)
                 c.captionColor = Blue;
             c.checkBox = col == line_column::HS_UM_Supl;
-            c.button = spec.button && editable;
+            c.button = design.button && editable;
         } else {
             c.widthTwips = 0;
             c.visible = false;

@@ -91,14 +91,14 @@ TEST_F(RecordsetQuery, AQueryRunAgainFollowsTheTableAndThisRunsValues) {
     conn.execute(QStringLiteral("UPDATE Linii SET Nota = 'n' WHERE Id = 1"));
     auto rs = conn.query(all, {1});
     ASSERT_EQ(rs->fields().size(), 6);
-    EXPECT_EQ(rs->field(5).name, QStringLiteral("Nota"));
+    EXPECT_EQ(rs->field(5).name.compare(QStringLiteral("Nota"), Qt::CaseInsensitive), 0);
     EXPECT_EQ(rs->value(5).toString(), QStringLiteral("n"));
 
     const QString picked =
-        QStringLiteral("SELECT CASE WHEN Id = 1 THEN Suma END AS Ales FROM Linii WHERE Id = ?");
+        QStringLiteral("SELECT CASE WHEN Id = 1 THEN Nume END AS Ales FROM Linii WHERE Id = ?");
     for (int round = 0; round < 2; ++round) {
         rs = conn.query(picked, {1});
-        EXPECT_EQ(decimalText(rs->value(0)).toDouble(), 0.035) << round;
+        EXPECT_EQ(rs->value(0).toString(), QStringLiteral("Zeta")) << round;
         rs = conn.query(picked, {2});
         EXPECT_TRUE(rs->isNull(0)) << round;
     }

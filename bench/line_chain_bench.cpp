@@ -199,8 +199,12 @@ struct ChainGrid {
         if (!grid.cellEditor())
             return false;
         QTest::keyClick(grid.cellEditor(), Qt::Key_Return);
-        return grid.setCellValue(col::Document_Pozitia, row + 1) && grid.setCellValue(col::Cantitate, 2) &&
-               grid.setCellValue(col::Valoare_Valuta, 24) && grid.commitRow();
+        const bool stored = grid.setCellValue(col::Document_Pozitia, row + 1) &&
+                            grid.setCellValue(col::Cantitate, 2) &&
+                            grid.setCellValue(col::Valoare_Valuta, 24) && grid.commitRow();
+        // The cell editors the grid closed go when the event loop next runs, as it does between keys.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return stored;
     }
 };
 

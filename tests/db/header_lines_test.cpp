@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace db = qo::platform::db;
 
@@ -75,6 +76,67 @@ TEST_F(HeaderLinesTest, TotalsFollowEveryLineInsertUpdateAndDelete) {
     doc->parent()->moveFirst();
     EXPECT_EQ(lines->recordCount(), 2);
     EXPECT_EQ(total(), QStringLiteral("12.20"));
+}
+
+// The totals are kept as running sums adjusted by each stored line; after every kind of change they must
+// equal the sum of the stored lines' values.
+TEST_F(HeaderLinesTest, RunningTotalsAgreeWithTheStoredLinesAfterEveryChange) {
+    auto lines = doc->child();
+    const auto expected = [&] {
+        std::optional<qo::Decimal> sum;
+        auto rows = conn.query(
+            QStringLiteral("SELECT Valoare FROM DocLinii WHERE Numar = 'A' AND Valoare IS NOT NULL"));
+        for (; !rows->eof(); rows->moveNext()) {
+            const auto d = qo::Decimal::fromVariant(rows->value(0));
+            sum = sum ? *sum + *d : *d;
+        }
+        return sum ? QVariant::fromValue(*sum) : QVariant();
+    };
+    const auto check = [&](const char* step) {
+        const QVariant want = expected();
+        const QVariant have = doc->parent()->value(QStringLiteral("Total_Valoare"));
+        if (want.isNull())
+            EXPECT_TRUE(have.isNull()) << step;
+        else
+            EXPECT_TRUE(have.value<qo::Decimal>() == want.value<qo::Decimal>())
+                << step << ": " << decimalText(have).toStdString();
+    };
+    for (int i = 0; i < 12; ++i) {
+        lines->addNew();
+        lines->setValue(QStringLiteral("Poz"), 10 + i);
+        lines->setValue(QStringLiteral("Valoare"), QString(QString::number(i) + QStringLiteral(",25")));
+        lines->update();
+        check("added");
+    }
+    lines->moveFirst();
+    for (int i = 0; !lines->eof(); ++i, lines->moveNext()) {
+        if (i % 3 == 0)
+            lines->setValue(QStringLiteral("Valoare"), QVariant());
+        else if (i % 3 == 1)
+            lines->setValue(QStringLiteral("Valoare"), lines->value(QStringLiteral("Valoare")));
+        else
+            lines->setValue(QStringLiteral("Valoare"), -i);
+        lines->update();
+        check("changed");
+    }
+    lines->moveFirst();
+    lines->setValue(QStringLiteral("Valoare"), 1000);
+    lines->cancelUpdate();
+    check("cancelled");
+    lines->setValue(QStringLiteral("Valoare"), QStringLiteral("7,5"));
+    lines->update();
+    check("a cleared line given a value again");
+    lines->moveLast();
+    lines->deleteRow();
+    check("deleted");
+    lines->requery();
+    check("read again");
+    while (lines->recordCount() > 0) {
+        lines->moveFirst();
+        lines->deleteRow();
+    }
+    check("every line deleted");
+    EXPECT_EQ(total(), QStringLiteral("Null"));
 }
 
 TEST_F(HeaderLinesTest, ANewDocumentStartsEmptyAndItsLinesTakeItsKey) {

@@ -81,3 +81,38 @@ TEST_F(RecordsetQuery, RequeryRunsAgainUnderTheSameSortAndFilter) {
     EXPECT_EQ(copy->recordCount(), 4);
     EXPECT_EQ(copy->value(QStringLiteral("Nume")).toString(), QStringLiteral("Zeta"));
 }
+
+// A query text is prepared once and its result columns described once per connection; running it again
+// must still follow a changed table and type columns without a declared type by this run's values.
+TEST_F(RecordsetQuery, AQueryRunAgainFollowsTheTableAndThisRunsValues) {
+    const QString all = QStringLiteral("SELECT * FROM Linii WHERE Id = ?");
+    EXPECT_EQ(conn.query(all, {1})->fields().size(), 5);
+    conn.execute(QStringLiteral("ALTER TABLE Linii ADD COLUMN Nota VARCHAR(10)"));
+    conn.execute(QStringLiteral("UPDATE Linii SET Nota = 'n' WHERE Id = 1"));
+    auto rs = conn.query(all, {1});
+    ASSERT_EQ(rs->fields().size(), 6);
+    EXPECT_EQ(rs->field(5).name.compare(QStringLiteral("Nota"), Qt::CaseInsensitive), 0);
+    EXPECT_EQ(rs->value(5).toString(), QStringLiteral("n"));
+
+    const QString picked =
+        QStringLiteral("SELECT CASE WHEN Id = 1 THEN Nume END AS Ales FROM Linii WHERE Id = ?");
+    for (int round = 0; round < 2; ++round) {
+        rs = conn.query(picked, {1});
+        EXPECT_EQ(rs->value(0).toString(), QStringLiteral("Zeta")) << round;
+        rs = conn.query(picked, {2});
+        EXPECT_TRUE(rs->isNull(0)) << round;
+    }
+    if (!onPostgres()) {
+        // SQLite types an expression by its first value: a whole number here, a text there.
+        const QString either =
+            QStringLiteral("SELECT CASE WHEN Id = 1 THEN 7 ELSE 'x' END AS V FROM Linii WHERE Id = ?");
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(conn.query(either, {1})->value(0), QVariant(qint64(7))) << round;
+            EXPECT_EQ(conn.query(either, {2})->value(0), QVariant(QStringLiteral("x"))) << round;
+        }
+    }
+    // Closing the connection with its kept statements leaves it free to open again.
+    conn.close();
+    conn = open(QLatin1String(Company));
+    EXPECT_EQ(conn.query(all, {1})->fields().size(), 6);
+}

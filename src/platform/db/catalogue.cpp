@@ -33,6 +33,7 @@ bool catalogueExists(ConnectionImpl& c, bool common) {
 } // namespace
 
 void ColumnCatalogue::reset() {
+    ++generation_;
     loaded_ = false;
     objects_.clear();
 }

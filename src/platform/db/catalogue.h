@@ -23,6 +23,8 @@ public:
     QString objectName(const QString& object);
 
     void reset();
+    // Changes at each reset: what was derived from the catalogue before is stale when it differs.
+    quint64 generation() const { return generation_; }
 
 private:
     friend struct ConnectionImpl;
@@ -32,6 +34,7 @@ private:
 
     ConnectionImpl* owner_ = nullptr;
     bool loaded_ = false;
+    quint64 generation_ = 0;
     struct Object {
         QString name;
         QList<FieldInfo> columns;

@@ -35,6 +35,7 @@ void ConnectionImpl::checkOpen() const {
 }
 
 void ConnectionImpl::closeNow() {
+    lite::dropStatements(*this);
     open = false;
     lite = nullptr;
     depth = 0;

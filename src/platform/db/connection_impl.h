@@ -17,6 +17,14 @@ struct pg_conn;
 
 namespace qo::platform::db {
 
+// A result column as the driver describes it.
+struct DriverColumn {
+    QString label;
+    QString table;  // origin table ("" for expressions or unknown)
+    QString column; // origin column
+    FieldInfo type; // from the declared type or the value
+};
+
 struct ConnectionImpl {
     ConnectionDescriptor descriptor;
     ServerAddress address;
@@ -24,6 +32,19 @@ struct ConnectionImpl {
     QString qtName;
     QSqlDatabase db;
     sqlite3* lite = nullptr;
+    // SQLite statements run before, reset and kept by their text for the next call (at most this many).
+    static constexpr int LiteStatementsKept = 64;
+    QHash<QString, sqlite3_stmt*> liteStatements;
+    // The result columns of a query text as SQLite and the catalogue describe them, kept with the
+    // statements: the driver's description, and the fields resolved for each combination of value types
+    // of the columns that have no declared type (those are typed by their first value).
+    struct LiteShape {
+        quint64 generation = 0;
+        QList<DriverColumn> columns;
+        QList<int> undeclared;
+        QHash<QByteArray, QList<FieldInfo>> fields;
+    };
+    QHash<QString, LiteShape> liteShapes;
     bool open = false;
     bool readOnly = false;
     bool company = false;
@@ -46,14 +67,6 @@ struct ConnectionImpl {
     void closeNow();
 };
 
-// A result column as the driver describes it.
-struct DriverColumn {
-    QString label;
-    QString table;  // origin table ("" for expressions or unknown)
-    QString column; // origin column
-    FieldInfo type; // from the declared type or the value
-};
-
 // Field infos of a result: the catalogue first (by the objects the text names and the driver's
 // origin), then the driver's own description.
 QList<FieldInfo> resolveFields(ColumnCatalogue& catalogue, const QString& sql,
@@ -66,6 +79,8 @@ std::shared_ptr<Recordset> query(ConnectionImpl& c, const QString& sql, const QV
 qint64 execute(ConnectionImpl& c, const QString& sql, const QVariantList& params);
 QList<QVariantList> rows(ConnectionImpl& c, const QString& sql, const QVariantList& params);
 void executeScript(ConnectionImpl& c, const QString& script);
+// Finalizes the kept statements (before the connection closes).
+void dropStatements(ConnectionImpl& c);
 } // namespace lite
 
 // PostgreSQL side.

@@ -222,36 +222,100 @@ void HeaderLines::requery() {
     parent_->requery(); // its RowsReset event loads the lines again
 }
 
+std::optional<Decimal> HeaderLines::lineShare(qsizetype row, int field) const {
+    // Saved lines count; values being typed join the total once their line is updated.
+    const RowStore& store = child_->rows();
+    if (const RowStore::RowEdit* e = store.edit(row); e && e->isNew && !e->accepted)
+        return std::nullopt;
+    const QVariant v = store.acceptedValue(row, field);
+    if (values::isEmptyOrNull(v))
+        return std::nullopt;
+    return Decimal::fromVariant(v);
+}
+
+void HeaderLines::showTotals() {
+    const qsizetype position = parent_->absolutePosition() - 1;
+    for (const RunningTotal& total : running_)
+        if (total.field >= 0 && total.target >= 0)
+            parent_->setCalculated(position, total.target,
+                                   total.sum ? QVariant::fromValue(*total.sum)
+                                             : values::null(decimalMetaType()));
+}
+
 void HeaderLines::recomputeTotals() {
+    runningKnown_ = false;
     if (totals_.isEmpty() || parent_->bof() || parent_->eof())
         return;
     const qsizetype position = parent_->absolutePosition() - 1;
-    const RowStore& store = child_->rows();
+    running_.assign(std::size_t(totals_.size()), RunningTotal());
     busy_ = true;
     try {
-        for (const auto& [name, childField] : totals_) {
-            const int field = child_->fieldIndex(childField);
-            const int target = parent_->fieldIndex(name);
-            if (field < 0 || target < 0)
+        for (qsizetype t = 0; t < totals_.size(); ++t) {
+            RunningTotal& total = running_[std::size_t(t)];
+            total.field = child_->fieldIndex(totals_[t].second);
+            total.target = parent_->fieldIndex(totals_[t].first);
+            if (total.field < 0 || total.target < 0)
                 continue;
-            // Saved lines count; values being typed join the total once their line is updated.
-            std::optional<Decimal> sum;
+            total.shares.resize(std::size_t(child_->rows().rowCount()));
             for (qsizetype p = 0; p < child_->recordCount(); ++p) {
                 const qsizetype row = child_->rowAt(p).ordinal();
-                if (const RowStore::RowEdit* e = store.edit(row); e && e->isNew && !e->accepted)
+                const auto d = lineShare(row, total.field);
+                if (!d)
                     continue;
-                const QVariant v = store.acceptedValue(row, field);
-                if (values::isEmptyOrNull(v))
-                    continue;
-                const auto d = Decimal::fromVariant(v);
-                if (d)
-                    sum = sum ? *sum + *d : *d;
+                total.sum = total.sum ? *total.sum + *d : *d;
+                ++total.counted;
+                total.shares[std::size_t(row)] = d;
             }
-            parent_->setCalculated(position, target,
-                                   sum ? QVariant::fromValue(*sum) : values::null(decimalMetaType()));
+            parent_->setCalculated(position, total.target,
+                                   total.sum ? QVariant::fromValue(*total.sum)
+                                             : values::null(decimalMetaType()));
         }
+        runningKnown_ = true;
     } catch (const Error&) {
         // an overflowing sum leaves the total as it was
+    }
+    busy_ = false;
+}
+
+void HeaderLines::adjustTotals(qsizetype position) {
+    if (totals_.isEmpty() || parent_->bof() || parent_->eof())
+        return;
+    if (!runningKnown_ || position < 0 || position >= child_->recordCount()) {
+        recomputeTotals();
+        return;
+    }
+    const qsizetype row = child_->rowAt(position).ordinal();
+    busy_ = true;
+    try {
+        for (RunningTotal& total : running_) {
+            if (total.field < 0 || total.target < 0)
+                continue;
+            if (total.shares.size() <= std::size_t(row))
+                total.shares.resize(std::size_t(row) + 1);
+            std::optional<Decimal>& share = total.shares[std::size_t(row)];
+            const std::optional<Decimal> now = lineShare(row, total.field);
+            if (share == now)
+                continue;
+            std::optional<Decimal> sum = total.sum;
+            qsizetype counted = total.counted;
+            if (share) {
+                sum = *sum - *share;
+                --counted;
+            }
+            if (now) {
+                sum = sum ? *sum + *now : *now;
+                ++counted;
+            }
+            total.sum = counted > 0 ? sum : std::nullopt;
+            total.counted = counted;
+            share = now;
+        }
+        showTotals();
+    } catch (const Error&) {
+        // a sum out of range: the full recompute decides what the totals show
+        busy_ = false;
+        recomputeTotals();
+        return;
     }
     busy_ = false;
 }
@@ -290,7 +354,9 @@ void HeaderLines::onChild(RecordsetEvent event, qsizetype position) {
         Q_UNUSED(position);
         return;
     }
-    if (event != RecordsetEvent::PositionMoved)
+    if (event == RecordsetEvent::RowChanged)
+        adjustTotals(position);
+    else if (event != RecordsetEvent::PositionMoved)
         recomputeTotals();
 }
 

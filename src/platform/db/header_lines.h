@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/numbers/decimal.h"
 
 #include <QList>
 #include <QPair>
@@ -9,6 +10,8 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace qo::platform::db {
 
@@ -59,6 +62,10 @@ private:
     QVariantList parentKeys() const;
     void followParent(); // loads the lines of the parent's current row
     void recomputeTotals();
+    // Adjusts the totals by one line's change; a full recompute when the running sums are not known.
+    void adjustTotals(qsizetype position);
+    std::optional<Decimal> lineShare(qsizetype row, int field) const;
+    void showTotals();
     void onParent(RecordsetEvent event);
     void onChild(RecordsetEvent event, qsizetype position);
 
@@ -75,6 +82,17 @@ private:
     int parentListener_ = 0;
     int childListener_ = 0;
     bool busy_ = false; // guards against the events of its own changes
+
+    // Running totals of the shown lines: what each line (by ordinal) adds to each total, and the sums.
+    struct RunningTotal {
+        int field = -1;  // in the lines
+        int target = -1; // in the parent
+        std::vector<std::optional<Decimal>> shares;
+        std::optional<Decimal> sum;
+        qsizetype counted = 0; // lines adding a value
+    };
+    std::vector<RunningTotal> running_;
+    bool runningKnown_ = false;
 };
 
 } // namespace qo::platform::db

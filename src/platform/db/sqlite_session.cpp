@@ -22,25 +22,40 @@ namespace {
 
 const QString Source = QStringLiteral("SQLite");
 
-// A prepared statement, finalized when it goes out of scope.
+// A prepared statement of the connection. A statement run once is kept, reset, in the connection's
+// cache under its text and taken again by the next call with the same text (a look-up typed a thousand
+// times is parsed once); a text already in use while it runs again gets a statement of its own.
 class Statement {
 public:
-    Statement(ConnectionImpl& c, const QString& sql, bool oneStatement = true) : c_(c) {
-        const QByteArray text = sql.toUtf8();
-        const char* tail = nullptr;
-        if (sqlite3_prepare_v2(c.lite, text.constData(), int(text.size()), &stmt_, &tail) != SQLITE_OK)
-            raiseSqlite(c.lite, Source);
-        if (oneStatement && tail) {
-            for (const char* p = tail; *p; ++p)
-                if (!(*p == ';' || *p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
-                    refuse(QStringLiteral("Only one SQL statement may be run at a time."));
+    Statement(ConnectionImpl& c, const QString& sql) : c_(c), sql_(sql) {
+        if (sqlite3_stmt* kept = c.liteStatements.take(sql)) {
+            stmt_ = kept;
+        } else {
+            const QByteArray text = sql.toUtf8();
+            const char* tail = nullptr;
+            if (sqlite3_prepare_v2(c.lite, text.constData(), int(text.size()), &stmt_, &tail) != SQLITE_OK)
+                raiseSqlite(c.lite, Source);
+            if (tail) {
+                for (const char* p = tail; *p; ++p)
+                    if (!(*p == ';' || *p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+                        refuse(QStringLiteral("Only one SQL statement may be run at a time."));
+            }
+            if (!stmt_)
+                refuse(QStringLiteral("The SQL text holds no statement."));
         }
-        if (!stmt_)
-            refuse(QStringLiteral("The SQL text holds no statement."));
         if (c.userSql && !sqlite3_stmt_readonly(stmt_))
             refuse(QStringLiteral("Only queries that read may be run here."));
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    ~Statement() {
+        if (c_.liteStatements.contains(sql_) ||
+            c_.liteStatements.size() >= ConnectionImpl::LiteStatementsKept) {
+            sqlite3_finalize(stmt_);
+            return;
+        }
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        c_.liteStatements.insert(sql_, stmt_);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     operator sqlite3_stmt*() const { return stmt_; }
@@ -131,6 +146,7 @@ private:
     }
 
     ConnectionImpl& c_;
+    QString sql_;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -314,26 +330,61 @@ void open(ConnectionImpl& c) {
         runPragma(c, "PRAGMA query_only = ON");
 }
 
+namespace {
+
+// The fields of a result: the driver's description and the catalogue's, worked out once per query text
+// and kept while the catalogue stays the same.
+QList<FieldInfo> resultFields(ConnectionImpl& c, const QString& sql, sqlite3_stmt* st, bool haveRow) {
+    const int count = sqlite3_column_count(st);
+    if (c.liteShapes.size() >= ConnectionImpl::LiteStatementsKept * 4 && !c.liteShapes.contains(sql))
+        c.liteShapes.clear();
+    ConnectionImpl::LiteShape& shape = c.liteShapes[sql];
+    if (shape.generation != c.catalogue.generation() || shape.columns.size() != count) {
+        shape = ConnectionImpl::LiteShape();
+        shape.generation = c.catalogue.generation();
+        shape.columns.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            DriverColumn dc;
+            dc.label = QString::fromUtf8(sqlite3_column_name(st, i));
+            dc.table = QString::fromUtf8(sqlite3_column_table_name(st, i));
+            dc.column = QString::fromUtf8(sqlite3_column_origin_name(st, i));
+            if (const char* decl = sqlite3_column_decltype(st, i))
+                applyDeclaredType(QString::fromUtf8(decl), dc.type);
+            else
+                shape.undeclared.append(i);
+            shape.columns.append(dc);
+        }
+    }
+    QByteArray valueTypes;
+    for (const int i : std::as_const(shape.undeclared))
+        valueTypes.append(char(haveRow ? sqlite3_column_type(st, i) : SQLITE_NULL));
+    const auto known = shape.fields.constFind(valueTypes);
+    if (known != shape.fields.cend())
+        return *known;
+    QList<DriverColumn> columns = shape.columns;
+    for (const int i : std::as_const(shape.undeclared))
+        columns[i].type = typeOfValue(st, i, haveRow);
+    const QList<FieldInfo> fields = resolveFields(c.catalogue, sql, columns);
+    shape.fields.insert(valueTypes, fields);
+    return fields;
+}
+
+} // namespace
+
+void dropStatements(ConnectionImpl& c) {
+    for (sqlite3_stmt* st : std::as_const(c.liteStatements))
+        sqlite3_finalize(st);
+    c.liteStatements.clear();
+    c.liteShapes.clear();
+}
+
 std::shared_ptr<Recordset> query(ConnectionImpl& c, const QString& sql, const QVariantList& params) {
     TimeoutScope timeout(c);
     Statement st(c, sql);
     st.bind(params);
     int rc = st.step();
     const int count = sqlite3_column_count(st);
-    QList<DriverColumn> columns;
-    columns.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        DriverColumn dc;
-        dc.label = QString::fromUtf8(sqlite3_column_name(st, i));
-        dc.table = QString::fromUtf8(sqlite3_column_table_name(st, i));
-        dc.column = QString::fromUtf8(sqlite3_column_origin_name(st, i));
-        if (const char* decl = sqlite3_column_decltype(st, i))
-            applyDeclaredType(QString::fromUtf8(decl), dc.type);
-        else
-            dc.type = typeOfValue(st, i, rc == SQLITE_ROW);
-        columns.append(dc);
-    }
-    const QList<FieldInfo> fields = resolveFields(c.catalogue, sql, columns);
+    const QList<FieldInfo> fields = resultFields(c, sql, st, rc == SQLITE_ROW);
     std::vector<bool> isDate(std::size_t(count), false);
     for (int i = 0; i < count; ++i)
         isDate[std::size_t(i)] = fields[i].adoType == ado::Date;

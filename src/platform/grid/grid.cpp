@@ -19,7 +19,27 @@
 
 namespace qo::platform::grid {
 
+namespace {
+
+// The grid's headings and record selectors have the sizes the grid gives them: the headings as many
+// lines high as the grid shows (a longer caption is cut, not a taller heading), the record selectors a
+// fixed width. Qt's own header would measure every caption, or up to two hundred row headings, each time
+// its rows or sections change, which a grid taking one line after another paid on every line.
+class FixedHeader : public QHeaderView {
+public:
+    FixedHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {}
+    QSize sizeHint() const override {
+        if (orientation() == Qt::Vertical)
+            return QSize(minimumWidth(), length());
+        return QSize(length(), qMax(minimumHeight(), fontMetrics().height() + 8));
+    }
+};
+
+} // namespace
+
 Grid::Grid(QWidget* parent) : QTableView(parent) {
+    setHorizontalHeader(new FixedHeader(Qt::Horizontal, this));
+    setVerticalHeader(new FixedHeader(Qt::Vertical, this));
     model_ = new RecordsetModel(this);
     model_->setEditable([this](int row, int col) { return isCellEditable(row, col); });
     setModel(model_);

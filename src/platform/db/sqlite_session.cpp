@@ -47,14 +47,19 @@ public:
             refuse(QStringLiteral("Only queries that read may be run here."));
     }
     ~Statement() {
-        if (c_.liteStatements.contains(sql_) ||
-            c_.liteStatements.size() >= ConnectionImpl::LiteStatementsKept) {
+        auto& kept = c_.liteStatements;
+        if (!c_.lite || kept.contains(sql_)) {
             sqlite3_finalize(stmt_);
             return;
         }
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
-        c_.liteStatements.insert(sql_, stmt_);
+        // A full cache lets one statement go; those in steady use come back at their next run.
+        if (kept.size() >= ConnectionImpl::LiteStatementsKept) {
+            sqlite3_finalize(kept.begin().value());
+            kept.erase(kept.begin());
+        }
+        kept.insert(sql_, stmt_);
     }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;

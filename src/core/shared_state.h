@@ -107,6 +107,10 @@ struct SharedState {
     qo::platform::db::SqlFilter Period_Filter; // one month of the period views; empty for all
     // The purchase document a document window opens (its key), written by its opener before it loads.
     qo::platform::db::SqlFilter Purchase_Document_Filter;
+    // The export invoice an export invoice window opens (its key), written by its opener before it loads.
+    qo::platform::db::SqlFilter Export_Document_Filter;
+    QString New_Invoice_Number; // the number a new export invoice takes, from the chosen series
+    QString Invoice_Model_Name; // the invoice model a new export invoice is filled from ("" for none)
 
     // The look-up request: what a grid asks of the silent look-up and of the pick list, written by the
     // caller before each call. The statement's values are bound (Lookup_Params), never spliced in.

@@ -191,9 +191,9 @@ TEST_F(ExportEditor, ClosingStoresTheHeaderAndCompletesTheInvoice) {
     EXPECT_TRUE(registry().unload(editor));
     EXPECT_FALSE(flagOn());
     ASSERT_EQ(completions().size(), 1);
-    const QVariantList& p = completions().front();
+    const QVariantList p = completions().front();
     EXPECT_EQ(p.value(0).toString(), QStringLiteral("EXP1"));
-    EXPECT_EQ(p.value(1).toDate(), InvoiceDate);
+    EXPECT_EQ(p.value(1).toString(), QStringLiteral("05.02.2024"));
     EXPECT_EQ(p.value(2).toString(), QStringLiteral("1"));
     EXPECT_EQ(p.value(3).toString(), QStringLiteral("19"));
     EXPECT_EQ(p.value(4).toInt(), 1);
@@ -301,7 +301,6 @@ TEST_F(ExportEditor, SaveReportsValuesThatDoNotConvertAndConflictingChanges) {
                                     "Document_Numar = 'EXP1'")),
               QStringLiteral("Ana/alt post"));
     EXPECT_EQ(value(editor, "TXT_Nume"), QStringLiteral("Maria"));
-    dialogs().reply(Answer::Yes);
 }
 
 // Column 20 and the materials redistribution follow the calculation mode at each activation.
@@ -313,7 +312,7 @@ TEST_F(ExportEditor, ActivationShowsTheMaterialsColumnForTheLohnModes) {
     for (const auto& [mode, shown] : {std::pair{"1", false}, {"12", true}, {"2", true}, {"", false}}) {
         SCOPED_TRACE(mode);
         set(editor, "CMB_ModCalcul", QLatin1String(mode));
-        registry().activate(QLatin1String(Frm_Factura_Export::Name));
+        editor->onActivate();
         EXPECT_EQ(grid->gridColumn(col::Valoare_2).visible, shown);
         EXPECT_EQ(grid->gridColumn(col::Valoare_2).locked, !shown);
         EXPECT_EQ(grid->gridColumn(col::Valoare_2).caption, QStringLiteral("Valoare Materiale Lohn"));

@@ -95,7 +95,7 @@ void Frm_Factura_Export::buildControls() {
 
 void Frm_Factura_Export::placeControls() {
     // The tab strip holds a header page below its tabs; the buttons stand to its right, as wide as the
-    // widest caption needs; the lines grid and the message label fill the width below.
+    // widest caption needs; the lines grid and the message label go below.
     const QSize page =
         look::pixels(ExportHeader::pageSizeTwips().width(), ExportHeader::pageSizeTwips().height());
     const int margin = ui::twipsToPixels(Margin);
@@ -113,9 +113,10 @@ void Frm_Factura_Export::placeControls() {
         b->setGeometry(buttonLeft, top, buttonWidth, buttonHeight);
         top += buttonHeight + margin;
     }
-    const int width = std::max(ui::twipsToPixels(DesignWidth), buttonLeft + buttonWidth + margin);
+    // The grid keeps the designed width: the screen's extra room is added to it when the window loads.
+    const int width = ui::twipsToPixels(DesignWidth);
     const int height = ui::twipsToPixels(DesignHeight);
-    resize(width, height);
+    resize(std::max(width, buttonLeft + buttonWidth + margin), height);
     const int gridTop = TabStrip1->geometry().bottom() + 1 + margin;
     const int messageHeight = ui::twipsToPixels(MessageHeight);
     const int gridHeight = std::max(ui::twipsToPixels(1500), height - gridTop - 3 * margin - messageHeight);

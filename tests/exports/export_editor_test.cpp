@@ -166,6 +166,7 @@ TEST_F(ExportEditor, ViewModeReadsOnlyRefusesTheSaveAndClosesWithoutCompletion) 
     auto* number = editor->control<QLineEdit>(QStringLiteral("TXT_DocumentNumar"));
     ASSERT_NE(number, nullptr);
     EXPECT_TRUE(number->isReadOnly());
+    set(editor, "TXT_Nume", QStringLiteral("typed"));
     dialogs().clear();
     EXPECT_FALSE(editor->saveDocument());
     EXPECT_EQ(dialogs().lines(), QStringList{QStringLiteral("MESAJ | Doar Vizualizare")});
@@ -177,6 +178,9 @@ TEST_F(ExportEditor, ViewModeReadsOnlyRefusesTheSaveAndClosesWithoutCompletion) 
     EXPECT_TRUE(completions().isEmpty());
     EXPECT_TRUE(QFile::exists(layout));
     EXPECT_TRUE(core::shared().Export_Document_Filter.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COALESCE(Nume, 'null') FROM Factura_Export_Antet WHERE "
+                                    "Document_Numar = 'EXP1'")),
+              QStringLiteral("null"));
 }
 
 // Closing a changed invoice stores the header and has the server complete it with the mode shown, "1"
@@ -202,6 +206,35 @@ TEST_F(ExportEditor, ClosingStoresTheHeaderAndCompletesTheInvoice) {
     EXPECT_TRUE(core::shared().Register_Sql.isEmpty());
     EXPECT_TRUE(core::shared().Export_Document_Filter.isEmpty());
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+}
+
+// The lines trigger is quiet on the editor's connection while the editor is open, and only there.
+TEST_F(ExportEditor, OpenEditorSilencesTheLinesTriggerOnItsOwnConnectionOnly) {
+    platform::db::Connection other = open(QLatin1String(Company));
+    const auto lei = [this](int position) {
+        return scalar(QStringLiteral("SELECT Valoare_Lei FROM Factura_Export_Continut WHERE Document_Numar = "
+                                     "'EXP1' AND Pozitia = ?"),
+                      {position})
+            .toDouble();
+    };
+    const auto setValue = [](platform::db::Connection& c, int position, int value) {
+        c.execute(
+            QStringLiteral("UPDATE Factura_Export_Continut SET Valoare = ? WHERE Document_Numar = 'EXP1' "
+                           "AND Pozitia = ?"),
+            {value, position});
+    };
+    ASSERT_DOUBLE_EQ(lei(1), 500.20); // 100,5 at 4,9771
+    Frm_Factura_Export* editor = openEditor(1);
+    ASSERT_NE(editor, nullptr);
+    setValue(company(), 1, 200);
+    EXPECT_DOUBLE_EQ(lei(1), 500.20);
+    setValue(other, 2, 60);
+    EXPECT_DOUBLE_EQ(lei(2), 298.63);
+    ASSERT_TRUE(registry().unload(editor));
+    setValue(company(), 1, 300);
+    EXPECT_DOUBLE_EQ(lei(1), 1493.13);
+    setValue(other, 2, 10);
+    EXPECT_DOUBLE_EQ(lei(2), 49.77);
 }
 
 TEST_F(ExportEditor, AFailingCompletionIsReportedAndTheWindowCloses) {

@@ -28,9 +28,6 @@ inline constexpr const char* Total_Net = "Total_Net";
 inline constexpr const char* Total_Cantitate = "Total_Cantitate";
 inline constexpr const char* Total_Valoare_2 = "Total_Valoare_2";
 
-// The connection flag that keeps the lines trigger Update_Fact_Exp quiet on one connection.
-inline constexpr const char* Suppress_Update_Fact_Exp = "suppress_update_fact_exp";
-
 // Grid columns of an invoice's lines, in the order the editor's lines query selects them.
 namespace export_column {
 enum : int {

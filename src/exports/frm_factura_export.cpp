@@ -18,6 +18,7 @@
 #include "platform/grid/grid.h"
 #include "platform/ui/twips.h"
 #include "purchases/purchase_document.h"
+#include "server/export_procedures.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -189,7 +190,7 @@ void Frm_Factura_Export::setTriggerQuiet(bool quiet) {
         const auto& connection = core::shared().Company_Connection;
         if (!connection || triggerQuiet_ == quiet)
             return;
-        connection->setFlag(QLatin1String(Suppress_Update_Fact_Exp), quiet);
+        connection->setFlag(QLatin1String(server::SuppressLineTriggerFlag), quiet);
         triggerQuiet_ = quiet;
     });
 }

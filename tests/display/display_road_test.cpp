@@ -21,6 +21,7 @@
 #include "purchases/purchase_forms.h"
 #include "reference/frm_fel_op_conta.h"
 #include "reference/reference_forms.h"
+#include "server/export_procedures.h"
 #include "server/purchase_procedures.h"
 #include "support/window_audit.h"
 
@@ -356,6 +357,7 @@ TEST_F(DisplayRoad, ExportInvoiceEditor) {
     createDatabases();
     core::Write_Default_Settings();
     core::Read_Color_Settings();
+    server::registerExportProcedures();
     auto& s = core::shared();
     s.Common_Connection =
         std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));

@@ -7,6 +7,7 @@
 #include "platform/db/header_lines.h"
 #include "platform/forms/tab_pages.h"
 #include "platform/grid/grid.h"
+#include "server/export_procedures.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -28,7 +29,7 @@ protected:
     static QString value(Frm_Factura_Export* editor, const char* control) {
         return editor->controlValue(QLatin1String(control)).toString();
     }
-    bool flagOn() const { return company().flag(QLatin1String(exports::Suppress_Update_Fact_Exp)); }
+    bool flagOn() const { return company().flag(QLatin1String(server::SuppressLineTriggerFlag)); }
 };
 
 TEST_F(ExportEditor, OpensTheInvoiceWithItsLinesOnFiveTabs) {

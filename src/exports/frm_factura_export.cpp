@@ -133,7 +133,7 @@ void Frm_Factura_Export::onLoad() {
     if (mode == 0)
         setWindowTitle(windowTitle() + QStringLiteral(" - ") + QStringLiteral("DOAR VIZUALIZARE"));
     quietly([this] { openDocument(); });
-    if (mode == 2)
+    if (mode == 2 && Document_Recordset)
         quietly([this] { Fill_New_Invoice_Defaults(*Document_Recordset->parent()); });
     quietly(
         [this] { GridFactCon->setRecordset(Document_Recordset ? Document_Recordset->child() : nullptr); });
@@ -143,7 +143,7 @@ void Frm_Factura_Export::onLoad() {
     quietly([this] { header_->Bind_Header_Fields(*binder_); });
     header_->setReadOnly(mode == 0);
     quietly([this] { header_->Resize_To_Screen(); });
-    if (mode == 2)
+    if (mode == 2 && Document_Recordset)
         quietly([this] { Apply_Invoice_Model(this, *Document_Recordset->parent()); });
     TabStrip1->setCurrentIndex(0);
     quietly([this] {

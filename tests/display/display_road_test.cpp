@@ -21,6 +21,7 @@
 #include "purchases/purchase_forms.h"
 #include "reference/frm_fel_op_conta.h"
 #include "reference/reference_forms.h"
+#include "server/export_procedures.h"
 #include "server/purchase_procedures.h"
 #include "support/window_audit.h"
 
@@ -347,6 +348,57 @@ TEST_F(DisplayRoad, PurchaseEditor) {
         expectClean(editor, {QSize(), true});
         EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
         registry().unload(editor);
+    }
+}
+
+// The export invoice editor, maximised, on an invoice being viewed and being changed, each of its five
+// pages shown in turn.
+TEST_F(DisplayRoad, ExportInvoiceEditor) {
+    createDatabases();
+    core::Write_Default_Settings();
+    core::Read_Color_Settings();
+    server::registerExportProcedures();
+    auto& s = core::shared();
+    s.Common_Connection =
+        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
+    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
+    const QDate date(2024, 2, 12);
+    s.Company_Connection->execute(
+        QStringLiteral(
+            "INSERT INTO Factura_Export_Antet (Document_Numar, Document_Data, Data_Livrarii, "
+            "Tip_Operatiune, Tip_Tranzactie, Moneda, Curs_Schimb, Mod_Calcul, Vanzator, Cumparator, "
+            "VAT_No_Destinatar, Cod_Tara_Destinatar, Proc_TVA) VALUES ('EXP0001', ?, ?, 'UE', "
+            "'1.1', 'EUR', 4.9771, '12', 'FIRMA DEMONSTRATIE SRL\r\nBucuresti', 'Kunde GmbH', "
+            "'DE123456789', 'DE', 19)"),
+        {date, date});
+    s.Company_Connection->execute(
+        QStringLiteral(
+            "INSERT INTO Factura_Export_Continut (Document_Numar, Document_Data, Pozitia, Cod_MA_PF, "
+            "Denumire, UM, Cantitate, Valoare, Net, Valoare_2) VALUES ('EXP0001', ?, 1, 'A1', "
+            "'Articol', 'BUC', 10, 1250.5, 12.5, 300)"),
+        {date});
+    const login::ScreenMetrics metrics = login::screenMetrics(system().workArea);
+    s.Extra_Height = metrics.extraHeight;
+    s.Extra_Width = metrics.extraWidth;
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        s.Document_Mode = mode;
+        s.Export_Document_Filter.textEquals(QStringLiteral("Document_Numar"), QStringLiteral("EXP0001"))
+            .dateEquals(QStringLiteral("Document_Data"), date);
+        dialogs().clear();
+        auto* editor = registry().load(QStringLiteral("Frm_Factura_Export"));
+        ASSERT_NE(editor, nullptr);
+        registry().show(editor);
+        auto* tabs = editor->findChild<platform::forms::TabPages*>(QStringLiteral("TabStrip1"));
+        ASSERT_NE(tabs, nullptr);
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            QApplication::processEvents();
+            expectClean(editor, {QSize(), true});
+        }
+        EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+        registry().unload(editor);
+        s.Export_Document_Filter = {};
     }
 }
 

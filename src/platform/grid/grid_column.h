@@ -15,7 +15,7 @@ namespace qo::platform::grid {
 
 // One column of a grid, list or combo list: which field it shows and how. Colours are OLE values.
 struct GridColumn {
-    QString dataField;     // the recordset field, found by name ignoring case
+    QString dataField;     // the recordset field, found by name ignoring case; "" for an unbound column
     QString caption;       // "" shows the field name; CR LF or "\n" splits it on two lines
     int widthTwips = 1440; // converted once through the twips helper
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -33,6 +33,17 @@ struct GridColumn {
     bool wordWrap = false;
     bool emptyStoresNull = false; // an emptied text cell stores Null (other types always do)
     QString footerText;           // shown bold blue under the column
+    // An unbound column (no data field) shows this text on every data row; it is never edited, and its
+    // cell button reaches ButtonClick like any other.
+    QString constantText;
+
+    static GridColumn unbound(const QString& caption, const QString& constantText, int widthTwips = 1440) {
+        GridColumn c;
+        c.caption = caption;
+        c.constantText = constantText;
+        c.widthTwips = widthTwips;
+        return c;
+    }
 
     static GridColumn forField(const QString& field, const QString& caption = {}, int widthTwips = 1440) {
         GridColumn c;

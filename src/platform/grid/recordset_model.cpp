@@ -105,6 +105,9 @@ void RecordsetModel::setHeadingsBold(bool on) {
 }
 
 QVariant RecordsetModel::value(int row, int col) const {
+    if (col >= 0 && col < columns_.size() && columns_[col].dataField.isEmpty() &&
+        !columns_[col].constantText.isEmpty())
+        return recordset_ && row >= 0 && row < dataRows_ ? QVariant(columns_[col].constantText) : QVariant();
     const int field = fieldOf(col);
     if (!recordset_ || field < 0 || row < 0 || row >= dataRows_)
         return {};

@@ -58,7 +58,8 @@ public:
     // Which cells may be edited (the grid decides; locked columns never).
     void setEditable(std::function<bool(int row, int col)> editable) { editable_ = std::move(editable); }
 
-    // The value of a cell, read without moving the recordset; invalid outside the data rows.
+    // The value of a cell, read without moving the recordset; invalid outside the data rows. An unbound
+    // column gives its constant text.
     QVariant value(int row, int col) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -1,7 +1,13 @@
 #include "exports/export_forms.h"
 
+#include "exports/frm_redistribuire_materiale.h"
+#include "exports/frm_txt_multiline.h"
+
 namespace qo::exports {
 
-void registerExportForms() {}
+void registerExportForms() {
+    registerLongTextDialog();
+    registerMaterialsDialog();
+}
 
 } // namespace qo::exports

@@ -1,5 +1,5 @@
-// The long-text dialog opened from a grid cell: the cell's text and the size of its field in, the edited
-// text (line breaks as CR LF) back into the cell on "OK", nothing on the close box.
+// The long-text dialog opened from a cell of the export invoice lines: the cell's text and the size of its
+// field in, the edited text (line breaks as CR LF) back into the cell on "OK", nothing on the close box.
 #include "core/shared_state.h"
 #include "exports/frm_txt_multiline.h"
 #include "platform/db/recordset.h"
@@ -30,19 +30,22 @@ protected:
         DbFixture::SetUp();
         core::resetShared();
         exports::registerLongTextDialog();
-        company = companyWithTables(
-            QStringLiteral("CREATE TABLE Linii_Text (Pozitia INTEGER PRIMARY KEY, Denumire VARCHAR(250), "
-                           "Denumire_1 VARCHAR(250), UM VARCHAR(10));"
-                           "INSERT INTO Linii_Text VALUES (1, 'Surub', 'Screw', 'buc');"
-                           "INSERT INTO Linii_Text VALUES (2, NULL, NULL, NULL);"));
+        createDatabases();
+        company = DbFixture::open(QLatin1String(Company));
+        company.executeScript(QStringLiteral(
+            "INSERT INTO Factura_Export_Antet (Document_Numar, Document_Data) VALUES ('FE-1', '2024-02-10');"
+            "INSERT INTO Factura_Export_Continut (Document_Numar, Document_Data, Pozitia, Denumire, "
+            "Denumire_1, UM) VALUES ('FE-1', '2024-02-10', 1, 'Surub', 'Screw', 'buc');"
+            "INSERT INTO Factura_Export_Continut (Document_Numar, Document_Data, Pozitia) "
+            "VALUES ('FE-1', '2024-02-10', 2);"));
         window = std::make_unique<platform::forms::Form>();
         window->setObjectName(QStringLiteral("Frm_Gazda"));
         grid = new Grid(window.get());
         (new QVBoxLayout(window.get()))->addWidget(grid);
         grid->setAllowUpdate(true);
-        grid->setRecordset(
-            company.query(QStringLiteral("SELECT Pozitia, Denumire, Denumire_1, UM FROM Linii_Text ORDER BY "
-                                         "Pozitia")));
+        grid->setRecordset(company.query(
+            QStringLiteral("SELECT Document_Numar, Document_Data, Pozitia, Denumire, Denumire_1, "
+                           "UM FROM Factura_Export_Continut ORDER BY Pozitia")));
         window->show();
         grid->setCurrentCell(0, Denumire1);
     }
@@ -80,12 +83,13 @@ protected:
     }
     QString stored(const char* column, int position) {
         return company
-            .scalar(QStringLiteral("SELECT %1 FROM Linii_Text WHERE Pozitia = ?").arg(QLatin1String(column)),
+            .scalar(QStringLiteral("SELECT %1 FROM Factura_Export_Continut WHERE Pozitia = ?")
+                        .arg(QLatin1String(column)),
                     {position})
             .toString();
     }
 
-    static constexpr int Denumire = 1, Denumire1 = 2, Um = 3;
+    static constexpr int Denumire = 3, Denumire1 = 4, Um = 5;
     platform::db::Connection company;
     std::unique_ptr<platform::forms::Form> window;
     Grid* grid = nullptr;

@@ -184,4 +184,34 @@ TEST_F(MaterialsDialog, OpensModalEmptyAndTheEditorRefreshesAfterwardsWhateverCl
     EXPECT_EQ(editor->refreshes, 2);
 }
 
+TEST_F(MaterialsDialog, SpreadsOverTheInvoiceLinesAndAClosedInvoiceChangesNothing) {
+    auto& company = *core::shared().Company_Connection;
+    company.executeScript(QStringLiteral(
+        "INSERT INTO Factura_Export_Antet (Document_Numar, Document_Data, Mod_Calcul, Curs_Schimb) "
+        "VALUES ('FE-7', '2024-02-05', '12', 4.9);"
+        "INSERT INTO Factura_Export_Continut (Document_Numar, Document_Data, Pozitia, Cantitate, Valoare) "
+        "VALUES ('FE-7', '2024-02-05', 1, 1, 10);"
+        "INSERT INTO Factura_Export_Continut (Document_Numar, Document_Data, Pozitia, Cantitate, Valoare) "
+        "VALUES ('FE-7', '2024-02-05', 2, 2, 20);"
+        "INSERT INTO Factura_Export_Continut (Document_Numar, Document_Data, Pozitia, Cantitate, Valoare) "
+        "VALUES ('FE-7', '2024-02-05', 3, 3, 30);"));
+    const auto total = [&] {
+        return Decimal::fromVariant(
+            company.scalar(QStringLiteral("SELECT SUM(Valoare_2) FROM Factura_Export_Continut")));
+    };
+
+    run(dialog(), QStringLiteral("150,5"));
+    EXPECT_FALSE(loaded());
+    EXPECT_EQ(total(), Decimal::fromString(QStringLiteral("150.5")));
+    EXPECT_TRUE(dialogs().records().isEmpty());
+
+    company.execute(QStringLiteral("UPDATE Factura_Export_Antet SET Inchisa = 1"));
+    auto* d = dialog();
+    run(d, QStringLiteral("99"));
+    ASSERT_EQ(dialogs().records().size(), 1);
+    EXPECT_TRUE(dialogs().records().first().text.startsWith(QStringLiteral("Eroare : -2147217900\r\n")));
+    EXPECT_TRUE(loaded());
+    EXPECT_EQ(total(), Decimal::fromString(QStringLiteral("150.5")));
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "exports/invoice_sources.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_recorder.h"
 #include "platform/forms/form_registry.h"
 #include "platform/numbers/decimal.h"
@@ -196,13 +197,16 @@ TEST_F(MaterialsDialog, SpreadsOverTheInvoiceLinesAndAClosedInvoiceChangesNothin
         "INSERT INTO Factura_Export_Continut (Document_Numar, Document_Data, Pozitia, Cantitate, Valoare) "
         "VALUES ('FE-7', '2024-02-05', 3, 3, 30);"));
     const auto total = [&] {
-        return Decimal::fromVariant(
-            company.scalar(QStringLiteral("SELECT SUM(Valoare_2) FROM Factura_Export_Continut")));
+        Decimal sum;
+        const auto rs = company.query(QStringLiteral("SELECT Valoare_2 FROM Factura_Export_Continut"));
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            sum += Decimal::fromVariant(rs->value(0)).value_or(Decimal());
+        return sum.normalized().toString();
     };
 
     run(dialog(), QStringLiteral("150,5"));
     EXPECT_FALSE(loaded());
-    EXPECT_EQ(total(), Decimal::fromString(QStringLiteral("150.5")));
+    EXPECT_EQ(total(), QStringLiteral("150.5"));
     EXPECT_TRUE(dialogs().records().isEmpty());
 
     company.execute(QStringLiteral("UPDATE Factura_Export_Antet SET Inchisa = 1"));
@@ -211,7 +215,7 @@ TEST_F(MaterialsDialog, SpreadsOverTheInvoiceLinesAndAClosedInvoiceChangesNothin
     ASSERT_EQ(dialogs().records().size(), 1);
     EXPECT_TRUE(dialogs().records().first().text.startsWith(QStringLiteral("Eroare : -2147217900\r\n")));
     EXPECT_TRUE(loaded());
-    EXPECT_EQ(total(), Decimal::fromString(QStringLiteral("150.5")));
+    EXPECT_EQ(total(), QStringLiteral("150.5"));
 }
 
 } // namespace

@@ -93,7 +93,8 @@ void copyImageRows(Connection& target, const QString& imagePath) {
     }
 }
 
-// The template's rows into the tables the scripts built in the connection's current schema.
+// The template's rows into the tables the scripts built in the connection's current schema. A row
+// identity of a table without key is not copied: the copy numbers its rows afresh.
 void copyTemplateRows(Connection& target, const QString& templateName) {
     const QString from = Dialect::quoted(templateName.toLower());
     const QStringList built = tablesIn(target, QStringLiteral("current_schema()"));
@@ -101,7 +102,8 @@ void copyTemplateRows(Connection& target, const QString& templateName) {
         if (!built.contains(table, Qt::CaseInsensitive) || isBookkeeping(table))
             continue; // objects come from the scripts alone; rows only into what they built
         target.execute(
-            QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%1 ON CONFLICT DO NOTHING").arg(table, from));
+            QStringLiteral("INSERT INTO %1 OVERRIDING USER VALUE SELECT * FROM %2.%1 ON CONFLICT DO NOTHING")
+                .arg(table, from));
     }
 }
 

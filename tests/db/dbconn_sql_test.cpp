@@ -278,3 +278,26 @@ TEST_F(DbSqlTest, ASecondStatementInOneTextIsRefused) {
 }
 
 } // namespace
+
+// A write run again with the same text (kept prepared on SQLite) takes only the new values, follows the
+// table when it changes under it, and keeps neither the table nor the connection from going.
+TEST_F(DbSqlTest, RepeatedWritesFollowTheirTable) {
+    conn.executeScript(QStringLiteral("CREATE TABLE Repetat (Id INTEGER, Nume VARCHAR(20));"));
+    const QString insert = QStringLiteral("INSERT INTO Repetat (Id, Nume) VALUES (?, ?)");
+    conn.execute(insert, {1, QStringLiteral("unu")});
+    conn.execute(insert, {2, QVariant()});
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Repetat WHERE Nume IS NULL")).toInt(), 1);
+    EXPECT_NE(errorOf([&] { conn.execute(insert, {1}); }), 0) << "too few values";
+
+    conn.executeScript(
+        QStringLiteral("DROP TABLE Repetat; CREATE TABLE Repetat (Nume VARCHAR(20), Id INTEGER);"));
+    conn.execute(insert, {3, QStringLiteral("trei")});
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Nume FROM Repetat WHERE Id = 3")).toString(),
+              QStringLiteral("trei"));
+    conn.executeScript(QStringLiteral("DROP TABLE Repetat;"));
+    conn.close();
+    conn = open(QLatin1String(Company));
+    conn.executeScript(QStringLiteral("CREATE TABLE Repetat (Id INTEGER, Nume VARCHAR(20));"));
+    conn.execute(insert, {4, QStringLiteral("patru")});
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Repetat")).toInt(), 1);
+}

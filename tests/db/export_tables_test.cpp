@@ -96,6 +96,12 @@ TEST_F(ExportTables, LineAndPackageColumnsStandWhereTheyAreRead) {
     EXPECT_EQ(packages->fieldCount(), 12);
     EXPECT_EQ(packages->field(11).name, QStringLiteral("Greutate_Ambalaj"));
     EXPECT_EQ(packages->recordCount(), 2);
+    // Of two rows alike, the one edited is the one written.
+    packages->moveFirst();
+    packages->setValue(QStringLiteral("Nr_Pachete"), dec("3"));
+    packages->update();
+    EXPECT_EQ(text(company.scalar(QStringLiteral("SELECT SUM(Nr_Pachete) FROM Factura_Export_Ambalare"))),
+              QStringLiteral("3"));
     EXPECT_EQ(test::errorOf([&] { addPackage(2, "P2"); }), qint32(-2147217873)) << "no such line";
 }
 

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using qo::Decimal;
 
 namespace qo {
@@ -89,6 +91,18 @@ TEST(NumbersDecimal, ThreeTimesOneTenthIsThreeTenths) {
     EXPECT_EQ(sum, dec("0.3"));
     EXPECT_EQ(Decimal::fromDouble(0.1) * 3, dec("0.3"));
     EXPECT_EQ(sum.toDouble(), 0.3);
+}
+
+// The double of a decimal is the one its text reads as, whether or not it is short enough for the
+// direct division.
+TEST(NumbersDecimal, ToDoubleMatchesTheTextRead) {
+    for (const char* text :
+         {"3.3334", "-0.035", "36.666666666667", "9007199254740991", "9007199254740993",
+          "0.1234567890123456789012345678", "0.0000000000000000000001", "123456789.123456", "-0"}) {
+        const Decimal d = dec(text);
+        EXPECT_EQ(d.toDouble(), d.toString().toDouble()) << text;
+        EXPECT_FALSE(std::signbit(d.toDouble()) && d.isZero()) << text;
+    }
 }
 
 TEST(NumbersDecimal, DivisionKeepsTwentyEightSignificantDigits) {

@@ -148,6 +148,10 @@ TEST_F(CostSpreadDialog, PurchaseCallSendsEightValuesAndReopeningShowsThem) {
 
 TEST_F(CostSpreadDialog, ExportRegisterReadsItsStoredAmountAndSendsSixValues) {
     company().execute(
+        QStringLiteral("INSERT INTO Factura_Export_Antet (Document_Numar, Document_Data, Moneda, "
+                       "Curs_Schimb) VALUES ('E''7', ?, 'EUR', 4.9)"),
+        {DocDate});
+    company().execute(
         QStringLiteral("INSERT INTO Iesiri_Redistribuie_Total VALUES ('E''7', ?, 12.5, 'EUR', 4.9)"),
         {DocDate});
     auto* d = open(

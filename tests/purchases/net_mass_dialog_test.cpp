@@ -66,6 +66,13 @@ TEST_F(NetMassDialog, PurchaseHalfSendsTheKeyTextsTheFlagAndTheTotalThenCloses) 
 }
 
 TEST_F(NetMassDialog, ExportHalfSendsFourValuesByQuantityUnlessTold) {
+    company().execute(
+        QStringLiteral("INSERT INTO Factura_Export_Antet (Document_Numar, Document_Data) VALUES ('A-1', ?)"),
+        {DocDate});
+    company().execute(
+        QStringLiteral("INSERT INTO Factura_Export_Continut (Document_Numar, Document_Data, Pozitia, "
+                       "Cantitate, Net) VALUES ('A-1', ?, 1, 2, 5)"),
+        {DocDate});
     auto* d = dialogFor(editor(ExportEditor), false);
     EXPECT_TRUE(d->control<QPushButton>(QStringLiteral("CMD_Redistribuie_IN"))->isHidden());
     ProcedureSpy spy(*procedures);
@@ -78,6 +85,10 @@ TEST_F(NetMassDialog, ExportHalfSendsFourValuesByQuantityUnlessTold) {
     ASSERT_EQ(call.inputs.size(), 5);
     EXPECT_EQ(call.inputs.mid(1, 3), (QVariantList{QStringLiteral("A-1"), QStringLiteral("05.02.2024"), 1}));
     EXPECT_EQ(Decimal::fromVariant(call.inputs.value(4)), Decimal());
+    // The server spread it: the one line of the invoice carries no mass now.
+    EXPECT_EQ(
+        Decimal::fromVariant(company().scalar(QStringLiteral("SELECT Net FROM Factura_Export_Continut"))),
+        Decimal());
     EXPECT_FALSE(loaded());
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
 // Shared set-up of the redistribution dialogs' tests: a fresh server with the common and a company
-// database, the login connections in the shared state, the purchase procedures on a registry of the
-// test's own (with stand-ins for the export invoices' two procedures and their stored-amount table),
-// a supplier "S1", and fake editors and registers that the dialogs read.
+// database, the login connections in the shared state, the purchase and export procedures on a
+// registry of the test's own, a supplier "S1", and fake editors and registers that the dialogs read.
 #include "core/shared_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
@@ -11,6 +10,7 @@
 #include "platform/forms/form_registry.h"
 #include "purchases/document_sources.h"
 #include "purchases/purchase_forms.h"
+#include "server/export_procedures.h"
 #include "server/purchase_procedures.h"
 #include "support/db_fixture.h"
 
@@ -73,36 +73,7 @@ protected:
         Connection company = open(QLatin1String(Company));
         company.setProcedures(procedures);
         server::registerPurchaseProcedures(*procedures);
-        // The export invoices' procedures and table, as the dialogs call and read them.
-        const ParameterSpec number{QStringLiteral("@Document_Numar"), ado::VarChar, ParameterDirection::In,
-                                   30};
-        const ParameterSpec date{QStringLiteral("@Document_Data"), ado::Date, ParameterDirection::In};
-        const auto numeric = [](const char* name) {
-            return ParameterSpec{QLatin1String(name), ado::Numeric, ParameterDirection::In};
-        };
-        procedures->registerProcedure(
-            QStringLiteral("Iesiri_Redistribuie_Net"),
-            {{number,
-              date,
-              {QStringLiteral("@Dupa_Cantitate"), ado::SmallInt, ParameterDirection::In},
-              numeric("@Net_Total")},
-             true},
-            [](ProcedureContext&) {});
-        procedures->registerProcedure(QStringLiteral("Iesiri_Redistribuie_Transport"),
-                                      {{number,
-                                        date,
-                                        numeric("@Valoare"),
-                                        {QStringLiteral("@Moneda"), ado::VarChar, ParameterDirection::In, 3},
-                                        numeric("@Curs"),
-                                        {QStringLiteral("@Zecimale"), ado::SmallInt, ParameterDirection::In}},
-                                       true},
-                                      [](ProcedureContext&) {});
-        createTables(company,
-                     QStringLiteral("CREATE TABLE Iesiri_Redistribuie_Total (Document_Numar CODE(30) "
-                                    "NOT NULL, Document_Data DATE NOT NULL, Valoare_Transport "
-                                    "NUMERIC(18,6), Valoare_Transport_Moneda CODE(3), "
-                                    "Valoare_Transport_Curs NUMERIC(18,4), PRIMARY KEY "
-                                    "(Document_Numar, Document_Data));"));
+        server::registerExportProcedures(*procedures);
         company.execute(QStringLiteral(
             "INSERT INTO Furnizori (Cod_Partener, Nume_Partener) VALUES ('S1', 'Furnizor Unu')"));
         s.Company_Connection = std::make_shared<Connection>(company);

@@ -36,6 +36,7 @@ void ConnectionImpl::checkOpen() const {
 
 void ConnectionImpl::closeNow() {
     open = false;
+    lite::dropStatements(*this);
     lite = nullptr;
     depth = 0;
     flags.clear();

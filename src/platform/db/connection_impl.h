@@ -11,6 +11,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include <utility>
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 struct pg_conn;
@@ -38,6 +41,9 @@ struct ConnectionImpl {
     // PostgreSQL: (table oid << 16 | column number) -> table and column name, for result columns.
     QHash<quint64, QPair<QString, QString>> pgColumns;
     bool pgColumnsLoaded = false;
+    // SQLite: write statements kept prepared for the next run of the same text, most recent first
+    // (preparing a write to a table with triggers compiles them each time).
+    std::vector<std::pair<QString, sqlite3_stmt*>> liteStatements;
     ColumnCatalogue catalogue;
     std::shared_ptr<ProcedureRegistry> procedures;
 
@@ -66,6 +72,8 @@ std::shared_ptr<Recordset> query(ConnectionImpl& c, const QString& sql, const QV
 qint64 execute(ConnectionImpl& c, const QString& sql, const QVariantList& params);
 QList<QVariantList> rows(ConnectionImpl& c, const QString& sql, const QVariantList& params);
 void executeScript(ConnectionImpl& c, const QString& script);
+// Finalizes the statements kept prepared; before the handle closes.
+void dropStatements(ConnectionImpl& c);
 } // namespace lite
 
 // PostgreSQL side.

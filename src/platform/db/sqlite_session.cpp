@@ -22,10 +22,27 @@ namespace {
 
 const QString Source = QStringLiteral("SQLite");
 
-// A prepared statement, finalized when it goes out of scope.
+// How many write statements a connection keeps prepared.
+constexpr std::size_t KeptStatements = 8;
+
+// A prepared statement, finalized when it goes out of scope, or, when kept, reset and handed back to
+// the connection for the next run of the same text.
 class Statement {
 public:
-    Statement(ConnectionImpl& c, const QString& sql, bool oneStatement = true) : c_(c) {
+    enum class Reuse { No, Keep };
+
+    Statement(ConnectionImpl& c, const QString& sql, bool oneStatement = true, Reuse reuse = Reuse::No)
+        : c_(c) {
+        if (reuse == Reuse::Keep && !c.userSql) {
+            sql_ = sql;
+            auto& kept = c.liteStatements;
+            for (auto it = kept.begin(); it != kept.end(); ++it)
+                if (it->first == sql) {
+                    stmt_ = it->second;
+                    kept.erase(it);
+                    return;
+                }
+        }
         const QByteArray text = sql.toUtf8();
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(c.lite, text.constData(), int(text.size()), &stmt_, &tail) != SQLITE_OK)
@@ -40,7 +57,20 @@ public:
         if (c.userSql && !sqlite3_stmt_readonly(stmt_))
             refuse(QStringLiteral("Only queries that read may be run here."));
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    ~Statement() {
+        if (sql_.isNull() || !stmt_ || !c_.lite) {
+            sqlite3_finalize(stmt_);
+            return;
+        }
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        auto& kept = c_.liteStatements;
+        kept.insert(kept.begin(), {sql_, stmt_});
+        if (kept.size() > KeptStatements) {
+            sqlite3_finalize(kept.back().second);
+            kept.pop_back();
+        }
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     operator sqlite3_stmt*() const { return stmt_; }
@@ -132,7 +162,17 @@ private:
 
     ConnectionImpl& c_;
     sqlite3_stmt* stmt_ = nullptr;
+    QString sql_; // the text it is kept under; null when not kept
 };
+
+// Row writes are kept prepared; other statements (schema changes, transaction control) are not.
+bool keepsPrepared(const QString& sql) {
+    const QStringView head = QStringView(sql).trimmed().left(7);
+    for (const char* word : {"INSERT ", "UPDATE ", "DELETE "})
+        if (head.startsWith(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
 
 // Arms the connection's statement time-out for the lifetime of one call.
 class TimeoutScope {
@@ -378,7 +418,7 @@ std::shared_ptr<Recordset> query(ConnectionImpl& c, const QString& sql, const QV
 
 qint64 execute(ConnectionImpl& c, const QString& sql, const QVariantList& params) {
     TimeoutScope timeout(c);
-    Statement st(c, sql);
+    Statement st(c, sql, true, keepsPrepared(sql) ? Statement::Reuse::Keep : Statement::Reuse::No);
     st.bind(params);
     while (st.step() == SQLITE_ROW) {
     }
@@ -416,6 +456,12 @@ QList<QVariantList> rows(ConnectionImpl& c, const QString& sql, const QVariantLi
         out.append(row);
     }
     return out;
+}
+
+void dropStatements(ConnectionImpl& c) {
+    for (const auto& kept : c.liteStatements)
+        sqlite3_finalize(kept.second);
+    c.liteStatements.clear();
 }
 
 void executeScript(ConnectionImpl& c, const QString& script) {

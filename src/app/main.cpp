@@ -11,6 +11,7 @@
 #include "platform/system/instance_lock.h"
 #include "platform/ui/look.h"
 #include "server/common_procedures.h"
+#include "server/export_materials_procedure.h"
 #include "server/export_procedures.h"
 #include "server/login_procedures.h"
 #include "server/purchase_procedures.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
 
     qo::server::registerCommonProcedures();
     qo::server::registerPurchaseProcedures();
+    qo::server::registerExportMaterialsProcedure();
     qo::server::registerExportProcedures();
     qo::server::registerLoginProcedures();
     qo::app::registerForms();

@@ -7,6 +7,7 @@
 #include "core/shared_state.h"
 #include "core/startup.h"
 #include "exports/export_forms.h"
+#include "exports/frm_txt_multiline.h"
 #include "login/administration_forms.h"
 #include "login/login_logic.h"
 #include "login/login_support.h"
@@ -436,6 +437,23 @@ TEST_F(DisplayRoad, PurchaseReportChooserStandIn) {
     registry().show(chooser);
     expectClean(chooser, {});
     registry().unload(chooser);
+}
+
+// The export editor's two small dialogs at their designed sizes: the long text of a line's description
+// and the materials value.
+TEST_F(DisplayRoad, ExportLongTextAndMaterialsDialogs) {
+    auto* text = registry().load<exports::Frm_Txt_Multiline>(QLatin1String(exports::Frm_Txt_Multiline::Name));
+    ASSERT_NE(text, nullptr);
+    text->setText(QStringLiteral("Surub M8 x 40, zincat\r\nDIN 933\r\nClasa 8.8"), 250);
+    registry().show(text);
+    expectClean(text, {QSize(4680, 3315)});
+    registry().unload(text);
+
+    auto* materials = registry().load(QStringLiteral("Frm_Redistribuire_Materiale"));
+    ASSERT_NE(materials, nullptr);
+    registry().show(materials);
+    expectClean(materials, {QSize(4680, 1965)});
+    registry().unload(materials);
 }
 
 } // namespace

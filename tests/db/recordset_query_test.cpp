@@ -116,3 +116,9 @@ TEST_F(RecordsetQuery, AQueryRunAgainFollowsTheTableAndThisRunsValues) {
     conn = open(QLatin1String(Company));
     EXPECT_EQ(conn.query(all, {1})->fields().size(), 6);
 }
+
+// A sum has no declared scale: it must keep its decimals on both engines, not come back rounded whole.
+TEST_F(RecordsetQuery, ASumKeepsItsDecimals) {
+    const QVariant total = conn.query(QStringLiteral("SELECT SUM(Suma) AS Total FROM Linii"))->value(0);
+    EXPECT_NEAR(total.toDouble(), 1000.04, 0.006); // 0.035 is stored as 0.04 where the column keeps 2 places
+}

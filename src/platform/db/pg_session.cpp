@@ -79,9 +79,11 @@ QString declaredTypeOf(Oid type, int length, int precision) {
     };
     if (const auto it = plain.constFind(type); it != plain.cend())
         return *it;
+    // A number without precision and scale (a sum, a quotient) has no scale to keep: it reads as a
+    // double, as SQLite gives such an expression, rather than as a decimal of scale 0 rounding it whole.
     if (type == oid::Numeric)
         return length > 0 ? QStringLiteral("NUMERIC(%1,%2)").arg(length).arg(qMax(0, precision))
-                          : QStringLiteral("NUMERIC");
+                          : QStringLiteral("FLOAT");
     if (type == oid::BpChar)
         return QStringLiteral("CHAR(%1)").arg(qMax(1, length));
     return length > 0 ? QStringLiteral("VARCHAR(%1)").arg(length) : QStringLiteral("VARCHAR(255)");
@@ -124,6 +126,10 @@ QVariant valueOf(const PGresult* result, int row, int column) {
     case oid::Int4:
     case oid::ObjectId:
         return bytes.toLongLong();
+    case oid::Numeric:
+        if (PQfmod(result, column) != -1)
+            return QString::fromUtf8(bytes);
+        [[fallthrough]];
     case oid::Float4:
     case oid::Float8: {
         bool ok = false;

@@ -382,8 +382,9 @@ QVariant Decimal::toVariant() const {
 double Decimal::toDouble() const {
     // A magnitude below 2^53 and a power of ten below 10^23 are both exact doubles, and one IEEE
     // division rounds correctly: the same value as reading the text, without the text.
-    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (magnitude_ < (Magnitude(1) << 53) && scale_ >= 0 && scale_ <= 22) {
         const double d = double(static_cast<quint64>(magnitude_)) / Powers[scale_];
         return negative_ && d != 0 ? -d : d;

@@ -50,7 +50,7 @@ const char* const LineColumns[] = {
     "Valoare_Lei",
     "Unitar_Valoare_2",
 };
-static_assert(std::size(LineColumns) == export_column::Count);
+static_assert(std::size(LineColumns) == line_column::Count);
 
 bool mandatoryKind(const QWidget* w) {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exports/export_lines_format.h"
+
 #include "platform/db/header_lines.h"
 #include "platform/db/sql_filter.h"
 
@@ -27,22 +29,6 @@ inline constexpr const char* Total_Valuta = "Total_Valuta";
 inline constexpr const char* Total_Net = "Total_Net";
 inline constexpr const char* Total_Cantitate = "Total_Cantitate";
 inline constexpr const char* Total_Valoare_2 = "Total_Valoare_2";
-
-// Grid columns of an invoice's lines, in the order the editor's lines query selects them.
-namespace export_column {
-enum : int {
-    Document_Numar = 0,
-    Document_Data = 1,
-    Pozitia = 2,
-    Cantitate = 10,
-    Valoare = 12,
-    Net = 18,
-    Valoare_2 = 20,
-    Unitar_Valoare_2 = 29,
-    Count = 30,
-    Mod_Ambalare = 30, // the unbound packing column the lines grid adds when editing
-};
-}
 
 // The thirty line columns, comma-separated, in grid order.
 QString Export_Line_Columns();

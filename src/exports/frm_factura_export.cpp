@@ -30,7 +30,7 @@ namespace look = platform::forms::look;
 namespace ui = platform::ui;
 using platform::forms::ActionButton;
 using platform::grid::Grid;
-namespace col = export_column;
+namespace col = line_column;
 
 namespace {
 
@@ -135,8 +135,10 @@ void Frm_Factura_Export::onLoad() {
     quietly([this] { openDocument(); });
     if (mode == 2 && Document_Recordset)
         quietly([this] { Fill_New_Invoice_Defaults(*Document_Recordset->parent()); });
-    quietly(
-        [this] { GridFactCon->setRecordset(Document_Recordset ? Document_Recordset->child() : nullptr); });
+    quietly([this, mode] {
+        GridFactCon->setRecordset(Document_Recordset ? Document_Recordset->child() : nullptr);
+        Format_Lines_Grid(*GridFactCon, mode);
+    });
     platform::forms::yieldOnce();
     binder_ = std::make_unique<platform::binding::Binder>(Document_Recordset ? Document_Recordset->parent()
                                                                              : nullptr);
@@ -307,6 +309,7 @@ void Frm_Factura_Export::reopenOnSavedKey() {
         const auto& s = core::shared();
         auto reopened = Open_Export_Document(*s.Company_Connection, s.Export_Document_Filter, false);
         GridFactCon->setRecordset(reopened->child());
+        Format_Lines_Grid(*GridFactCon, s.Document_Mode);
         binder_->setRecordset(reopened->parent());
         Document_Recordset = std::move(reopened);
         openedFilter_ = s.Export_Document_Filter;

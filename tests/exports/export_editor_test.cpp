@@ -17,7 +17,7 @@ using namespace qo;
 using exports::Frm_Factura_Export;
 using platform::dialogs::Answer;
 using platform::forms::registry;
-namespace col = exports::export_column;
+namespace col = exports::line_column;
 
 namespace {
 
@@ -44,7 +44,10 @@ TEST_F(ExportEditor, OpensTheInvoiceWithItsLinesOnFiveTabs) {
     EXPECT_EQ(value(editor, "TXT_DocumentNumar"), QStringLiteral("EXP1"));
     EXPECT_EQ(value(editor, "TXT_DocumentData"), QStringLiteral("05.02.2024"));
     auto* grid = editor->linesGrid();
-    ASSERT_EQ(grid->gridColumnCount(), col::Count);
+    // The bound columns laid out, then the packing column of a window that edits.
+    ASSERT_EQ(grid->gridColumnCount(), col::Mod_Ambalare + 1);
+    EXPECT_TRUE(grid->gridColumn(col::Mod_Ambalare).dataField.isEmpty());
+    EXPECT_TRUE(grid->gridColumn(col::Mod_Ambalare).button);
     EXPECT_EQ(grid->gridColumn(col::Valoare).dataField, QStringLiteral("Valoare"));
     EXPECT_EQ(grid->gridColumn(col::Unitar_Valoare_2).dataField, QStringLiteral("Unitar_Valoare_2"));
     const auto& lines = editor->document()->child();

@@ -25,10 +25,6 @@ struct Line {
     Decimal value;
 };
 
-Decimal orZero(const std::optional<Decimal>& d) {
-    return d.value_or(Decimal());
-}
-
 Decimal sumOf(const std::vector<Decimal>& weights) {
     Decimal sum;
     for (const Decimal& w : weights)

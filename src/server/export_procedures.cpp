@@ -50,10 +50,6 @@ struct Line {
     QString mode;                // Mod_Calcul_Valoare as stored
 };
 
-Decimal orZero(const std::optional<Decimal>& d) {
-    return d.value_or(Decimal());
-}
-
 // The invoice's header, locked for the rest of the transaction (SQLite holds the write lock already).
 // nullopt when there is no such invoice.
 std::optional<Header> readHeader(ProcedureContext& ctx, const InvoiceKey& key) {
@@ -137,49 +133,6 @@ std::vector<Decimal> costs(const Header& header, const std::vector<Line>& lines,
     return out;
 }
 
-// The statistical value: the cost in lei and the additional cost; Null without a rate.
-std::optional<Decimal> statistical(const Header& header, const Decimal& cost, const Decimal& addedLei) {
-    if (!header.rate)
-        return std::nullopt;
-    return (cost * *header.rate).round(2, Rounding::HalfAwayFromZero) + addedLei;
-}
-
-// The additional cost in lei spread by the lines' values in lei, by their net masses when those are
-// all 0, else equally.
-std::vector<Decimal> spreadAddedCost(const Decimal& amountLei, const std::vector<Line>& lines,
-                                     const std::vector<std::optional<Decimal>>& lei) {
-    std::vector<Decimal> weights;
-    weights.reserve(lines.size());
-    bool any = false;
-    for (const auto& l : lei) {
-        weights.push_back(orZero(l));
-        any = any || !orZero(l).isZero();
-    }
-    if (!any)
-        for (size_t i = 0; i < lines.size(); ++i)
-            weights[i] = lines[i].net;
-    return spread(amountLei, weights, 2);
-}
-
-// The stored additional cost of the invoice in lei; nullopt when there is none.
-std::optional<Decimal> storedAddedCost(ProcedureContext& ctx, const InvoiceKey& key) {
-    const auto rs = ctx.connection().query(
-        QStringLiteral("SELECT Valoare_Transport, Valoare_Transport_Curs FROM Iesiri_Redistribuie_Total") +
-            KeyWhere,
-        key.params());
-    if (rs->recordCount() == 0)
-        return std::nullopt;
-    const Decimal amount = orZero(numberOf(rs->value(0))), rate = orZero(numberOf(rs->value(1)));
-    if (amount.isZero() || rate.isZero())
-        return std::nullopt;
-    return (amount * rate).round(2, Rounding::HalfAwayFromZero);
-}
-
-bool flagParameter(const ProcedureContext& ctx, int index) {
-    const auto n = numberParameter(ctx, index);
-    return n && !n->isZero();
-}
-
 // Silences the line trigger on one connection for the guard's lifetime and gives the flag back as it
 // was. Build it before the work's own transaction: when the work fails, that transaction is rolled back
 // first, so the flag is given back on a usable session (a PostgreSQL rollback would restore the
@@ -203,6 +156,14 @@ private:
     Connection& c_;
     bool before_;
 };
+
+std::vector<Decimal> nets(const std::vector<Line>& lines) {
+    std::vector<Decimal> out;
+    out.reserve(lines.size());
+    for (const Line& l : lines)
+        out.push_back(l.net);
+    return out;
+}
 
 void calculValori(ProcedureContext& ctx) {
     const InvoiceKey key = keyOf(ctx);
@@ -231,8 +192,9 @@ void calculValori(ProcedureContext& ctx) {
     }
     const std::vector<Decimal> cost = costs(*header, lines, base);
     std::vector<Decimal> added;
-    if (const auto amountLei = storedAddedCost(ctx, key)) {
-        added = spreadAddedCost(*amountLei, lines, lei);
+    if (const auto amountLei =
+            storedAddedCost(ctx, QStringLiteral("Iesiri_Redistribuie_Total"), KeyWhere, key.params())) {
+        added = spreadAddedCost(*amountLei, lei, nets(lines));
     } else {
         added.reserve(lines.size());
         for (const Line& l : lines)
@@ -254,7 +216,7 @@ void calculValori(ProcedureContext& ctx) {
             vat = l.value * *vatPercent / Decimal(100);
         updateLine(ctx, key, l, assignments,
                    {mode, stored(base[i], 4), stored(lei[i], 2), stored(unitCost, 12), stored(vat, 4),
-                    stored(added[i], 2), stored(statistical(*header, cost[i], added[i]), 2)});
+                    stored(added[i], 2), stored(statisticalValue(header->rate, cost[i], added[i]), 2)});
     }
     work.commit();
 }
@@ -309,7 +271,7 @@ void redistribuieTransport(ProcedureContext& ctx) {
         std::vector<std::optional<Decimal>> lei;
         for (const Line& l : lines)
             lei.push_back(l.lei);
-        added = spreadAddedCost((amount * rate).round(2, Rounding::HalfAwayFromZero), lines, lei);
+        added = spreadAddedCost((amount * rate).round(2, Rounding::HalfAwayFromZero), lei, nets(lines));
     }
     // The statistical value from the base each line holds now.
     std::vector<Decimal> base;
@@ -318,7 +280,7 @@ void redistribuieTransport(ProcedureContext& ctx) {
     const std::vector<Decimal> cost = costs(*header, lines, base);
     for (size_t i = 0; i < lines.size(); ++i)
         updateLine(ctx, key, lines[i], QStringLiteral("Valoare_Adaos_Lei = ?, Valoare_Stat = ?"),
-                   {stored(added[i], 2), stored(statistical(*header, cost[i], added[i]), 2)});
+                   {stored(added[i], 2), stored(statisticalValue(header->rate, cost[i], added[i]), 2)});
 }
 
 QList<ParameterSpec> keyParameters() {

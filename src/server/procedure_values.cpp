@@ -1,7 +1,9 @@
 #include "server/procedure_values.h"
 
 #include "platform/core/values.h"
+#include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "platform/db/recordset.h"
 #include "platform/numbers/date_text.h"
 #include "platform/numbers/number_text.h"
 
@@ -77,6 +79,49 @@ std::vector<Decimal> spread(const Decimal& total, const std::vector<Decimal>& we
     }
     shares.front() += total - given;
     return shares;
+}
+
+Decimal orZero(const std::optional<Decimal>& value) {
+    return value.value_or(Decimal());
+}
+
+bool flagParameter(const ProcedureContext& ctx, int index) {
+    const auto n = numberParameter(ctx, index);
+    return n && !n->isZero();
+}
+
+std::optional<Decimal> statisticalValue(const std::optional<Decimal>& rate, const Decimal& cost,
+                                        const Decimal& addedLei) {
+    if (!rate)
+        return std::nullopt;
+    return (cost * *rate).round(2, Decimal::Rounding::HalfAwayFromZero) + addedLei;
+}
+
+std::vector<Decimal> spreadAddedCost(const Decimal& amountLei, const std::vector<std::optional<Decimal>>& lei,
+                                     const std::vector<Decimal>& nets) {
+    std::vector<Decimal> weights;
+    weights.reserve(lei.size());
+    bool any = false;
+    for (const auto& l : lei) {
+        weights.push_back(orZero(l));
+        any = any || !weights.back().isZero();
+    }
+    if (!any)
+        weights = nets;
+    return spread(amountLei, weights, 2);
+}
+
+std::optional<Decimal> storedAddedCost(ProcedureContext& ctx, const QString& totalsTable,
+                                       const QString& keyWhere, const QVariantList& key) {
+    const auto rs = ctx.connection().query(
+        QStringLiteral("SELECT Valoare_Transport, Valoare_Transport_Curs FROM ") + totalsTable + keyWhere,
+        key);
+    if (rs->recordCount() == 0)
+        return std::nullopt;
+    const Decimal amount = orZero(numberOf(rs->value(0))), rate = orZero(numberOf(rs->value(1)));
+    if (amount.isZero() || rate.isZero())
+        return std::nullopt;
+    return (amount * rate).round(2, Decimal::Rounding::HalfAwayFromZero);
 }
 
 } // namespace qo::server::procvalues

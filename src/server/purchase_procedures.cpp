@@ -52,10 +52,6 @@ struct Line {
     std::optional<Decimal> vatPercent;
 };
 
-Decimal orZero(const std::optional<Decimal>& d) {
-    return d.value_or(Decimal());
-}
-
 // The document's header, locked for the rest of the transaction by a writing procedure (SQLite holds
 // the write lock already). nullopt when there is no such document.
 std::optional<Header> readHeader(ProcedureContext& ctx, const DocumentKey& key, bool forUpdate) {
@@ -126,48 +122,6 @@ std::vector<Decimal> costs(const Header& header, const std::vector<Line>& lines)
     return out;
 }
 
-// The statistical value: the invoiced value in lei and the additional cost; Null without a rate.
-std::optional<Decimal> statistical(const Header& header, const Decimal& cost, const Decimal& addedLei) {
-    if (!header.rate)
-        return std::nullopt;
-    return (cost * *header.rate).round(2, Rounding::HalfAwayFromZero) + addedLei;
-}
-
-// The additional cost in lei spread by the lines' values in lei, by their net masses when those are
-// all 0, else equally.
-std::vector<Decimal> spreadAddedCost(const Decimal& amountLei, const std::vector<Line>& lines,
-                                     const std::vector<std::optional<Decimal>>& lei) {
-    std::vector<Decimal> weights;
-    bool any = false;
-    for (const auto& l : lei) {
-        weights.push_back(orZero(l));
-        any = any || !orZero(l).isZero();
-    }
-    if (!any)
-        for (size_t i = 0; i < lines.size(); ++i)
-            weights[i] = lines[i].net;
-    return spread(amountLei, weights, 2);
-}
-
-// The stored additional cost of the document in lei; nullopt when there is none.
-std::optional<Decimal> storedAddedCost(ProcedureContext& ctx, const DocumentKey& key) {
-    const auto rs = ctx.connection().query(
-        QStringLiteral("SELECT Valoare_Transport, Valoare_Transport_Curs FROM Intrari_Redistribuire_Total") +
-            KeyWhere,
-        key.params());
-    if (rs->recordCount() == 0)
-        return std::nullopt;
-    const Decimal amount = orZero(numberOf(rs->value(0))), rate = orZero(numberOf(rs->value(1)));
-    if (amount.isZero() || rate.isZero())
-        return std::nullopt;
-    return (amount * rate).round(2, Rounding::HalfAwayFromZero);
-}
-
-bool flagParameter(const ProcedureContext& ctx, int index) {
-    const auto n = numberParameter(ctx, index);
-    return n && !n->isZero();
-}
-
 void returnCurs(ProcedureContext& ctx) {
     const QString currency = ctx.in(1).toString().trimmed();
     const std::optional<QDate> day = dateParameter(ctx, 2);
@@ -186,6 +140,14 @@ void returnCurs(ProcedureContext& ctx) {
     ctx.setOut(3, rate);
 }
 
+std::vector<Decimal> nets(const std::vector<Line>& lines) {
+    std::vector<Decimal> out;
+    out.reserve(lines.size());
+    for (const Line& l : lines)
+        out.push_back(l.net);
+    return out;
+}
+
 void calculValori(ProcedureContext& ctx) {
     const DocumentKey key = keyOf(ctx);
     const bool withVat = flagParameter(ctx, 5);
@@ -200,8 +162,9 @@ void calculValori(ProcedureContext& ctx) {
                           ? std::optional((l.value * *header->rate).round(2, Rounding::HalfAwayFromZero))
                           : std::nullopt);
     std::vector<Decimal> added;
-    if (const auto amountLei = storedAddedCost(ctx, key))
-        added = spreadAddedCost(*amountLei, lines, lei);
+    if (const auto amountLei =
+            storedAddedCost(ctx, QStringLiteral("Intrari_Redistribuire_Total"), KeyWhere, key.params()))
+        added = spreadAddedCost(*amountLei, lei, nets(lines));
     else
         for (const Line& l : lines)
             added.push_back(l.addedLei);
@@ -214,7 +177,7 @@ void calculValori(ProcedureContext& ctx) {
         QString assignments = QStringLiteral(
             "Valoare_Lei = ?, PretUnitar_Valuta_Cost = ?, Valoare_Adaos_Lei = ?, Valoare_Stat = ?");
         QVariantList values{stored(lei[i], 2), stored(unitCost, 12), stored(added[i], 2),
-                            stored(statistical(*header, cost[i], added[i]), 2)};
+                            stored(statisticalValue(header->rate, cost[i], added[i]), 2)};
         // The VAT in the currency, with the document's percent where the line's is 0; a line without
         // a percent keeps its VAT.
         if (withVat && l.vatPercent) {
@@ -286,12 +249,12 @@ void redistribuieTransport(ProcedureContext& ctx) {
         std::vector<std::optional<Decimal>> lei;
         for (const Line& l : lines)
             lei.push_back(l.lei);
-        added = spreadAddedCost((amount * rate).round(2, Rounding::HalfAwayFromZero), lines, lei);
+        added = spreadAddedCost((amount * rate).round(2, Rounding::HalfAwayFromZero), lei, nets(lines));
     }
     const std::vector<Decimal> cost = costs(*header, lines);
     for (size_t i = 0; i < lines.size(); ++i)
         updateLine(ctx, key, lines[i], QStringLiteral("Valoare_Adaos_Lei = ?, Valoare_Stat = ?"),
-                   {stored(added[i], 2), stored(statistical(*header, cost[i], added[i]), 2)});
+                   {stored(added[i], 2), stored(statisticalValue(header->rate, cost[i], added[i]), 2)});
 }
 
 QList<ParameterSpec> keyParameters() {

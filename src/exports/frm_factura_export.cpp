@@ -49,10 +49,6 @@ void quietly(const std::function<void()>& step) {
     guarded(step, [](const ErrorInfo&) {});
 }
 
-int documentMode() {
-    return core::shared().Document_Mode;
-}
-
 } // namespace
 
 Frm_Factura_Export::Frm_Factura_Export() {
@@ -75,6 +71,7 @@ void Frm_Factura_Export::buildControls() {
     GridFactCon->setFootersVisible(true);
     Lbl_Mesaj = look::label(this, "Lbl_Mesaj", QString());
     look::setTextColor(Lbl_Mesaj, Blue);
+    lines_ = std::make_unique<ExportLinesGrid>(*GridFactCon, *this);
 
     auto button = [this](const char* name, const char* caption) {
         auto* b = new ActionButton(QString::fromUtf8(caption), this);
@@ -373,6 +370,14 @@ void Frm_Factura_Export::completeInvoice() {
             command.execute();
         },
         [](const ErrorInfo& e) { dialogs::msgBox(purchases::Store_Error_Text(e)); });
+}
+
+int Frm_Factura_Export::documentMode() const {
+    return core::shared().Document_Mode;
+}
+
+std::shared_ptr<platform::db::Recordset> Frm_Factura_Export::headerRecordset() const {
+    return Document_Recordset ? Document_Recordset->parent() : nullptr;
 }
 
 QString Frm_Factura_Export::text(const char* control) const {

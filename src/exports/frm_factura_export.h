@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exports/export_lines_grid.h"
 #include "platform/db/sql_filter.h"
 #include "platform/forms/form.h"
 
@@ -37,7 +38,7 @@ class ExportHeader;
 // While it is open for a change or an add, the lines trigger Update_Fact_Exp is quiet on the company
 // connection: the flag is per connection, so every window of this workstation writes lines without
 // the trigger until the editor closes, while other workstations' writes still fire it.
-class Frm_Factura_Export : public platform::forms::Form {
+class Frm_Factura_Export : public platform::forms::Form, public ExportLinesContext {
     Q_OBJECT
 public:
     static constexpr const char* Name = "Frm_Factura_Export";
@@ -67,6 +68,17 @@ public:
     platform::grid::Grid* linesGrid() const { return GridFactCon; }
     ExportHeader& header() const { return *header_; }
     platform::forms::TabPages* tabStrip() const { return TabStrip1; }
+    ExportLinesGrid& lines() const { return *lines_; }
+
+    // What the lines grid reads of the header and asks of the window.
+    QString deliveryDateText() const override { return text("TXT_Data_Livrarii"); }
+    QString calculationMode() const override { return text("CMB_ModCalcul"); }
+    int documentMode() const override;
+    bool saveHeader() override { return saveDocument(); }
+    void setFooters() override { Set_Footers(); }
+    QLabel* messageLabel() const override { return Lbl_Mesaj; }
+    std::shared_ptr<platform::db::Recordset> headerRecordset() const override;
+    platform::forms::Form* ownerForm() const override { return const_cast<Frm_Factura_Export*>(this); }
 
 private:
     void buildControls();
@@ -91,6 +103,7 @@ private:
     platform::forms::ActionButton* CmdRedistribuieNet = nullptr;
     platform::forms::ActionButton* CmdRedistribuieMateriale = nullptr;
     QCheckBox* SaveModel = nullptr;
+    std::unique_ptr<ExportLinesGrid> lines_;
 
     std::unique_ptr<platform::binding::Binder> binder_;
     std::unique_ptr<platform::db::HeaderLines> Document_Recordset;

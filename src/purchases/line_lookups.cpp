@@ -1,10 +1,8 @@
 // The code look-ups of the lines grid: article, country of origin and customs code, each typed code
 // looked up silently and, when it is not found or the cell's button is pressed, offered in the pick list.
-#include "core/code_lookup.h"
 #include "core/shared_state.h"
 #include "platform/core/error.h"
 #include "platform/core/values.h"
-#include "platform/db/dialect.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/run_guard.h"
@@ -14,31 +12,15 @@
 #include "purchases/lines_grid.h"
 #include "purchases/lines_grid_format.h"
 #include "purchases/lines_grid_steps.h"
-#include "reference/frm_cautaretabele.h"
-#include "reference/reference_forms.h"
+#include "reference/grid_code_lookup.h"
 
 #include <QLocale>
 
 namespace qo::purchases {
 
 namespace col = line_column;
-using platform::db::Dialect;
 
 namespace {
-
-const QString CodeCondition = QStringLiteral("expresie_cautata");
-
-// The customs codes of one tariff year (bound first), one row per code and supplementary unit; the
-// condition on the code goes where CodeCondition stands.
-QString customsCodeText() {
-    return QStringLiteral("SELECT HS8_COD AS %1, MAX(DESCRIERE) AS %2, MAX(UM_SUPL) AS %3, "
-                          "CASE WHEN COALESCE(MAX(UM_SUPL), '') = '' THEN 0 ELSE 1 END AS %4 "
-                          "FROM HS_8 WHERE AN_START = ? AND COALESCE(HS8_COD, '') <> ''%5 "
-                          "GROUP BY HS8_COD, COALESCE(UM_SUPL, '0') ORDER BY HS8_COD")
-        .arg(Dialect::quoted(QStringLiteral("HS8_COD")), Dialect::quoted(QStringLiteral("DESCRIERE")),
-             Dialect::quoted(QStringLiteral("UM_SUPL")), Dialect::quoted(QStringLiteral("EXISTA_UM")),
-             CodeCondition);
-}
 
 const QString ArticleColumns =
     QStringLiteral("SELECT Cod_MA_PF, Denumire_RO, UM, Cod_Vamal, Greutate_Neta, Pret_Unitar, Tara_Origine "
@@ -46,11 +28,7 @@ const QString ArticleColumns =
 const QString CountryColumns = QStringLiteral("SELECT Tara_COD, Tara_DESC FROM Tari");
 
 // Target grid column <- source position, per code column.
-struct Pairs {
-    int count;
-    int targets[8];
-    int sources[8];
-};
+using Pairs = reference::LookupPairs;
 const Pairs ArticlePairs{7,
                          {col::Cod_MA_PF, col::Denumire, col::UM, col::Cod_Vamal, col::Net_Unitar,
                           col::PretUnitar_Valuta, col::Tara_Origine},
@@ -60,11 +38,6 @@ const Pairs CustomsPairs{3, {col::Cod_Vamal, col::HS_UM_Supl, col::UM_Supl}, {0,
 
 const Pairs& pairsOf(int column) {
     return column == col::Cod_MA_PF ? ArticlePairs : column == col::Tara_Origine ? OriginPairs : CustomsPairs;
-}
-
-void report(const Error& e) {
-    platform::dialogs::msgBox(QStringLiteral("Eroare : ") + QString::number(e.number()) +
-                              QStringLiteral("\r\n") + e.description());
 }
 
 QString textOf(const QVariant& value) {
@@ -94,9 +67,7 @@ bool truth(const QVariant& value) {
 }
 
 void closeLeftoverPickList() {
-    auto& forms = platform::forms::registry();
-    if (auto* list = forms.find(QLatin1String(reference::Frm_CautareTabele::Name)))
-        forms.unload(list);
+    reference::Close_Leftover_Pick_List();
 }
 
 } // namespace lines
@@ -104,66 +75,24 @@ void closeLeftoverPickList() {
 void LinesGrid::Rebuild_Reception_Year() {
     if (const auto day = platform::numbers::parseUserDate(context_.receptionDateText().trimmed(), QLocale()))
         receptionYear_ = qint16(day->year());
-    customsCodeSql_ = customsCodeText();
+    customsCodeSql_ = reference::Tariff_Query_Template();
 }
 
 LinesGrid::Query LinesGrid::customsCodeQuery(const std::optional<QString>& code) const {
-    QString sql = customsCodeSql_.isEmpty() ? customsCodeText() : customsCodeSql_;
-    Query q;
-    q.params << int(receptionYear_);
-    if (code) {
-        q.sql = sql.replace(CodeCondition, QStringLiteral(" AND HS8_COD = ?"));
-        q.params << *code;
-    } else {
-        q.sql = sql.remove(CodeCondition);
-    }
-    return q;
+    return reference::Tariff_Code_Query(customsCodeSql_, receptionYear_, code);
 }
 
 void LinesGrid::prepareRequest(const QString& sql, const QVariantList& params, bool onCompany,
                                const QString& start, bool valueChanged, int codeColumn) {
-    core::SharedState& s = core::shared();
-    s.Lookup_Sql = sql;
-    s.Lookup_Params = params;
-    s.Lookup_On_Company_Db = onCompany;
-    s.Lookup_Start_Text = start;
-    s.Lookup_Value_Changed = valueChanged;
-    s.Lookup_Grid = &grid_;
-    const Pairs& pairs = pairsOf(codeColumn);
-    s.Lookup_Pair_Count = quint8(pairs.count);
-    s.Lookup_Target_Columns.fill(0);
-    s.Lookup_Source_Columns.fill(0);
-    for (int k = 0; k < pairs.count; ++k) {
-        s.Lookup_Target_Columns[std::size_t(k)] = pairs.targets[k];
-        s.Lookup_Source_Columns[std::size_t(k)] = pairs.sources[k];
-    }
+    reference::Set_Lookup_Request(grid_, sql, params, onCompany, start, valueChanged, pairsOf(codeColumn));
 }
 
 bool LinesGrid::runLookup() {
-    try {
-        return core::Lookup_Fill_Grid();
-    } catch (const Error& e) {
-        report(e);
-        core::shared().Lookup_Result_Message =
-            QStringLiteral("VALOARE NEGASITA : ") + core::shared().Lookup_Start_Text;
-        return false;
-    }
+    return reference::Lookup_Fill_Grid_Reported();
 }
 
 void LinesGrid::runPickList(bool customs) {
-    try {
-        reference::Open_Pick_List(context_.ownerForm(), [customs](platform::grid::Grid& list) {
-            if (!customs || list.gridColumnCount() < 2)
-                return;
-            list.changeColumn(1, [](platform::grid::GridColumn& c) {
-                c.widthTwips = 6500;
-                c.wordWrap = true;
-            });
-            list.setRowHeightTwips(400);
-        });
-    } catch (const Error& e) {
-        report(e);
-    }
+    reference::Open_Lookup_Pick_List(context_.ownerForm(), customs);
 }
 
 void LinesGrid::completeArticle() {

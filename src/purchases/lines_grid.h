@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reference/grid_code_lookup.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -68,10 +70,7 @@ public:
 
     // The customs-code query of the reception year: with a code, the groups of that code only (bound
     // after the year); without, every code of the year.
-    struct Query {
-        QString sql;
-        QVariantList params;
-    };
+    using Query = reference::BoundQuery;
     Query customsCodeQuery(const std::optional<QString>& code) const;
 
     // The grid's handlers, also run by one another as the look-ups chain.

@@ -2,6 +2,8 @@
 
 #include "platform/forms/form_registry.h"
 
+#include <QLineEdit>
+
 namespace qo::platform::forms {
 
 QStringList& stubLog() {
@@ -26,8 +28,13 @@ void StubForm::onUnload() {
     stubLog() << objectName() + QStringLiteral(":Unload");
 }
 
-void registerStubForm(const QString& name) {
-    registry().registerFactory(name, [] { return new StubForm; });
+void registerStubForm(const QString& name, const QStringList& boxes) {
+    registry().registerFactory(name, [boxes] {
+        auto* form = new StubForm;
+        for (const QString& box : boxes)
+            (new QLineEdit(form))->setObjectName(box);
+        return form;
+    });
 }
 
 } // namespace qo::platform::forms

@@ -24,8 +24,9 @@ private:
     bool refuseUnload_ = false;
 };
 
-// Registers a stub under the name with the registry.
-void registerStubForm(const QString& name);
+// Registers a stub under the name with the registry; it carries a text box for each of `boxes` (by
+// name), so an opener can write into the controls the real window will have.
+void registerStubForm(const QString& name, const QStringList& boxes = {});
 
 // The handlers every stub ran, in order.
 QStringList& stubLog();

@@ -1,0 +1,61 @@
+#pragma once
+
+// What the lines grids of the document editors share when a typed code is looked up: the look-up
+// request filled for one code column, the silent look-up with its failure reported, the pick list over
+// the same request, and the customs-code query of one tariff year.
+#include <QString>
+#include <QVariantList>
+#include <QtGlobal>
+
+#include <array>
+#include <optional>
+
+namespace qo::platform::forms {
+class Form;
+}
+namespace qo::platform::grid {
+class Grid;
+}
+
+namespace qo::reference {
+
+// The cells one look-up fills: pair k writes the source field at position sources[k] into the grid
+// column targets[k]; the first `count` pairs are used.
+struct LookupPairs {
+    int count = 0;
+    std::array<int, 8> targets{};
+    std::array<int, 8> sources{};
+};
+
+// Fills the look-up request of the shared state for `grid`'s current row.
+void Set_Lookup_Request(platform::grid::Grid& grid, const QString& sql, const QVariantList& params,
+                        bool onCompany, const QString& startText, bool valueChanged,
+                        const LookupPairs& pairs);
+
+// Lookup_Fill_Grid over the request; a statement that cannot run is shown as "Eroare : <number>" CR LF
+// and its description, leaves "VALOARE NEGASITA : <typed text>" as the result message and counts as not
+// found.
+bool Lookup_Fill_Grid_Reported();
+
+// The pick list over the request, reported as above when it cannot open. With `customsCodes` its second
+// column (the description) is 6500 twips wide and wrapped and its rows 400 twips high.
+void Open_Lookup_Pick_List(platform::forms::Form* owner, bool customsCodes);
+
+// Unloads the pick list when it is still loaded after the cell edit that opened it has ended.
+void Close_Leftover_Pick_List();
+
+// A statement with the values of its placeholders.
+struct BoundQuery {
+    QString sql;
+    QVariantList params;
+};
+
+// The customs codes of one tariff year, one row per code and supplementary unit: HS8_COD, DESCRIERE,
+// UM_SUPL and EXISTA_UM (1 when the code has a supplementary unit, else 0). The text still holds the
+// place of the code condition; the year is bound.
+QString Tariff_Query_Template();
+// The template for `year`: with a code, the rows of that code only (bound after the year); without,
+// every code of the year. An empty template stands for Tariff_Query_Template().
+BoundQuery Tariff_Code_Query(const QString& queryTemplate, qint16 year, const std::optional<QString>& code);
+
+} // namespace qo::reference

@@ -395,6 +395,20 @@ TEST_F(HeaderEvents, EnterMovesOnBreaksALineOrDoesNothingAsTheFieldsFamilyHasIt)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// All pages stay shown, overlapping; a click on a tab brings its page to the front.
+TEST_F(HeaderEvents, ATabClickBringsItsPageToTheFront) {
+    Frm_Factura_Export* e = open();
+    ASSERT_NE(e, nullptr);
+    auto* tabs = e->tabStrip();
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    QWidget* area = tabs->page(2)->parentWidget();
+    QWidget* top = area->childAt(tabs->page(2)->geometry().center());
+    EXPECT_TRUE(top == tabs->page(2) || tabs->page(2)->isAncestorOf(top));
+    for (int p = 0; p < tabs->count(); ++p)
+        EXPECT_TRUE(tabs->page(p)->isVisible()) << p;
+}
+
 TEST_F(HeaderEvents, ExcelTakesACopyOfTheLinesAndTheGridKeepsItsRow) {
     Frm_Factura_Export* e = open();
     ASSERT_NE(e, nullptr);

@@ -50,18 +50,27 @@ void Frm_Factura_Export::Refresh_After_Redistribution(int footerColumn) {
     if (!Document_Recordset)
         return;
     const auto& header = Document_Recordset->parent();
-    quietly([&] { header->commitPending(); });
-    // Read again under the key the header row now has: an invoice first stored here (or stored under a
-    // new key) is not found by the query the window opened with.
-    std::optional<platform::db::SqlFilter> stored;
+    bool stored = false;
     quietly([&] {
+        header->commitPending();
+        stored = true;
+    });
+    // Read again under the key the stored header row has: an invoice first stored here (or stored under
+    // a new key) is not found by the query the window opened with. A header the database refused keeps
+    // what the user typed: only its lines are read again.
+    std::optional<platform::db::SqlFilter> key;
+    quietly([&] {
+        if (!stored)
+            return;
         const QString number = header->value(QStringLiteral("Document_Numar")).toString();
         const QDate date = header->value(QStringLiteral("Document_Data")).toDate();
         if (!number.isEmpty() && date.isValid())
-            stored = Export_Key_Filter(number, date);
+            key = Export_Key_Filter(number, date);
     });
-    if (stored && !(*stored == openedFilter_)) {
-        core::shared().Export_Document_Filter = *stored;
+    if (!stored) {
+        quietly([this] { Document_Recordset->child()->requery(); });
+    } else if (key && !(*key == openedFilter_)) {
+        core::shared().Export_Document_Filter = *key;
         reopenOnSavedKey();
     } else {
         quietly([this] { Document_Recordset->requery(); });

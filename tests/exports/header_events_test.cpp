@@ -507,6 +507,23 @@ TEST_F(HeaderEvents, MaterialsValueInTheLocaleSpreadsAndTheFooterFollowsClosedIn
 // A new invoice first stored by the refresh after a dialog is found again under its key: the lines
 // it gets later follow its mode.
 TEST_F(HeaderEvents, RefreshFindsAnInvoiceAddedInThisWindowUnderItsStoredKey) {
+    // A header the database refuses keeps what was typed and is not looked for elsewhere.
+    core::shared().New_Invoice_Number = QStringLiteral("EXP0042");
+    Frm_Factura_Export* refused = open(2);
+    ASSERT_NE(refused, nullptr);
+    set(refused, "TXT_Cumparator", QStringLiteral("Typed"));
+    set(refused, "TXT_Curs", QStringLiteral("abc"));
+    QTimer::singleShot(0, [] {
+        if (auto* d = registry().find(QLatin1String(purchases::Frm_Redistribuire::Name)))
+            d->close();
+    });
+    refused->redistributeNet();
+    EXPECT_EQ(text(refused, "TXT_Cumparator"), QStringLiteral("Typed"));
+    EXPECT_EQ(text(refused, "TXT_DocumentNumar"), QStringLiteral("EXP0042"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Factura_Export_Antet")), QStringLiteral("2"));
+    registry().discardAll();
+    messages();
+
     core::shared().New_Invoice_Number = QStringLiteral("EXP0042");
     Frm_Factura_Export* e = open(2);
     ASSERT_NE(e, nullptr);

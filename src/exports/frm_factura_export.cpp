@@ -3,6 +3,7 @@
 #include "core/shared_state.h"
 #include "exports/export_document.h"
 #include "exports/export_header.h"
+#include "exports/export_header_events.h"
 #include "exports/new_invoice.h"
 #include "platform/binding/binder.h"
 #include "platform/db/command.h"
@@ -65,6 +66,9 @@ void Frm_Factura_Export::buildControls() {
     TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
     // The header makes the five pages with their captions and tips and puts its controls on them.
     header_ = new ExportHeader(*this, *TabStrip1);
+    // The pages overlap, all of them shown, so that Enter and Tab reach the controls of a page not chosen.
+    TabStrip1->setKeepAllVisible(true);
+    events_ = new ExportHeaderEvents(*this);
 
     GridFactCon = new Grid(this);
     GridFactCon->setObjectName(QStringLiteral("GridFactCon"));
@@ -81,8 +85,11 @@ void Frm_Factura_Export::buildControls() {
     CmdUpdate = button("CmdUpdate", "Retine Modificari");
     CmdUpdate->setAction([this] { saveDocument(); });
     Cmd_Excel = button("Cmd_Excel", "Transfera Excel");
+    Cmd_Excel->setAction([this] { exportLines(); });
     CmdRedistribuieNet = button("CmdRedistribuieNet", "Redistribuie NET");
+    CmdRedistribuieNet->setAction([this] { redistributeNet(); });
     CmdRedistribuieMateriale = button("CmdRedistribuieMateriale", "Redistribuie Valoare Materiale");
+    CmdRedistribuieMateriale->setAction([this] { redistributeMaterials(); });
     SaveModel = new QCheckBox(QStringLiteral("Salveaza modelul facturii"), this);
     SaveModel->setObjectName(QStringLiteral("SaveModel"));
     look::setBold(SaveModel);
@@ -151,6 +158,7 @@ void Frm_Factura_Export::onLoad() {
     });
     Set_Footers();
     setPackingColumn(mode);
+    CmdRedistribuieNet->setVisible(mode != 0); // the view mode redistributes nothing
     if (mode != 0)
         setTriggerQuiet(true);
 }
@@ -212,7 +220,7 @@ void Frm_Factura_Export::Apply_Lohn_Column_Rule(const QString& mode) {
             c.foreColor = Blue;
             c.numberFormat = QStringLiteral("##,##0.00");
         });
-    CmdRedistribuieMateriale->setVisible(shown);
+    CmdRedistribuieMateriale->setVisible(shown && documentMode() != 0);
 }
 
 // Footers --------------------------------------------------------------------------------------------------
@@ -378,6 +386,14 @@ int Frm_Factura_Export::documentMode() const {
 
 std::shared_ptr<platform::db::Recordset> Frm_Factura_Export::headerRecordset() const {
     return Document_Recordset ? Document_Recordset->parent() : nullptr;
+}
+
+QString Frm_Factura_Export::documentNumberText() const {
+    return text("TXT_DocumentNumar");
+}
+
+QString Frm_Factura_Export::documentDateText() const {
+    return text("TXT_DocumentData");
 }
 
 QString Frm_Factura_Export::text(const char* control) const {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "exports/export_lines_grid.h"
+#include "exports/invoice_sources.h"
 #include "platform/db/sql_filter.h"
 #include "platform/forms/form.h"
+#include "purchases/document_sources.h"
 
 #include <initializer_list>
 #include <memory>
@@ -28,6 +30,7 @@ class Grid;
 namespace qo::exports {
 
 class ExportHeader;
+class ExportHeaderEvents;
 
 // The export invoice editor: one export invoice, its header on five tab pages above and its lines
 // below, for viewing (Document_Mode 0), changing (1) or adding (2). It opens the invoice that
@@ -38,7 +41,10 @@ class ExportHeader;
 // While it is open for a change or an add, the lines trigger Update_Fact_Exp is quiet on the company
 // connection: the flag is per connection, so every window of this workstation writes lines without
 // the trigger until the editor closes, while other workstations' writes still fire it.
-class Frm_Factura_Export : public platform::forms::Form, public ExportLinesContext {
+class Frm_Factura_Export : public platform::forms::Form,
+                           public ExportLinesContext,
+                           public purchases::OpenDocumentKey,
+                           public MaterialsDialogOpener {
     Q_OBJECT
 public:
     static constexpr const char* Name = "Frm_Factura_Export";
@@ -61,10 +67,31 @@ public:
     // four sums (12), net mass (18) and materials value (20).
     void Set_Footers(std::initializer_list<int> columns = {10, 12, 18, 20});
     // Column 20 and the materials redistribution shown for the calculation modes "12" and "2", hidden
-    // and locked for any other.
+    // and locked for any other; the button stays hidden in the view mode.
     void Apply_Lohn_Column_Rule(const QString& mode);
 
+    // "Redistribuie NET" and "Redistribuie Valoare Materiale": the dialog modal over this window, then
+    // the invoice stored, read again and its net or materials footer renewed. Nothing in the view mode.
+    void redistributeNet();
+    void redistributeMaterials();
+    // After a redistribution dialog has closed: the header's pending values stored, the invoice read
+    // again (an invoice first stored here is found under the key it was stored with), the lines grid
+    // bound and laid out again and the footer of `footerColumn` set from the new total.
+    void Refresh_After_Redistribution(int footerColumn);
+    // "Transfera Excel": a copy of the lines to a new workbook; the grid keeps its row.
+    void exportLines();
+
+    // The invoice's number and date as the header boxes show them (the net-mass and materials dialogs).
+    QString documentNumberText() const override;
+    QString documentDateText() const override;
+    QString receptionDateText() const override { return {}; }
+    QString partnerCodeText() const override { return {}; }
+    QString invoiceNumberText() const override { return documentNumberText(); }
+    QString invoiceDateText() const override { return documentDateText(); }
+    void refreshAfterMaterials() override;
+
     platform::db::HeaderLines* document() const { return Document_Recordset.get(); }
+    platform::binding::Binder* binder() const { return binder_.get(); }
     platform::grid::Grid* linesGrid() const { return GridFactCon; }
     ExportHeader& header() const { return *header_; }
     platform::forms::TabPages* tabStrip() const { return TabStrip1; }
@@ -96,6 +123,7 @@ private:
 
     platform::forms::TabPages* TabStrip1 = nullptr;
     ExportHeader* header_ = nullptr;
+    ExportHeaderEvents* events_ = nullptr;
     platform::grid::Grid* GridFactCon = nullptr;
     QLabel* Lbl_Mesaj = nullptr;
     platform::forms::ActionButton* CmdUpdate = nullptr;

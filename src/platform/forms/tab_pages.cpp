@@ -58,6 +58,9 @@ void TabPages::arrange() {
         if (!p)
             continue;
         p->setGeometry(area_->rect());
+        // Pages kept visible overlap: each one paints its background over the pages below it.
+        if (keepAll_)
+            p->setAutoFillBackground(true);
         p->setVisible(keepAll_ || i == current);
     }
     if (QWidget* p = page(current))

@@ -1,0 +1,92 @@
+// The export invoice editor's buttons beside its header: the two redistributions with the refresh after
+// them, and the lines to Excel.
+#include "core/excel_export.h"
+#include "core/shared_state.h"
+#include "core/window_helpers.h"
+#include "exports/export_document.h"
+#include "exports/frm_factura_export.h"
+#include "exports/frm_redistribuire_materiale.h"
+#include "platform/binding/binder.h"
+#include "platform/db/header_lines.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/action_button.h"
+#include "platform/forms/run_guard.h"
+#include "platform/grid/grid.h"
+#include "purchases/frm_redistribuire.h"
+#include "purchases/purchase_document.h"
+
+#include <optional>
+
+namespace qo::exports {
+
+namespace {
+
+void quietly(const std::function<void()>& step) {
+    guarded(step, [](const ErrorInfo&) {});
+}
+
+} // namespace
+
+void Frm_Factura_Export::redistributeNet() {
+    if (core::shared().Document_Mode == 0)
+        return;
+    quietly([this] { purchases::openNetMassDialog(*this, false); });
+    platform::forms::yieldOnce();
+    Refresh_After_Redistribution(line_column::Net);
+}
+
+void Frm_Factura_Export::redistributeMaterials() {
+    if (core::shared().Document_Mode == 0)
+        return;
+    // The dialog yields once after it has closed and then asks for the refresh.
+    quietly([this] { openMaterialsDialog(*this); });
+}
+
+void Frm_Factura_Export::refreshAfterMaterials() {
+    Refresh_After_Redistribution(line_column::Valoare_2);
+}
+
+void Frm_Factura_Export::Refresh_After_Redistribution(int footerColumn) {
+    if (!Document_Recordset)
+        return;
+    const auto& header = Document_Recordset->parent();
+    bool stored = false;
+    quietly([&] {
+        header->commitPending();
+        stored = true;
+    });
+    // Read again under the key the stored header row has: an invoice first stored here (or stored under
+    // a new key) is not found by the query the window opened with. A header the database refused keeps
+    // what the user typed: only its lines are read again.
+    std::optional<platform::db::SqlFilter> key;
+    quietly([&] {
+        if (!stored)
+            return;
+        const QString number = header->value(QStringLiteral("Document_Numar")).toString();
+        const QDate date = header->value(QStringLiteral("Document_Data")).toDate();
+        if (!number.isEmpty() && date.isValid())
+            key = Export_Key_Filter(number, date);
+    });
+    if (!stored) {
+        quietly([this] { Document_Recordset->child()->requery(); });
+    } else if (key && !(*key == openedFilter_)) {
+        core::shared().Export_Document_Filter = *key;
+        reopenOnSavedKey();
+    } else {
+        quietly([this] { Document_Recordset->requery(); });
+    }
+    quietly([this] { GridFactCon->setRecordset(Document_Recordset->child()); });
+    quietly([this] { Format_Lines_Grid(*GridFactCon, core::shared().Document_Mode); });
+    Set_Footers({footerColumn});
+}
+
+void Frm_Factura_Export::exportLines() {
+    if (core::Button_Reset(Cmd_Excel))
+        return;
+    if (!Document_Recordset)
+        return;
+    auto copy = Document_Recordset->child()->clone();
+    core::Export_To_Excel(copy);
+}
+
+} // namespace qo::exports

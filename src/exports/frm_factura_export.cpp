@@ -3,6 +3,7 @@
 #include "core/shared_state.h"
 #include "exports/export_document.h"
 #include "exports/export_header.h"
+#include "exports/invoice_models.h"
 #include "exports/new_invoice.h"
 #include "platform/binding/binder.h"
 #include "platform/db/command.h"
@@ -90,8 +91,6 @@ void Frm_Factura_Export::buildControls() {
     SaveModel->setObjectName(QStringLiteral("SaveModel"));
     look::setBold(SaveModel);
     look::setTextColor(SaveModel, Blue);
-    // Invoice models are saved with the invoice register; until then the box stays hidden.
-    SaveModel->setVisible(false);
 }
 
 void Frm_Factura_Export::placeControls() {
@@ -262,6 +261,14 @@ void Frm_Factura_Export::Set_Footers(std::initializer_list<int> columns) {
 // Saving ---------------------------------------------------------------------------------------------------
 
 bool Frm_Factura_Export::saveDocument() {
+    if (SaveModel->isChecked()) {
+        try {
+            Save_Invoice_Model(modelControls());
+        } catch (const Error& e) {
+            dialogs::msgBox(purchases::Store_Error_Text(e.info()));
+            return false;
+        }
+    }
     core::shared().Export_Document_Filter =
         Typed_Export_Filter(text("TXT_DocumentNumar"), text("TXT_DocumentData"));
     if (documentMode() == 0) {
@@ -324,6 +331,8 @@ void Frm_Factura_Export::onQueryUnload(bool& cancel) {
     headerStored_ = false;
     if (mode != 1 && mode != 2)
         return;
+    if (SaveModel->isChecked())
+        quietly([this] { Save_Invoice_Model(modelControls()); });
     const Store stored = storeHeader();
     headerStored_ = stored == Store::Stored;
     if (stored != Store::Failed)
@@ -373,6 +382,11 @@ void Frm_Factura_Export::completeInvoice() {
             command.execute();
         },
         [](const ErrorInfo& e) { dialogs::msgBox(purchases::Store_Error_Text(e)); });
+}
+
+// The controls an invoice model keeps: the header's, then the Excel button (written at rest).
+QList<QWidget*> Frm_Factura_Export::modelControls() const {
+    return header_->controlOrder() << Cmd_Excel;
 }
 
 QString Frm_Factura_Export::text(const char* control) const {

@@ -211,4 +211,25 @@ TEST_F(InvoiceModelSave, ClosingAfterAnAddWritesTheModelAndAViewerAsksNothing) {
     EXPECT_TRUE(dialogs().records().isEmpty());
 }
 
+// A model saved from one invoice fills the next: the buyer block comes back with its line breaks, the
+// number is the new invoice's own.
+TEST_F(InvoiceModelSave, SavedModelFillsTheNextNewInvoice) {
+    Frm_Factura_Export* editor = editorSavingModels(1);
+    ASSERT_NE(editor, nullptr);
+    editor->setControlValue(QStringLiteral("TXT_Cumparator"), QStringLiteral("Client\r\nStrada 1\r\nBerlin"));
+    dialogs().replyInput(QStringLiteral("Client Berlin"));
+    ASSERT_TRUE(editor->saveDocument());
+    registry().discardAll();
+
+    auto& s = core::shared();
+    s.New_Invoice_Number = QStringLiteral("EX0100");
+    s.Invoice_Model_Name = QStringLiteral("Client Berlin");
+    Frm_Factura_Export* added = openEditor(2);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->controlValue(QStringLiteral("TXT_Cumparator")).toString(),
+              QStringLiteral("Client\r\nStrada 1\r\nBerlin"));
+    EXPECT_EQ(added->controlValue(QStringLiteral("TXT_DocumentNumar")).toString(), QStringLiteral("EX0100"));
+    EXPECT_EQ(added->controlValue(QStringLiteral("TXT_VAT_Destinatar")).toString(), QStringLiteral("DE111"));
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/look.h"
 #include "server/common_procedures.h"
 #include "server/export_materials_procedure.h"
+#include "server/export_number_procedure.h"
 #include "server/export_procedures.h"
 #include "server/login_procedures.h"
 #include "server/purchase_procedures.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     qo::server::registerCommonProcedures();
     qo::server::registerPurchaseProcedures();
     qo::server::registerExportMaterialsProcedure();
+    qo::server::registerExportNumberProcedure();
     qo::server::registerExportProcedures();
     qo::server::registerLoginProcedures();
     qo::app::registerForms();

@@ -101,6 +101,9 @@ bool Write_Control_Values(const QString& path, const QList<QWidget*>& controls,
             continue;
         const QVariant v = forms::controlValue(control);
         QString value = v.isValid() && !v.isNull() ? v.toString() : QString();
+        for (const auto& [name, written] : rules.writtenValues)
+            if (control->objectName().compare(name, Qt::CaseInsensitive) == 0)
+                value = written;
         if (rules.writeBreaksAsBars)
             value.replace(CrLf, Bar);
         lines << control->objectName() + QLatin1Char('=') + value;

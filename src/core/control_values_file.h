@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,9 @@ struct ControlValuesRules {
     int blankCheckState = 0;
     // Names whose lines are read but not applied (letter case ignored).
     QStringList skipped;
+    // Writing: the value written for a named control (letter case ignored) in place of its own, as a
+    // button-style check box written with its resting value.
+    QList<QPair<QString, QString>> writtenValues;
 };
 
 // One line of the file: the name is the text before the first "=", the value all the text after it.

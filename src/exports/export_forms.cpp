@@ -2,6 +2,7 @@
 
 #include "exports/export_packages.h"
 #include "exports/frm_factura_export.h"
+#include "exports/frm_modele.h"
 #include "exports/frm_redistribuire_materiale.h"
 #include "exports/frm_txt_multiline.h"
 #include "platform/forms/stub_form.h"
@@ -17,6 +18,7 @@ void registerExportForms() {
                                        QStringLiteral("TXT_DocumentData"),
                                        QStringLiteral("TXT_DocumentPozitia"), QStringLiteral("TXT_Cod_MAPF"),
                                        QStringLiteral("TXT_Denumire")});
+    registerModelsWindow();
 }
 
 } // namespace qo::exports

@@ -4,6 +4,7 @@
 #include "exports/export_document.h"
 #include "exports/export_header.h"
 #include "exports/export_header_events.h"
+#include "exports/invoice_models.h"
 #include "exports/new_invoice.h"
 #include "platform/binding/binder.h"
 #include "platform/db/command.h"
@@ -94,8 +95,6 @@ void Frm_Factura_Export::buildControls() {
     SaveModel->setObjectName(QStringLiteral("SaveModel"));
     look::setBold(SaveModel);
     look::setTextColor(SaveModel, Blue);
-    // Invoice models are saved with the invoice register; until then the box stays hidden.
-    SaveModel->setVisible(false);
 }
 
 void Frm_Factura_Export::placeControls() {
@@ -267,6 +266,14 @@ void Frm_Factura_Export::Set_Footers(std::initializer_list<int> columns) {
 // Saving ---------------------------------------------------------------------------------------------------
 
 bool Frm_Factura_Export::saveDocument() {
+    if (SaveModel->isChecked()) {
+        try {
+            Save_Invoice_Model(modelControls());
+        } catch (const Error& e) {
+            dialogs::msgBox(purchases::Store_Error_Text(e.info()));
+            return false;
+        }
+    }
     core::shared().Export_Document_Filter =
         Typed_Export_Filter(text("TXT_DocumentNumar"), text("TXT_DocumentData"));
     if (documentMode() == 0) {
@@ -329,6 +336,8 @@ void Frm_Factura_Export::onQueryUnload(bool& cancel) {
     headerStored_ = false;
     if (mode != 1 && mode != 2)
         return;
+    if (SaveModel->isChecked())
+        quietly([this] { Save_Invoice_Model(modelControls()); });
     const Store stored = storeHeader();
     headerStored_ = stored == Store::Stored;
     if (stored != Store::Failed)
@@ -394,6 +403,9 @@ QString Frm_Factura_Export::documentNumberText() const {
 
 QString Frm_Factura_Export::documentDateText() const {
     return text("TXT_DocumentData");
+// The controls an invoice model keeps: the header's, then the Excel button (written at rest).
+QList<QWidget*> Frm_Factura_Export::modelControls() const {
+    return header_->controlOrder() << Cmd_Excel;
 }
 
 QString Frm_Factura_Export::text(const char* control) const {

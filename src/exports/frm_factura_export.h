@@ -120,6 +120,7 @@ private:
     void completeInvoice();
     void setTriggerQuiet(bool quiet);
     QString text(const char* control) const;
+    QList<QWidget*> modelControls() const;
 
     platform::forms::TabPages* TabStrip1 = nullptr;
     ExportHeader* header_ = nullptr;

@@ -3,6 +3,7 @@
 #include "core/control_values_file.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
+#include "exports/invoice_models.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/services.h"
@@ -20,7 +21,6 @@ namespace qo::exports {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-const QString ModelFolder = QStringLiteral("System/FacturiExport/Modele");
 
 QDate today() {
     const auto& clock = platform::services().clock;
@@ -103,7 +103,7 @@ void Fill_New_Invoice_Defaults(platform::db::Recordset& header) {
 }
 
 QString Invoice_Model_Path(const QString& modelName) {
-    const QString folder = platform::paths::progPath(ModelFolder);
+    const QString folder = Invoice_Models_Folder();
     const QString file = modelName + QStringLiteral(".txt");
     const QString found = platform::paths::resolveNoCase(folder, file);
     return found.isEmpty() ? folder + QLatin1Char('/') + file : found;

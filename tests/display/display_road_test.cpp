@@ -8,6 +8,7 @@
 #include "core/startup.h"
 #include "exports/export_forms.h"
 #include "exports/frm_txt_multiline.h"
+#include "exports/invoice_models.h"
 #include "login/administration_forms.h"
 #include "login/login_logic.h"
 #include "login/login_support.h"
@@ -454,6 +455,31 @@ TEST_F(DisplayRoad, ExportLongTextAndMaterialsDialogs) {
     registry().show(materials);
     expectClean(materials, {QSize(4680, 1965)});
     registry().unload(materials);
+}
+
+// The choice of model and series for a new export invoice, at its designed size, with two saved models
+// and the default series current.
+TEST_F(DisplayRoad, ExportInvoiceModels) {
+    createDatabases();
+    auto& s = core::shared();
+    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
+    s.Company_Connection->execute(
+        QStringLiteral("INSERT INTO SeriiFacturi (Seria, Numar_Inceput, Numar_Sfarsit, Lungime, SerieValida, "
+                       "Exemplu) VALUES "
+                       "('EX', 1, 9999, 4, 1, 'EX0001'), ('PRF', 1, 999, 3, 1, 'PRF001')"));
+    s.Default_Invoice_Series = QStringLiteral("EX-Facturi export");
+    const QString folder = exports::Invoice_Models_Folder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"Client Germania.txt", "_UltimaFactura.txt"}) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    auto* models = registry().load(QStringLiteral("Frm_Modele"));
+    ASSERT_NE(models, nullptr);
+    registry().show(models);
+    expectClean(models, {QSize(6780, 4050)});
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    registry().unload(models);
 }
 
 } // namespace

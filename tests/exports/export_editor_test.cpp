@@ -53,7 +53,7 @@ TEST_F(ExportEditor, OpensTheInvoiceWithItsLinesOnFiveTabs) {
     const auto& lines = editor->document()->child();
     ASSERT_EQ(lines->recordCount(), 2);
     EXPECT_EQ(lines->value(QStringLiteral("Pozitia")).toInt(), 1);
-    EXPECT_FALSE(editor->findControl(QStringLiteral("SaveModel"))->isVisibleTo(editor));
+    EXPECT_TRUE(editor->findControl(QStringLiteral("SaveModel"))->isVisibleTo(editor));
 }
 
 // The footers: the value column adds the four sums as typed (the subtracted one with its minus), a blank

@@ -403,6 +403,8 @@ QString Frm_Factura_Export::documentNumberText() const {
 
 QString Frm_Factura_Export::documentDateText() const {
     return text("TXT_DocumentData");
+}
+
 // The controls an invoice model keeps: the header's, then the Excel button (written at rest).
 QList<QWidget*> Frm_Factura_Export::modelControls() const {
     return header_->controlOrder() << Cmd_Excel;

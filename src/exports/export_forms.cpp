@@ -1,6 +1,7 @@
 #include "exports/export_forms.h"
 
 #include "exports/frm_factura_export.h"
+#include "exports/frm_lista_fact_exp.h"
 #include "exports/frm_redistribuire_materiale.h"
 #include "exports/frm_txt_multiline.h"
 
@@ -10,6 +11,7 @@ void registerExportForms() {
     registerExportEditor();
     registerLongTextDialog();
     registerMaterialsDialog();
+    registerExportRegister();
 }
 
 } // namespace qo::exports

@@ -7,6 +7,7 @@
 #include "platform/core/paths.h"
 #include "platform/forms/stub_form.h"
 #include "platform/grid/grid.h"
+#include "platform/grid/multi_column_combo.h"
 #include "platform/grid/recordset_model.h"
 #include "purchases/frm_calculeazavaluta.h"
 #include "purchases/purchase_forms.h"
@@ -317,6 +318,22 @@ TEST_F(ExportRegisterTest, CalculFobWarnsBySignOfTheTermsAndFollowsTheRegister) 
     }
     EXPECT_NE(registry().find(QLatin1String(Frm_Lista_Fact_EXP::Name)), nullptr);
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+
+    // The invoice closed while its dialog is open: the dialog refuses it as the register does.
+    select(f, QStringLiteral("E1"));
+    click(f, "CmdCalculeaza");
+    auto* dialog = registry().find(QLatin1String(purchases::Frm_CalculeazaValuta::Name));
+    ASSERT_NE(dialog, nullptr);
+    click(f, "CmdInchide");
+    f->refreshRows();
+    dialog->setControlValue(QStringLiteral("TxtValoareAdaugat"), QStringLiteral("10"));
+    dialog->control<platform::grid::MultiColumnCombo>(QStringLiteral("TxtMonedaAdaugat"))
+        ->setText(QStringLiteral("EUR"));
+    dialog->setControlValue(QStringLiteral("TxtCursAdaugat"), QStringLiteral("5"));
+    dialog->control<QPushButton>(QStringLiteral("CmdCalculeazaEXP"))->click();
+    EXPECT_EQ(dialogs().lines(), QStringList({QStringLiteral("MESAJ | Acest document : E1 / ") +
+                                              QLocale().toString(QDate(2024, 7, 1), QLocale::ShortFormat) +
+                                              QStringLiteral("\r\nEste INCHIS, nu se poate modifica")}));
 }
 
 TEST_F(ExportRegisterTest, PackingListClosesTheEditorFirstAndHandsOverTheInvoice) {

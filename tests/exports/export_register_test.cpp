@@ -162,6 +162,15 @@ TEST_F(ExportRegisterTest, SearchAndFilterTakeTheTypedTextLiterallyByColumnType)
     }
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
 
+    // A date column compares days; a text that is no date leaves the filter as it was.
+    click(f, "CmdSortDoc");
+    ask(f, 1, QLocale().toString(InvoiceDate, QLocale::ShortFormat), "CmdFilter");
+    EXPECT_EQ(numbers(f), QStringList({"EXP2", "EXP1"}));
+    ask(f, 1, QStringLiteral("no date"), "CmdFilter");
+    EXPECT_EQ(numbers(f), QStringList({"EXP2", "EXP1"}));
+    EXPECT_EQ(label2(f), QStringLiteral("Inregistrari: 2"));
+    EXPECT_TRUE(dialogs().records().isEmpty());
+
     // One blank is no expression.
     click(f, "CmdSortDoc");
     ask(f, 0, QStringLiteral(" "), "CmdFilter");

@@ -3,6 +3,7 @@
 #include "exports/export_packages.h"
 #include "exports/frm_factura_export.h"
 #include "exports/frm_modele.h"
+#include "exports/frm_lista_fact_exp.h"
 #include "exports/frm_redistribuire_materiale.h"
 #include "exports/frm_txt_multiline.h"
 #include "platform/forms/stub_form.h"
@@ -19,6 +20,7 @@ void registerExportForms() {
                                        QStringLiteral("TXT_DocumentPozitia"), QStringLiteral("TXT_Cod_MAPF"),
                                        QStringLiteral("TXT_Denumire")});
     registerModelsWindow();
+    registerExportRegister();
 }
 
 } // namespace qo::exports

@@ -225,8 +225,8 @@ void Frm_CalculeazaValuta::redistribute() {
     if (!source || !row || core::Is_Blank(row->key.value(0)) || !company)
         return;
     if (row->validatedOrClosed) {
-        dialogs::msgBox(Validated_Document_Text(*row), dialogs::Buttons::Ok, dialogs::Icon::Exclamation,
-                        QStringLiteral("MESAJ"));
+        dialogs::msgBox(Validated_Document_Text(*row, source->isPurchaseRegister()), dialogs::Buttons::Ok,
+                        dialogs::Icon::Exclamation, QStringLiteral("MESAJ"));
         return;
     }
     const CostEntry entry{TxtValoareAdaugat->text(), TxtMonedaAdaugat->text(), TxtCursAdaugat->text()};

@@ -35,11 +35,6 @@ namespace {
 constexpr quint32 Purple = 0x800080;
 constexpr quint32 Green = 0x00FF00;
 
-// Runs one step of a handler that goes on with the next step after a failure and shows nothing.
-void quietly(const std::function<void()>& step) {
-    guarded(step, [](const ErrorInfo&) {});
-}
-
 } // namespace
 
 Frm_Lista_Intrari::Frm_Lista_Intrari() {
@@ -98,7 +93,7 @@ Frm_Lista_Intrari::Frm_Lista_Intrari() {
          QStringLiteral("CmdListaExcel"), QStringLiteral("Combo_Field"), QStringLiteral("Txt_SearchValue"),
          QStringLiteral("CmdCautare"), QStringLiteral("CmdFilter"), QStringLiteral("CmdSortDoc")});
 
-    ListaIntrari->events().headClick = [this](int col) { quietly([this, col] { sortOnColumn(col); }); };
+    setListControls(ListaIntrari, Label2, Combo_Field, Txt_SearchValue);
     commands_ = std::make_unique<RegisterCommands>(*this);
     commands_->connectButtons(*this);
 }
@@ -110,10 +105,7 @@ QString Frm_Lista_Intrari::columnCaption(const QString& field) const {
     return field;
 }
 
-Frm_Lista_Intrari::~Frm_Lista_Intrari() {
-    if (Register_Recordset && rowsListener_)
-        Register_Recordset->removeListener(rowsListener_);
-}
+Frm_Lista_Intrari::~Frm_Lista_Intrari() = default;
 
 void Frm_Lista_Intrari::buildCommandButtons() {
     auto command = [this](const char* name, const char* text, const char* tip, int top) {
@@ -157,56 +149,9 @@ void Frm_Lista_Intrari::onLoad() {
     s.Register_Order = registerDefaultOrder();
     // A query that cannot be read leaves the list empty, with its columns, and no message.
     quietly([this] { openRegister(); });
-    quietly([this] { Format_Register_List(); });
+    quietly([this] { formatList(); });
     quietly([this] { resizeToScreen(); });
-    // The document number and date stay in view while the other columns scroll.
-    quietly([this] { ListaIntrari->setSplit(2); });
-    quietly([this] { ListaIntrari->loadLayout(layoutFile(), layoutName()); });
-}
-
-void Frm_Lista_Intrari::openRegister() {
-    const core::SharedState& s = core::shared();
-    const auto& connection = s.Company_Connection;
-    if (!connection || !connection->isOpen())
-        throw Error::standard(err::ObjectClosed, QLatin1String(Name));
-    const RegisterStatement statement = registerStatement(s.Register_Sql, s.Period_Filter, s.Register_Order);
-    auto rows = connection->query(statement.sql, statement.params);
-    rows->setReadOnly();
-    bindRows(std::move(rows));
-}
-
-void Frm_Lista_Intrari::bindRows(std::shared_ptr<Recordset> rows) {
-    if (Register_Recordset && rowsListener_)
-        Register_Recordset->removeListener(rowsListener_);
-    rowsListener_ = 0;
-    Register_Recordset = std::move(rows);
-    ListaIntrari->setRecordset(Register_Recordset);
-    if (Register_Recordset)
-        rowsListener_ = Register_Recordset->addListener([this](RecordsetEvent event) {
-            if (event == RecordsetEvent::PositionMoved || event == RecordsetEvent::RowsReset)
-                showCurrentRow();
-        });
-    showCurrentRow();
-}
-
-void Frm_Lista_Intrari::Format_Register_List() {
-    const core::SharedState& s = core::shared();
-    Combo_Field->clear();
-    ListaIntrari->setListMode(true);
-    ListaIntrari->setAllowAddNew(false);
-    ListaIntrari->setAllowUpdate(false);
-    ListaIntrari->setAllowDelete(false);
-    ListaIntrari->setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
-    ListaIntrari->setAlternatingRows(true);
-    ListaIntrari->setHighlightColors(quint32(s.Highlight_Row_Back_Color),
-                                     quint32(s.Highlight_Row_Fore_Color));
-    ListaIntrari->setHeadingsBold(true);
-    // Captions wider than their narrow columns wrap on a second line rather than being cut.
-    ListaIntrari->setHeadingLines(2);
-    // The grid keeps these columns through every re-sort, filter and re-read.
-    ListaIntrari->setColumns(registerGridColumns());
-    Combo_Field->addItems(searchColumnCaptions());
-    Combo_Field->setCurrentIndex(-1);
+    splitAndLoadLayout();
 }
 
 void Frm_Lista_Intrari::resizeToScreen() {
@@ -231,48 +176,18 @@ void Frm_Lista_Intrari::onActivate() {
 
 void Frm_Lista_Intrari::onUnload() {
     core::SharedState& s = core::shared();
-    quietly([this] { bindRows(nullptr); });
+    saveLayoutAndRelease();
     s.Register_Sql.clear();
     s.Period_Filter = {};
     s.Register_Order.clear();
     s.Purchase_Document_Filter = {};
-    quietly([this] { ListaIntrari->saveLayout(layoutFile(), layoutName()); });
-}
-
-void Frm_Lista_Intrari::Refresh_Register() {
-    if (!Register_Recordset)
-        return;
-    Recordset& rows = *Register_Recordset;
-    const bool onRow = !rows.bof() && !rows.eof();
-    const int mark = onRow ? rows.bookmark() : 0;
-    rows.requery();
-    if (!onRow)
-        return;
-    try {
-        rows.setBookmark(mark);
-    } catch (const Error&) {
-        // The row at that place is gone (the last one was deleted) or filtered out: the last row shown.
-        if (rows.recordCount() > 0)
-            rows.moveLast();
-    }
-}
-
-QVariant Frm_Lista_Intrari::currentValue(const QString& field) const {
-    if (!Register_Recordset || Register_Recordset->bof() || Register_Recordset->eof())
-        return {};
-    return Register_Recordset->value(field);
-}
-
-QVariant Frm_Lista_Intrari::currentColumnValue(int column) const {
-    if (column < 0 || column >= ListaIntrari->gridColumnCount())
-        return {};
-    return currentValue(ListaIntrari->gridColumn(column).dataField);
 }
 
 std::optional<RegisterRow> Frm_Lista_Intrari::currentRegisterRow() const {
-    if (!Register_Recordset || Register_Recordset->bof() || Register_Recordset->eof())
+    const auto& rowsHeld = registerRows();
+    if (!rowsHeld || rowsHeld->bof() || rowsHeld->eof())
         return std::nullopt;
-    const Recordset& rows = *Register_Recordset;
+    const Recordset& rows = *rowsHeld;
     RegisterRow row;
     for (const char* field : {"Document_Numar", "Document_Data", "Document_Intern_Data", "Cod_Furnizor"})
         row.key << rows.value(QLatin1String(field));
@@ -282,79 +197,8 @@ std::optional<RegisterRow> Frm_Lista_Intrari::currentRegisterRow() const {
     return row;
 }
 
-void Frm_Lista_Intrari::showCurrentRow() {
-    // Without a current row the line keeps what it shows.
-    if (!Register_Recordset || Register_Recordset->bof() || Register_Recordset->eof())
-        return;
-    setStatus(currentRowLine(currentColumnValue(0), currentColumnValue(1)));
-}
-
-void Frm_Lista_Intrari::setStatus(const QString& text) {
-    Label2->setText(text);
-    // A long document number widens the line rather than cutting it.
-    Label2->resize(std::max(look::pixels(5055, 240).width(), Label2->sizeHint().width()), Label2->height());
-}
-
-void Frm_Lista_Intrari::sortOnColumn(int column) {
-    if (!Register_Recordset || column < 0 || column >= ListaIntrari->gridColumnCount())
-        return;
-    Register_Recordset->sort({ListaIntrari->gridColumn(column).dataField});
-}
-
-void Frm_Lista_Intrari::initialSort() {
+void Frm_Lista_Intrari::setInitialQuery() const {
     core::shared().Register_Order = registerDefaultOrder();
-    bindRows(nullptr);
-    // The rows come again from the server in the default order; the heading sort and the filter are gone.
-    std::optional<ErrorInfo> failure;
-    guarded([this] { openRegister(); }, [&failure](const ErrorInfo& e) { failure = e; });
-    if (core::File_Exists(layoutFile()))
-        QFile::remove(layoutFile());
-    Format_Register_List();
-    if (failure)
-        throw Error(*failure);
-}
-
-std::optional<platform::db::Predicate> Frm_Lista_Intrari::typedCriterion(bool forFilter) {
-    if (core::Is_Blank(Combo_Field->currentText(), QStringLiteral("Coloana de cautare"), true))
-        return std::nullopt;
-    if (core::Is_Blank(Txt_SearchValue->text(), QStringLiteral("Expresie de cautare"), true))
-        return std::nullopt;
-    const int column = Combo_Field->currentIndex();
-    if (!Register_Recordset || column < 0 || column >= ListaIntrari->gridColumnCount())
-        return std::nullopt;
-    return registerCriterion(*Register_Recordset, ListaIntrari->gridColumn(column).dataField,
-                             Txt_SearchValue->text(),
-                             forFilter ? RegisterMatch::Filter : RegisterMatch::Search);
-}
-
-void Frm_Lista_Intrari::search() {
-    const auto criterion = typedCriterion(false);
-    if (!criterion)
-        return;
-    Recordset& rows = *Register_Recordset;
-    const bool onRow = !rows.bof() && !rows.eof();
-    const int mark = onRow ? rows.bookmark() : 0;
-    // Every search starts from the first row; one that finds nothing leaves the list where it was.
-    if (rows.find(*criterion, true))
-        showCurrentRow();
-    else if (onRow)
-        rows.setBookmark(mark);
-}
-
-void Frm_Lista_Intrari::filter() {
-    const auto criterion = typedCriterion(true);
-    if (!criterion)
-        return;
-    Register_Recordset->filter(*criterion);
-    setStatus(filteredCountLine(Register_Recordset->recordCount()));
-}
-
-void Frm_Lista_Intrari::exportToExcel() {
-    if (!Register_Recordset)
-        return;
-    // A copy of its own, so that the list keeps its current row.
-    auto copy = Register_Recordset->clone();
-    core::Export_To_Excel(copy);
 }
 
 QString Frm_Lista_Intrari::layoutFile() {

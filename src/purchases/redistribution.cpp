@@ -159,9 +159,11 @@ QString Document_Date_Caption(const RegisterRow& row) {
     return QStringLiteral("Data Document : ") + shown(row.key.value(1));
 }
 
-QString Validated_Document_Text(const RegisterRow& row) {
+QString Validated_Document_Text(const RegisterRow& row, bool purchase) {
     return QStringLiteral("Acest document : ") + shown(row.key.value(0)) + QStringLiteral(" / ") +
-           shown(row.key.value(1)) + CrLf + QStringLiteral("Este VALIDAT, nu se poate modifica");
+           shown(row.key.value(1)) + CrLf +
+           (purchase ? QStringLiteral("Este VALIDAT, nu se poate modifica")
+                     : QStringLiteral("Este INCHIS, nu se poate modifica"));
 }
 
 std::optional<StoredCost> Read_Stored_Cost(Connection& company, bool purchase, const RegisterRow& row) {

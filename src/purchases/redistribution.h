@@ -41,9 +41,10 @@ QString Delivery_Terms_Warning(const QString& code);
 // "Numar Document : <number>" and "Data Document : <date>" of a register row.
 QString Document_Number_Caption(const RegisterRow& row);
 QString Document_Date_Caption(const RegisterRow& row);
-// The row's number and date as the register shows them, as the refusal of a validated document names
-// them: "Acest document : <number> / <date>" CR LF "Este VALIDAT, nu se poate modifica".
-QString Validated_Document_Text(const RegisterRow& row);
+// The row's number and date as the register shows them, as the refusal of a validated purchase document
+// or a closed export invoice names them: "Acest document : <number> / <date>" CR LF "Este VALIDAT, nu se
+// poate modifica" (purchase) or "Este INCHIS, nu se poate modifica" (export).
+QString Validated_Document_Text(const RegisterRow& row, bool purchase = true);
 
 // The amount stored for a document: its three columns as read (each may be Null).
 struct StoredCost {

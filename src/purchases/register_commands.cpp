@@ -258,13 +258,17 @@ void RegisterCommands::Sterge() {
                                     filter.params());
         context_.Refresh_Register();
     } catch (const Error& e) {
-        if (e.number() == err::ConstraintRefused)
-            dialogs::msgBox(QStringLiteral("NU SE POATE STERGE") + CrLf +
-                                QStringLiteral("Din aceast document s-a consumat"),
-                            dialogs::Buttons::Ok, dialogs::Icon::Critical, MessageTitle);
-        else
-            showError(QStringLiteral("Eroare:"), e, dialogs::Icon::Critical, MessageTitle);
+        Report_Delete_Failure(e);
     }
+}
+
+void Report_Delete_Failure(const Error& e) {
+    if (e.number() == err::ConstraintRefused)
+        dialogs::msgBox(QStringLiteral("NU SE POATE STERGE") + CrLf +
+                            QStringLiteral("Din aceast document s-a consumat"),
+                        dialogs::Buttons::Ok, dialogs::Icon::Critical, MessageTitle);
+    else
+        showError(QStringLiteral("Eroare:"), e, dialogs::Icon::Critical, MessageTitle);
 }
 
 void RegisterCommands::connectButtons(Form& registerWindow) {
@@ -273,11 +277,18 @@ void RegisterCommands::connectButtons(Form& registerWindow) {
         {"CmdVizualizare", &RegisterCommands::Vizualizare}, {"CmdTaxare", &RegisterCommands::Taxare},
         {"CmdCalculeaza", &RegisterCommands::Calcul_CIF},   {"CmdRapoarte", &RegisterCommands::Rapoarte},
         {"CmdValidare", &RegisterCommands::Validare},       {"CmdSterge", &RegisterCommands::Sterge}};
-    for (const auto& [name, command] : commands) {
-        auto* button = registerWindow.control<QPushButton>(QLatin1String(name));
+    QList<std::pair<QString, std::function<void()>>> runs;
+    for (const auto& [name, command] : commands)
+        runs.append({QLatin1String(name), [this, command] { (this->*command)(); }});
+    Connect_Register_Buttons(registerWindow, runs);
+}
+
+void Connect_Register_Buttons(Form& registerWindow,
+                              const QList<std::pair<QString, std::function<void()>>>& commands) {
+    for (const auto& [name, run] : commands) {
+        auto* button = registerWindow.control<QPushButton>(name);
         if (!button)
             continue;
-        const auto run = [this, command] { (this->*command)(); };
         if (auto* behaviour = platform::forms::ActionButtonBehaviour::of(button)) {
             behaviour->setAction(run);
             continue;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/core/error.h"
 #include "purchases/document_sources.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace qo::platform::db {
 class Command;
@@ -85,6 +89,17 @@ private:
     // The validation procedure's command, made at the first validation and used for the later ones.
     std::unique_ptr<platform::db::Command> Procedure_Command;
 };
+
+// Gives a register's buttons their commands, by button name: action buttons take the command as their
+// action; plain push buttons run it on each click, a failure reported for the register. A button the
+// window does not have is left out.
+void Connect_Register_Buttons(platform::forms::Form& registerWindow,
+                              const QList<std::pair<QString, std::function<void()>>>& commands);
+
+// How a register's "Sterge" reports a delete that failed: the database refusing because other records
+// depend on the document ("NU SE POATE STERGE" CR LF "Din aceast document s-a consumat"), any other error
+// as "Eroare:" with its number, CR LF and its description; critical icon, title "MESAJ".
+void Report_Delete_Failure(const Error& e);
 
 // The warning of the additional-cost dialog for a delivery-terms code: the code, CR LF, and which sign
 // the amounts typed must have.

@@ -59,9 +59,9 @@ const QList<RegisterColumn>& registerColumns() {
     return columns;
 }
 
-QList<platform::grid::GridColumn> registerGridColumns() {
+QList<platform::grid::GridColumn> registerGridColumns(const QList<RegisterColumn>& columns) {
     QList<platform::grid::GridColumn> out;
-    for (const RegisterColumn& c : registerColumns()) {
+    for (const RegisterColumn& c : columns) {
         auto column = platform::grid::GridColumn::forField(QLatin1String(c.field), QLatin1String(c.caption),
                                                            c.widthTwips);
         column.alignment = c.alignment;
@@ -73,9 +73,9 @@ QList<platform::grid::GridColumn> registerGridColumns() {
     return out;
 }
 
-QStringList searchColumnCaptions() {
+QStringList searchColumnCaptions(const QList<RegisterColumn>& columns) {
     QStringList out;
-    for (const RegisterColumn& c : registerColumns())
+    for (const RegisterColumn& c : columns)
         if (c.searchable)
             out << QLatin1String(c.caption);
     return out;

@@ -44,10 +44,10 @@ struct RegisterColumn {
     bool searchable; // offered in the search-column combo
 };
 const QList<RegisterColumn>& registerColumns();
-// The list's columns as the grid takes them: read-only, with their captions, widths and formats.
-QList<platform::grid::GridColumn> registerGridColumns();
+// A register's columns as the grid takes them: read-only, with their captions, widths and formats.
+QList<platform::grid::GridColumn> registerGridColumns(const QList<RegisterColumn>& columns);
 // The captions the search-column combo offers, in column order.
-QStringList searchColumnCaptions();
+QStringList searchColumnCaptions(const QList<RegisterColumn>& columns);
 
 // What a search ("Cautare") or a filter ("Filtrare") looks for in the column showing `field`: numbers
 // and flags equal to the typed number, dates equal to the typed date, other columns beginning with

@@ -223,6 +223,41 @@ TEST_F(DisplayRoad, PurchaseRegister) {
     registry().unload(register_);
 }
 
+// The export invoice register from the menu, maximised, over a company with two invoices: a filter's
+// count, then the current row's line in the status label.
+TEST_F(DisplayRoad, ExportRegister) {
+    createDatabases();
+    core::Write_Default_Settings();
+    core::Read_Color_Settings();
+    auto& s = core::shared();
+    s.Common_Connection =
+        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
+    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
+    const login::ScreenMetrics metrics = login::screenMetrics(system().workArea);
+    s.Extra_Height = metrics.extraHeight;
+    s.Extra_Width = metrics.extraWidth;
+    for (const char* number : {"EXP-2024-001", "EXP-2024-002"})
+        s.Company_Connection->execute(
+            QStringLiteral("INSERT INTO Factura_Export_Antet (Document_Numar, Document_Data, Data_Livrarii, "
+                           "Tip_Operatiune, Moneda, Curs_Schimb, Cond_Livrare, Cumparator) VALUES (?, ?, ?, "
+                           "'UE', 'EUR', 4.9771, 'DAP', 'Kunde GmbH')"),
+            {QLatin1String(number), QDate(2024, 2, 12), QDate(2024, 2, 13)});
+
+    login::MenuDispatcher::run(QStringLiteral("FacturiExport"));
+    auto* register_ = shown("Frm_Lista_Fact_EXP");
+    ASSERT_NE(register_, nullptr) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    auto* combo = register_->control<QComboBox>(QStringLiteral("Combo_Field"));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(0);
+    register_->control<QLineEdit>(QStringLiteral("Txt_SearchValue"))->setText(QStringLiteral("002"));
+    click(register_, "CmdFilter");
+    expectClean(register_, {QSize(), true});
+    click(register_, "CmdCautare");
+    expectClean(register_, {QSize(), true});
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    registry().unload(register_);
+}
+
 // The pick list and the search dialog it opens, each audited from inside its modal display.
 TEST_F(DisplayRoad, PickListAndSearchDialog) {
     reference::registerReferenceForms();

@@ -65,6 +65,8 @@ protected:
         // The purchase register is a real window; the menu's tests open a stand-in of their own.
         platform::forms::registry().registerFactory(QStringLiteral("Frm_Lista_Intrari"),
                                                     [] { return new login::MenuTargetStub({}, {}); });
+        platform::forms::registry().registerFactory(QStringLiteral("Frm_Lista_Fact_EXP"),
+                                                    [] { return new login::MenuTargetStub({}, {}); });
         platform::forms::stubLog().clear();
         ends_ = 0;
         login::setProgramEnd([this] { ++ends_; });

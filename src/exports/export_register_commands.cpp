@@ -1,0 +1,255 @@
+#include "exports/export_register_commands.h"
+
+#include "core/shared_state.h"
+#include "core/value_tests.h"
+#include "core/window_helpers.h"
+#include "exports/export_document.h"
+#include "exports/frm_lista_fact_exp.h"
+#include "login/target_controls.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_service.h"
+#include "platform/forms/form_registry.h"
+#include "platform/numbers/number_format.h"
+#include "purchases/frm_calculeazavaluta.h"
+#include "purchases/register_commands.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace qo::exports {
+
+namespace {
+
+namespace dialogs = platform::dialogs;
+namespace target = login::target;
+using platform::forms::Form;
+using platform::forms::registry;
+using purchases::RegisterRow;
+
+const QString MainWindowName = QStringLiteral("Frm_Meniu_Principal");
+const QString MessageTitle = QStringLiteral("MESAJ");
+const QString CrLf = QStringLiteral("\r\n");
+
+// A value as the list shows it (a date in the workstation's short form).
+QString shown(const QVariant& value) {
+    return platform::numbers::vbStr(value, QLocale());
+}
+
+QDate dayOf(const QVariant& value) {
+    switch (value.metaType().id()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().date();
+    case QMetaType::QString:
+        return QDate::fromString(value.toString().left(10), Qt::ISODate);
+    default:
+        return value.toDate();
+    }
+}
+
+platform::db::Connection& companyConnection() {
+    const auto& connection = core::shared().Company_Connection;
+    if (!connection)
+        throw Error::standard(err::ObjectClosed, QStringLiteral("Company_Connection"));
+    return *connection;
+}
+
+// Each step of a command that goes on after a failed one, without a message.
+void quietly(const std::function<void()>& step) {
+    guarded(step, [](const ErrorInfo&) {});
+}
+
+} // namespace
+
+QString Closed_Invoice_Text(const QString& number, const QString& date) {
+    return QStringLiteral("Acest document : ") + number + QStringLiteral(" / ") + date + CrLf +
+           QStringLiteral("Este INCHIS, nu se poate modifica");
+}
+
+ExportRegisterCommands::ExportRegisterCommands(Frm_Lista_Fact_EXP& registerWindow)
+    : register_(registerWindow) {}
+
+bool ExportRegisterCommands::closeOtherWindows() const {
+    return core::Close_Forms_Except(MainWindowName, QLatin1String(Frm_Lista_Fact_EXP::Name));
+}
+
+std::optional<RegisterRow> ExportRegisterCommands::selectedInvoice() const {
+    std::optional<RegisterRow> row;
+    if (!core::Is_Blank(register_.currentValue(QStringLiteral("Document_Numar"))))
+        row = register_.currentRegisterRow();
+    if (!row)
+        dialogs::msgBox(QStringLiteral("Selectati un document"), dialogs::Buttons::Ok,
+                        dialogs::Icon::Critical, MessageTitle);
+    return row;
+}
+
+bool ExportRegisterCommands::refuseClosed(const RegisterRow& row) const {
+    if (!row.validatedOrClosed)
+        return false;
+    dialogs::msgBox(Closed_Invoice_Text(shown(row.key.value(0)), shown(row.key.value(1))),
+                    dialogs::Buttons::Ok, dialogs::Icon::Exclamation, MessageTitle);
+    return true;
+}
+
+std::optional<RegisterRow> ExportRegisterCommands::openInvoice() const {
+    std::optional<RegisterRow> row = selectedInvoice();
+    if (row && refuseClosed(*row))
+        row.reset();
+    return row;
+}
+
+void ExportRegisterCommands::setDocumentFilter(const RegisterRow& row) const {
+    core::shared().Export_Document_Filter =
+        Export_Key_Filter(row.key.value(0).toString(), dayOf(row.key.value(1)));
+}
+
+QString ExportRegisterCommands::invoiceLabel(const RegisterRow& row, const QString& separator) const {
+    return shown(row.key.value(0)) + separator + shown(row.key.value(1));
+}
+
+void ExportRegisterCommands::Adauga() {
+    if (!closeOtherWindows())
+        return;
+    core::SharedState& s = core::shared();
+    s.Document_Mode = int(Mode::Add);
+    s.Export_Document_Filter = Export_Key_Filter(QString(), QDate());
+    quietly([] {
+        if (Form* models = registry().load(QLatin1String(ModelsName)))
+            registry().show(models);
+    });
+}
+
+// Modificare and Vizualizare: the other windows close under their own mode before the new mode is set,
+// and the mode stays even when the command then refuses. Each later step goes on after a failed one.
+void ExportRegisterCommands::openEditor(Mode mode) {
+    if (!closeOtherWindows())
+        return;
+    core::shared().Document_Mode = int(mode);
+    const std::optional<RegisterRow> row = mode == Mode::Modify ? openInvoice() : selectedInvoice();
+    if (!row)
+        return;
+    quietly([&] { setDocumentFilter(*row); });
+    Form* editor = nullptr;
+    quietly([&] { editor = registry().load(QLatin1String(EditorName)); });
+    if (!editor)
+        return;
+    const QString label = invoiceLabel(*row, QStringLiteral(" / "));
+    quietly([&] {
+        if (mode == Mode::View) {
+            target::setVisible(editor, QStringLiteral("CmdUpdate"), false);
+            editor->setWindowTitle(QStringLiteral("Vizualizare Factura : ") + label);
+        } else {
+            editor->setWindowTitle(QStringLiteral("Modificare Factura : ") + label);
+        }
+    });
+    quietly([&] { registry().show(editor); });
+}
+
+void ExportRegisterCommands::Modificare() {
+    openEditor(Mode::Modify);
+}
+
+void ExportRegisterCommands::Vizualizare() {
+    openEditor(Mode::View);
+}
+
+void ExportRegisterCommands::Inchide_Factura() {
+    const std::optional<RegisterRow> row = openInvoice();
+    if (!row)
+        return;
+    setDocumentFilter(*row);
+    // The key is bound: only that one invoice can be reached. A failure is an unexpected error.
+    const auto& filter = core::shared().Export_Document_Filter;
+    companyConnection().execute(QStringLiteral("UPDATE Factura_Export_Antet SET Inchisa = 1") + filter.sql(),
+                                filter.params());
+}
+
+void ExportRegisterCommands::Sterge() {
+    const std::optional<RegisterRow> row = openInvoice();
+    if (!row)
+        return;
+    const auto answer = dialogs::msgBox(
+        QStringLiteral("STERGETI ACEST DOCUMENT?") + CrLf + invoiceLabel(*row, QStringLiteral(" - ")),
+        dialogs::Buttons::YesNoCancel, dialogs::Icon::Exclamation, MessageTitle, 2);
+    if (answer != dialogs::Answer::Yes)
+        return;
+    try {
+        setDocumentFilter(*row);
+        // The header alone: the database removes its lines with it, or refuses when other records depend
+        // on the invoice.
+        const auto& filter = core::shared().Export_Document_Filter;
+        companyConnection().execute(QStringLiteral("DELETE FROM Factura_Export_Antet") + filter.sql(),
+                                    filter.params());
+        register_.onActivate();
+    } catch (const Error& e) {
+        purchases::Report_Delete_Failure(e);
+    }
+}
+
+void ExportRegisterCommands::Calcul_FOB() {
+    const std::optional<RegisterRow> row = openInvoice();
+    if (!row)
+        return;
+    Form* dialog = registry().load(QLatin1String(CostDialogName));
+    if (!dialog)
+        return;
+    const auto setLabel = [dialog](const char* label, const QString& caption) {
+        target::require(dialog, QLatin1String(label));
+        dialog->setControlValue(QLatin1String(label), caption);
+    };
+    setLabel("Lbl_Atentionare", purchases::deliveryTermsWarning(row->deliveryTerms));
+    setLabel("Label2", QStringLiteral("Numar Document : ") + shown(row->key.value(0)));
+    setLabel("Label3", QStringLiteral("Data Document : ") + shown(row->key.value(1)));
+    target::setVisible(dialog, QStringLiteral("CmdCalculeazaEXP"), true);
+    target::setVisible(dialog, QStringLiteral("CmdCalculeazaIMP"), false);
+    // The dialog follows this register's current row while it is open.
+    if (auto* reader = dynamic_cast<purchases::RegisterReadingDialog*>(dialog))
+        reader->readRegister(&register_);
+    registry().show(dialog);
+}
+
+void ExportRegisterCommands::PackingList() {
+    if (!closeOtherWindows())
+        return;
+    const std::optional<RegisterRow> row = openInvoice();
+    if (!row)
+        return;
+    quietly([&] { setDocumentFilter(*row); });
+    Form* packing = nullptr;
+    quietly([&] { packing = registry().load(QLatin1String(PackingListName)); });
+    if (!packing)
+        return;
+    const QString number = shown(row->key.value(0));
+    const QString date = shown(row->key.value(1));
+    quietly([&] { packing->setControlValue(QStringLiteral("TXT_DocumentNumar"), number); });
+    quietly([&] { packing->setControlValue(QStringLiteral("TXT_DocumentData"), date); });
+    quietly([&] {
+        packing->setWindowTitle(QStringLiteral("PackingList : ") + number + QStringLiteral(" / ") + date);
+    });
+    quietly([&] { target::setVisible(packing, QStringLiteral("CmdPachet_Edit"), false); });
+    quietly([&] { target::setVisible(packing, QStringLiteral("CmdPachet"), true); });
+    quietly([&] { registry().show(packing); });
+}
+
+void ExportRegisterCommands::Rapoarte() {
+    // No check: the chooser reads the register's current row when a report is opened.
+    if (Form* chooser = registry().load(QLatin1String(ReportChooserName)))
+        registry().show(chooser);
+}
+
+void ExportRegisterCommands::connectButtons() {
+    const std::pair<const char*, void (ExportRegisterCommands::*)()> commands[] = {
+        {"CmdAdauga", &ExportRegisterCommands::Adauga},
+        {"CmdModificare", &ExportRegisterCommands::Modificare},
+        {"CmdVizualizare", &ExportRegisterCommands::Vizualizare},
+        {"CmdPack", &ExportRegisterCommands::PackingList},
+        {"CmdCalculeaza", &ExportRegisterCommands::Calcul_FOB},
+        {"CmdInchide", &ExportRegisterCommands::Inchide_Factura},
+        {"CmdRapoarte", &ExportRegisterCommands::Rapoarte},
+        {"CmdSterge", &ExportRegisterCommands::Sterge}};
+    QList<std::pair<QString, std::function<void()>>> runs;
+    for (const auto& [name, command] : commands)
+        runs.append({QLatin1String(name), [this, command] { (this->*command)(); }});
+    purchases::Connect_Register_Buttons(register_, runs);
+}
+
+} // namespace qo::exports

@@ -1,0 +1,253 @@
+#include "exports/frm_lista_fact_exp.h"
+
+#include "core/shared_state.h"
+#include "exports/export_register_commands.h"
+#include "platform/core/paths.h"
+#include "platform/core/values.h"
+#include "platform/forms/action_button.h"
+#include "platform/forms/control_look.h"
+#include "platform/forms/form_registry.h"
+#include "platform/forms/stub_form.h"
+#include "platform/grid/grid.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/twips.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace qo::exports {
+
+namespace look = qo::platform::forms::look;
+namespace ui = qo::platform::ui;
+using platform::forms::ActionButton;
+using platform::grid::Grid;
+using purchases::RegisterColumn;
+
+namespace {
+
+constexpr quint32 Purple = 0x800080;
+constexpr quint32 LightRed = 0x8080FF;
+constexpr quint32 LightGreen = 0x80FF80;
+constexpr quint32 PaleGreen = 0xC0FFC0;
+
+constexpr Qt::Alignment General = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment Centre = Qt::AlignCenter;
+constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
+constexpr const char* Amount = "##,##0.00";
+
+} // namespace
+
+QString exportRegisterSelect() {
+    return QStringLiteral("SELECT * FROM Lista_FactEXP");
+}
+
+QString exportRegisterOrder() {
+    return QStringLiteral("Document_Data DESC, Data_Livrarii DESC, Document_Numar DESC");
+}
+
+const QList<RegisterColumn>& Frm_Lista_Fact_EXP::columns() const {
+    static const QList<RegisterColumn> list = {
+        {"Document_Numar", "Doc Numar", 1300, General, "", false, true},
+        {"Document_Data", "Doc Data", 1000, Centre, "", false, true},
+        {"Data_Livrarii", "Data Livrarii", 1000, Centre, "", false, true},
+        {"Tip_Operatiune", "Tip Operatiune", 1000, Centre, "", false, true},
+        {"Nume_Destinatar", "Destinatar", 1200, General, "", false, true},
+        {"VAT_No_Destinatar", "Nr TVA", 800, General, "", false, true},
+        {"Nume_Cumparator", "Cumparator", 1200, General, "", false, true},
+        {"VAT_No_Cumparator", "Nr TVA", 800, General, "", false, true},
+        {"Scutit_TVA", "Scutit TVA", 900, Centre, "", true, true},
+        {"SeIncaseaza", "Se Incaseaza", 900, Centre, "", true, true},
+        {"Cond_Livrare", "Incoterms", 700, Centre, "", false, true},
+        {"Numar_Doc_Transport", "Nr doc. transp.", 1200, General, "", false, true},
+        {"AutoNumar", "AUTO Nr", 1200, General, "", false, true},
+        {"Moneda", "Moneda", 900, Centre, "", false, true},
+        {"Curs_Schimb", "Curs", 900, General, "", false, true},
+        {"Anulata", "Anulata", 700, Centre, "", true, true},
+        {"Inchisa", "Inchisa", 700, Centre, "", true, true},
+        {"Tip_Tranzactie", "Nat Tranzactie", 800, Centre, "", false, true},
+        {"Mod_Calcul", "Mod Calcul", 800, Centre, "", false, true},
+        {"Valoare_Valuta", "Valoare Valuta", 700, Right, Amount, false, true},
+        {"Valoare_Materiale", "Valoare Materiale", 700, Right, Amount, false, true},
+        {"Valoare_Lei", "Valoare LEI", 700, Right, Amount, false, true},
+        {"Valoare_Stat", "Valoare Stat", 800, Right, Amount, false, true},
+        {"Moneda_Stat", "Moneda", 800, Centre, "", false, true},
+    };
+    return list;
+}
+
+Frm_Lista_Fact_EXP::Frm_Lista_Fact_EXP() {
+    setObjectName(QLatin1String(Name));
+    setWindowTitle(QStringLiteral("Lista FACTURILOR DE EXPORT"));
+    look::place(this, 0, 0, 11880, 8490);
+
+    ListaFactEXP = new Grid(this);
+    ListaFactEXP->setObjectName(QStringLiteral("ListaFactEXP"));
+    look::place(ListaFactEXP, 600, 600, 9615, 6735);
+
+    Label2 = look::label(this, "Label2", QString(), true);
+    look::setTextColor(Label2, Purple);
+    look::place(Label2, 600, 240, 5055, 240);
+
+    CmdSortDoc = new QPushButton(QStringLiteral("Sortare Initiala"), this);
+    CmdSortDoc->setObjectName(QStringLiteral("CmdSortDoc"));
+    CmdSortDoc->setAutoDefault(false);
+    look::setColors(CmdSortDoc, PaleGreen);
+    look::place(CmdSortDoc, 8520, 100, 1700, 400);
+    connect(CmdSortDoc, &QPushButton::clicked, this, [this] {
+        guarded([this] { initialSort(); }, [this](const ErrorInfo& e) { onHandlerError(e); });
+    });
+
+    buildCommandButtons();
+
+    Label1_0 = look::label(this, "Label1_0", QStringLiteral("Cautare in coloana :"));
+    look::place(Label1_0, 600, 7440, 1935, 255);
+    Combo_Field = new QComboBox(this);
+    Combo_Field->setObjectName(QStringLiteral("Combo_Field"));
+    look::place(Combo_Field, 2520, 7440, 2055, 315);
+    Label1_1 = look::label(this, "Label1_1", QStringLiteral("Expresie cautata :"));
+    Label1_1->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    look::place(Label1_1, 4680, 7440, 1935, 255);
+    Txt_SearchValue = new QLineEdit(this);
+    Txt_SearchValue->setObjectName(QStringLiteral("Txt_SearchValue"));
+    look::place(Txt_SearchValue, 6720, 7440, 2295, 285);
+    CmdCautare = new ActionButton(QStringLiteral("Cautare"), this);
+    CmdCautare->setObjectName(QStringLiteral("CmdCautare"));
+    CmdCautare->setAction([this] { search(); });
+    look::place(CmdCautare, 9240, 7440, 1215, 375);
+    CmdFilter = new ActionButton(QStringLiteral("Filtrare"), this);
+    CmdFilter->setObjectName(QStringLiteral("CmdFilter"));
+    CmdFilter->setAction([this] { filter(); });
+    look::place(CmdFilter, 10560, 7440, 1215, 375);
+
+    declareControls(
+        {QStringLiteral("ListaFactEXP"), QStringLiteral("CmdAdauga"), QStringLiteral("CmdModificare"),
+         QStringLiteral("CmdVizualizare"), QStringLiteral("CmdPack"), QStringLiteral("CmdCalculeaza"),
+         QStringLiteral("CmdInchide"), QStringLiteral("CmdRapoarte"), QStringLiteral("CmdSterge"),
+         QStringLiteral("CmdListaExcel"), QStringLiteral("Combo_Field"), QStringLiteral("Txt_SearchValue"),
+         QStringLiteral("CmdCautare"), QStringLiteral("CmdFilter"), QStringLiteral("CmdSortDoc")});
+
+    setListControls(ListaFactEXP, Label2, Combo_Field, Txt_SearchValue);
+    commands_ = std::make_unique<ExportRegisterCommands>(*this);
+    commands_->connectButtons();
+}
+
+Frm_Lista_Fact_EXP::~Frm_Lista_Fact_EXP() = default;
+
+void Frm_Lista_Fact_EXP::buildCommandButtons() {
+    auto command = [this](const char* name, const char* text, const char* tip, int top) {
+        auto* b = new ActionButton(QLatin1String(text), this);
+        b->setObjectName(QLatin1String(name));
+        if (*tip)
+            b->setToolTip(QLatin1String(tip));
+        look::place(b, 10320, top, 1455, 375);
+        return b;
+    };
+    CmdAdauga = command("CmdAdauga", "Adauga", "Adauga un document nou", 600);
+    CmdModificare = command("CmdModificare", "Modificare", "Modifica documentul selectat", 1080);
+    CmdVizualizare = command("CmdVizualizare", "Vizualizare", "", 1560);
+    CmdPack = command("CmdPack", "PackingList", "", 2160);
+    CmdCalculeaza =
+        command("CmdCalculeaza", "Calcul FOB", "Calcul valoare statistica la frontiera romana", 2640);
+    CmdListaExcel = command("CmdListaExcel", "Exporta Excel", "", 6480);
+    CmdListaExcel->setAction([this] { exportToExcel(); });
+
+    // Plain push buttons: they act on every click and have no hover colours.
+    auto pushButton = [this](const char* name, const char* text, quint32 back, int top, int height) {
+        auto* b = new QPushButton(QLatin1String(text), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        look::setBold(b);
+        look::setColors(b, back);
+        look::place(b, 10320, top, 1455, height);
+        return b;
+    };
+    CmdInchide = pushButton("CmdInchide", "Inchide Factura", LightRed, 3240, 375);
+    CmdRapoarte = pushButton("CmdRapoarte", "Rapoarte", LightGreen, 3720, 495);
+    CmdSterge = pushButton("CmdSterge", "Sterge", LightRed, 4320, 375);
+}
+
+void Frm_Lista_Fact_EXP::onLoad() {
+    core::SharedState& s = core::shared();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    s.Export_Document_Filter = {};
+    s.Document_Mode = 1;
+    s.Register_Sql = exportRegisterSelect();
+    s.Register_Order = exportRegisterOrder();
+    // A view that cannot be read leaves the list empty, with its columns, and no message.
+    quietly([this] { openRegister(); });
+    quietly([this] { formatList(); });
+    quietly([this] { resizeToScreen(); });
+    splitAndLoadLayout();
+}
+
+void Frm_Lista_Fact_EXP::resizeToScreen() {
+    const core::SharedState& s = core::shared();
+    const int down = ui::twipsToPixels(s.Extra_Height);
+    const int right = ui::twipsToPixels(s.Extra_Width);
+    ListaFactEXP->resize(ListaFactEXP->width() + right, ListaFactEXP->height() + down);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1_0, Label1_1, Combo_Field, Txt_SearchValue,
+                                                      CmdCautare, CmdFilter})
+        w->move(w->x(), w->y() + down);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{CmdAdauga, CmdModificare, CmdVizualizare, CmdPack, CmdCalculeaza,
+                                         CmdInchide, CmdRapoarte, CmdSterge, CmdListaExcel, CmdSortDoc})
+        w->move(w->x() + right, w->y());
+}
+
+void Frm_Lista_Fact_EXP::onActivate() {
+    // Back from an editor that changed or added an invoice: the list shows it. Not after viewing.
+    if (core::shared().Document_Mode != 0)
+        quietly([this] { refreshRows(); });
+}
+
+void Frm_Lista_Fact_EXP::onUnload() {
+    core::SharedState& s = core::shared();
+    saveLayoutAndRelease();
+    s.Register_Sql.clear();
+    s.Period_Filter = {};
+    s.Register_Order.clear();
+    s.Export_Document_Filter = {};
+}
+
+void Frm_Lista_Fact_EXP::setInitialQuery() const {
+    core::SharedState& s = core::shared();
+    s.Register_Sql = exportRegisterSelect();
+    s.Register_Order = exportRegisterOrder().toUpper();
+}
+
+QStringList Frm_Lista_Fact_EXP::keyFields() const {
+    return {QStringLiteral("Document_Numar"), QStringLiteral("Document_Data")};
+}
+
+std::optional<purchases::RegisterRow> Frm_Lista_Fact_EXP::currentRegisterRow() const {
+    const auto& rows = registerRows();
+    if (!rows || rows->bof() || rows->eof())
+        return std::nullopt;
+    purchases::RegisterRow row;
+    row.key << rows->value(QStringLiteral("Document_Numar")) << rows->value(QStringLiteral("Document_Data"));
+    const QVariant closed = rows->value(QStringLiteral("Inchisa"));
+    row.validatedOrClosed = !platform::values::isEmptyOrNull(closed) && platform::values::flag(closed);
+    row.deliveryTerms = rows->value(QStringLiteral("Cond_Livrare")).toString();
+    return row;
+}
+
+QString Frm_Lista_Fact_EXP::layoutFile() {
+    return platform::paths::progPath(QStringLiteral("System/Layout/Frm_Lista_Fact_EXP_ListaFactEXP.grx"));
+}
+
+QString Frm_Lista_Fact_EXP::layoutName() {
+    return QStringLiteral("Save_ListaFactEXP");
+}
+
+void registerExportRegister() {
+    auto& registry = platform::forms::registry();
+    registry.registerForm<Frm_Lista_Fact_EXP>(QLatin1String(Frm_Lista_Fact_EXP::Name));
+    // The report chooser of the reports subsystem; a stand-in that only logs its load until it is built.
+    const QString chooser = QLatin1String(ExportRegisterCommands::ReportChooserName);
+    if (!registry.isRegistered(chooser))
+        platform::forms::registerStubForm(chooser);
+}
+
+} // namespace qo::exports

@@ -1,0 +1,220 @@
+#include "purchases/register_list_form.h"
+
+#include "core/excel_export.h"
+#include "core/shared_state.h"
+#include "core/value_tests.h"
+#include "platform/db/connection.h"
+#include "platform/forms/control_look.h"
+#include "platform/grid/grid.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace qo::purchases {
+
+namespace look = qo::platform::forms::look;
+using platform::db::Recordset;
+using platform::db::RecordsetEvent;
+
+void RegisterListForm::quietly(const std::function<void()>& step) {
+    guarded(step, [](const ErrorInfo&) {});
+}
+
+RegisterListForm::~RegisterListForm() {
+    if (Register_Recordset && rowsListener_)
+        Register_Recordset->removeListener(rowsListener_);
+}
+
+void RegisterListForm::setListControls(platform::grid::Grid* list, QLabel* status, QComboBox* searchColumn,
+                                       QLineEdit* searchValue) {
+    list_ = list;
+    status_ = status;
+    searchColumn_ = searchColumn;
+    searchValue_ = searchValue;
+    list_->events().headClick = [this](int col) { quietly([this, col] { sortOnColumn(col); }); };
+}
+
+void RegisterListForm::openRegister() {
+    const core::SharedState& s = core::shared();
+    const auto& connection = s.Company_Connection;
+    if (!connection || !connection->isOpen())
+        throw Error::standard(err::ObjectClosed, objectName());
+    const RegisterStatement statement = registerStatement(s.Register_Sql, s.Period_Filter, s.Register_Order);
+    auto rows = connection->query(statement.sql, statement.params);
+    rows->setReadOnly();
+    bindRows(std::move(rows));
+}
+
+void RegisterListForm::bindRows(std::shared_ptr<Recordset> rows) {
+    if (Register_Recordset && rowsListener_)
+        Register_Recordset->removeListener(rowsListener_);
+    rowsListener_ = 0;
+    Register_Recordset = std::move(rows);
+    list_->setRecordset(Register_Recordset);
+    if (Register_Recordset)
+        rowsListener_ = Register_Recordset->addListener([this](RecordsetEvent event) {
+            if (event == RecordsetEvent::PositionMoved || event == RecordsetEvent::RowsReset)
+                showCurrentRow();
+        });
+    showCurrentRow();
+}
+
+void RegisterListForm::formatList() {
+    const core::SharedState& s = core::shared();
+    searchColumn_->clear();
+    list_->setListMode(true);
+    list_->setAllowAddNew(false);
+    list_->setAllowUpdate(false);
+    list_->setAllowDelete(false);
+    list_->setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
+    list_->setAlternatingRows(true);
+    list_->setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
+    list_->setHeadingsBold(true);
+    // Captions wider than their narrow columns wrap on a second line rather than being cut.
+    list_->setHeadingLines(2);
+    // The grid keeps these columns through every re-sort, filter and re-read.
+    list_->setColumns(registerGridColumns(columns()));
+    // Item i of the combo stands for column i (captions may repeat: the item's place decides).
+    searchColumn_->addItems(searchColumnCaptions(columns()));
+    searchColumn_->setCurrentIndex(-1);
+}
+
+void RegisterListForm::splitAndLoadLayout() {
+    // The document number and date stay in view while the other columns scroll.
+    quietly([this] { list_->setSplit(2); });
+    quietly([this] { list_->loadLayout(listLayoutFile(), listLayoutName()); });
+}
+
+void RegisterListForm::saveLayoutAndRelease() {
+    quietly([this] { bindRows(nullptr); });
+    quietly([this] { list_->saveLayout(listLayoutFile(), listLayoutName()); });
+}
+
+void RegisterListForm::refreshRows() {
+    if (!Register_Recordset)
+        return;
+    Recordset& rows = *Register_Recordset;
+    const bool onRow = !rows.bof() && !rows.eof();
+    const int mark = onRow ? rows.bookmark() : 0;
+    QList<QPair<int, QVariant>> key;
+    if (onRow)
+        for (const QString& field : keyFields())
+            if (const int index = rows.fieldIndex(field); index >= 0)
+                key.append({index, rows.value(index)});
+    rows.requery();
+    if (!onRow)
+        return;
+    // Rows added or deleted meanwhile (here or on another workstation) move the others: the document
+    // itself is looked for first.
+    if (!key.isEmpty() && rows.find(
+                              [key](const platform::db::Row& row) {
+                                  for (const auto& [index, value] : key)
+                                      if (row.isNull(index) || row.value(index) != value)
+                                          return false;
+                                  return true;
+                              },
+                              true))
+        return;
+    try {
+        rows.setBookmark(mark);
+    } catch (const Error&) {
+        // The row at that place is gone (the last one was deleted) or filtered out: the last row shown.
+        if (rows.recordCount() > 0)
+            rows.moveLast();
+    }
+}
+
+QVariant RegisterListForm::currentValue(const QString& field) const {
+    if (!Register_Recordset || Register_Recordset->bof() || Register_Recordset->eof())
+        return {};
+    return Register_Recordset->value(field);
+}
+
+QVariant RegisterListForm::currentColumnValue(int column) const {
+    if (column < 0 || column >= list_->gridColumnCount())
+        return {};
+    return currentValue(list_->gridColumn(column).dataField);
+}
+
+void RegisterListForm::showCurrentRow() {
+    // Without a current row the line keeps what it shows.
+    if (!Register_Recordset || Register_Recordset->bof() || Register_Recordset->eof())
+        return;
+    setStatus(currentRowLine(currentColumnValue(0), currentColumnValue(1)));
+}
+
+void RegisterListForm::setStatus(const QString& text) {
+    status_->setText(text);
+    // A long document number widens the line rather than cutting it.
+    status_->resize(std::max(look::pixels(5055, 240).width(), status_->sizeHint().width()),
+                    status_->height());
+}
+
+void RegisterListForm::sortOnColumn(int column) {
+    if (!Register_Recordset || column < 0 || column >= list_->gridColumnCount())
+        return;
+    Register_Recordset->sort({list_->gridColumn(column).dataField});
+}
+
+void RegisterListForm::initialSort() {
+    setInitialQuery();
+    bindRows(nullptr);
+    // The rows come again from the server in the default order; the heading sort and the filter are gone.
+    std::optional<ErrorInfo> failure;
+    guarded([this] { openRegister(); }, [&failure](const ErrorInfo& e) { failure = e; });
+    if (core::File_Exists(listLayoutFile()))
+        QFile::remove(listLayoutFile());
+    formatList();
+    if (failure)
+        throw Error(*failure);
+}
+
+bool RegisterListForm::searchEntriesGiven() const {
+    return !core::Is_Blank(searchColumn_->currentText(), QStringLiteral("Coloana de cautare"), true) &&
+           !core::Is_Blank(searchValue_->text(), QStringLiteral("Expresie de cautare"), true);
+}
+
+std::optional<platform::db::Predicate> RegisterListForm::typedCriterion(bool forFilter) const {
+    const int column = searchColumn_->currentIndex();
+    if (!Register_Recordset || column < 0 || column >= list_->gridColumnCount())
+        return std::nullopt;
+    return registerCriterion(*Register_Recordset, list_->gridColumn(column).dataField, searchValue_->text(),
+                             forFilter ? RegisterMatch::Filter : RegisterMatch::Search);
+}
+
+void RegisterListForm::search() {
+    if (!searchEntriesGiven())
+        return;
+    const auto criterion = typedCriterion(false);
+    if (!criterion)
+        return;
+    Recordset& rows = *Register_Recordset;
+    const bool onRow = !rows.bof() && !rows.eof();
+    const int mark = onRow ? rows.bookmark() : 0;
+    // Every search starts from the first row; one that finds nothing leaves the list where it was.
+    if (rows.find(*criterion, true))
+        showCurrentRow();
+    else if (onRow)
+        rows.setBookmark(mark);
+}
+
+void RegisterListForm::filter() {
+    if (!searchEntriesGiven() || !Register_Recordset)
+        return;
+    // A text that cannot be a value of the column leaves the filter as it was, and shows its count.
+    if (const auto criterion = typedCriterion(true))
+        Register_Recordset->filter(*criterion);
+    setStatus(filteredCountLine(Register_Recordset->recordCount()));
+}
+
+void RegisterListForm::exportToExcel() {
+    if (!Register_Recordset)
+        return;
+    // A copy of its own, so that the list keeps its current row.
+    auto copy = Register_Recordset->clone();
+    core::Export_To_Excel(copy);
+}
+
+} // namespace qo::purchases

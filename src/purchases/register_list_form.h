@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/db/recordset.h"
+#include "platform/forms/form.h"
+#include "purchases/register_query.h"
+
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace qo::platform::grid {
+class Grid;
+}
+
+namespace qo::purchases {
+
+// What the document registers (purchases, export invoices) share: a read-only list over the register
+// query, the heading sort, the search and the filter on a chosen column by its field type, the
+// spreadsheet copy, the selection line, the remembered column layout, "Sortare Initiala" and the re-read
+// after an editor changed a document. The window builds its own controls and hands the list, the status
+// line and the search row over to this part.
+class RegisterListForm : public platform::forms::Form {
+    Q_OBJECT
+public:
+    ~RegisterListForm() override;
+
+    // The list's rows (null when the query failed) and the value of a field, or of a list column by
+    // position, in the current row (Empty without one).
+    const std::shared_ptr<platform::db::Recordset>& registerRows() const { return Register_Recordset; }
+    QVariant currentValue(const QString& field) const;
+    QVariant currentColumnValue(int column) const;
+    platform::grid::Grid* list() const { return list_; }
+
+    void sortOnColumn(int column); // a click on a column heading
+    void initialSort();            // "Sortare Initiala"
+    void search();                 // "Cautare"
+    void filter();                 // "Filtrare"
+    void exportToExcel();          // "Exporta Excel"
+
+    // Reads the rows again with the same statement and puts the list back on the document it was on
+    // (found by its key when the register has one), else on the row at the same place.
+    void refreshRows();
+
+protected:
+    RegisterListForm() = default;
+
+    // The controls this part works with; the window calls it once, after building them.
+    void setListControls(platform::grid::Grid* list, QLabel* status, QComboBox* searchColumn,
+                         QLineEdit* searchValue);
+
+    // The register's columns, in query order.
+    virtual const QList<RegisterColumn>& columns() const = 0;
+    // The layout file and the layout name of the list.
+    virtual QString listLayoutFile() const = 0;
+    virtual QString listLayoutName() const = 0;
+    // Sets Register_Sql and Register_Order as "Sortare Initiala" opens the list again.
+    virtual void setInitialQuery() const = 0;
+    // The fields that name one document of the list; none re-finds the row by its place only.
+    virtual QStringList keyFields() const { return {}; }
+
+    // The loading steps: the rows of Register_Sql, Period_Filter and Register_Order bound to the list
+    // (raises when the company database is closed); the list's look and columns and the search columns.
+    void openRegister();
+    void formatList();
+    // The split of the first two columns and the remembered layout; each step goes on after a failure.
+    void splitAndLoadLayout();
+    void saveLayoutAndRelease();
+
+    void showCurrentRow();
+    void setStatus(const QString& text);
+
+    // Runs one step of a handler that goes on with the next step after a failure and shows nothing.
+    static void quietly(const std::function<void()>& step);
+
+private:
+    void bindRows(std::shared_ptr<platform::db::Recordset> rows);
+    // The column and the text must be given (each refused with its message). The criterion is none when
+    // the text cannot be a value of the column.
+    bool searchEntriesGiven() const;
+    std::optional<platform::db::Predicate> typedCriterion(bool forFilter) const;
+
+    platform::grid::Grid* list_ = nullptr;
+    QLabel* status_ = nullptr;
+    QComboBox* searchColumn_ = nullptr;
+    QLineEdit* searchValue_ = nullptr;
+    std::shared_ptr<platform::db::Recordset> Register_Recordset;
+    int rowsListener_ = 0;
+};
+
+} // namespace qo::purchases

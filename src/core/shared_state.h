@@ -109,6 +109,7 @@ struct SharedState {
     qo::platform::db::SqlFilter Purchase_Document_Filter;
     // The export invoice an export invoice window opens (its key), written by its opener before it loads.
     qo::platform::db::SqlFilter Export_Document_Filter;
+    qo::platform::db::SqlFilter Export_Line_Filter; // one export line: invoice key and Pozitia
     QString New_Invoice_Number; // the number a new export invoice takes, from the chosen series
     QString Invoice_Model_Name; // the invoice model a new export invoice is filled from ("" for none)
 

@@ -72,6 +72,8 @@ void Package_Grid_Looks(Grid& grid) {
     grid.setAlternatingRows(true);
     grid.setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
     grid.setHeadingsBold(true);
+    // The long captions take two lines.
+    grid.setHeadingLines(2);
 }
 
 void Format_Packages_Grid(Grid& grid) {

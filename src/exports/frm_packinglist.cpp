@@ -128,10 +128,10 @@ Frm_PackingList::Frm_PackingList() {
 
     GridPackingList = new Grid(this);
     GridPackingList->setObjectName(QStringLiteral("GridPackingList"));
-    look::place(GridPackingList, 120, 960, 11955, 7020);
+    look::place(GridPackingList, 120, 960, 11640, 7020);
     Lbl_Mesaj = look::label(this, "Lbl_Mesaj", QString(), true);
     look::setColors(Lbl_Mesaj, LightCyan, Blue);
-    look::place(Lbl_Mesaj, 120, 8100, 11955, 285);
+    look::place(Lbl_Mesaj, 120, 8100, 11640, 285);
     declareControls({QStringLiteral("CmdExcel"), QStringLiteral("CmdPachet"),
                      QStringLiteral("CmdPachet_Edit"), QStringLiteral("GridPackingList")});
 

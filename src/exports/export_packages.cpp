@@ -2,6 +2,7 @@
 
 #include "core/shared_state.h"
 #include "exports/export_document.h"
+#include "exports/frm_ambalare_export.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_registry.h"
 
@@ -12,7 +13,7 @@ void openPackagesWindow(platform::forms::Form* owner, const PackedLine& line) {
     s.Export_Line_Filter = Export_Key_Filter(line.number, line.date);
     s.Export_Line_Filter.numberEquals(QStringLiteral("Pozitia"), line.position);
     auto& forms = platform::forms::registry();
-    platform::forms::Form* window = forms.load(QLatin1String(Frm_Ambalare_Export));
+    platform::forms::Form* window = forms.load(QLatin1String(Frm_Ambalare_Export::Name));
     if (!window)
         return;
     window->setControlValue(QStringLiteral("TXT_DocumentNumar"), line.number);

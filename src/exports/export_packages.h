@@ -9,9 +9,6 @@ class Form;
 
 namespace qo::exports {
 
-// The window that edits the packages of one export line.
-inline constexpr const char* Frm_Ambalare_Export = "Frm_Ambalare_Export";
-
 // One invoice line as the packages window is opened on it: its key and the texts the lines grid shows.
 struct PackedLine {
     QString number;

@@ -517,4 +517,67 @@ TEST_F(DisplayRoad, ExportInvoiceModels) {
     registry().unload(models);
 }
 
+// The packages of one export line at its designed size, and the invoice's packing list maximised, in
+// its normal and its per-package view, over a main package and two packages under its label.
+TEST_F(DisplayRoad, ExportPackagesAndPackingList) {
+    createDatabases();
+    core::Write_Default_Settings();
+    core::Read_Color_Settings();
+    auto& s = core::shared();
+    s.Common_Connection =
+        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
+    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
+    const QDate date(2024, 2, 12);
+    auto& company = *s.Company_Connection;
+    company.execute(QStringLiteral("INSERT INTO Factura_Export_Antet (Document_Numar, Document_Data, "
+                                   "Data_Livrarii, Moneda, Curs_Schimb, Mod_Calcul, Proc_TVA) VALUES "
+                                   "('EXP0001', ?, ?, 'EUR', 4.9771, '12', 19)"),
+                    {date, date});
+    company.execute(QStringLiteral("INSERT INTO Factura_Export_Continut (Document_Numar, Document_Data, "
+                                   "Pozitia, Cod_MA_PF, Denumire, Cantitate, Valoare, Net) VALUES "
+                                   "('EXP0001', ?, 1, 'A1', 'Articol', 10, 1250.5, 12.5)"),
+                    {date});
+    for (const auto& [code, main, count] :
+         {std::tuple{"PAL", 1, 1}, std::tuple{"CUT", 0, 4}, std::tuple{"SAC", 0, 2}})
+        company.execute(QStringLiteral("INSERT INTO Factura_Export_Ambalare (Document_Numar, Document_Data, "
+                                       "Pozitia, Cod_MA_PF, Cod_Ambalaj, Pachet_Principal, Eticheta_Pachet, "
+                                       "Nr_Pachete, Lungime, Latime, Inaltime, Greutate_Ambalaj) VALUES "
+                                       "('EXP0001', ?, 1, 'A1', ?, ?, 'P1', ?, 120, 80, 15, 25)"),
+                        {date, QLatin1String(code), main, count});
+    const login::ScreenMetrics metrics = login::screenMetrics(system().workArea);
+    s.Extra_Height = metrics.extraHeight;
+    s.Extra_Width = metrics.extraWidth;
+
+    s.Export_Line_Filter.textEquals(QStringLiteral("Document_Numar"), QStringLiteral("EXP0001"))
+        .dateEquals(QStringLiteral("Document_Data"), date)
+        .numberEquals(QStringLiteral("Pozitia"), 1);
+    auto* packages = registry().load(QStringLiteral("Frm_Ambalare_Export"));
+    ASSERT_NE(packages, nullptr);
+    const QList<std::pair<const char*, const char*>> boxes = {{"TXT_DocumentNumar", "EXP0001"},
+                                                              {"TXT_DocumentData", "12.02.2024"},
+                                                              {"TXT_DocumentPozitia", "1"},
+                                                              {"TXT_Cod_MAPF", "A1"},
+                                                              {"TXT_Denumire", "Articol"}};
+    for (const auto& [name, value] : boxes)
+        packages->setControlValue(QLatin1String(name), QLatin1String(value));
+    packages->setWindowTitle(QStringLiteral("Ambalare : EXP0001 / 12.02.2024 - 1 - A1"));
+    registry().show(packages);
+    expectClean(packages, {QSize(11745, 7860)});
+    registry().unload(packages);
+
+    s.Export_Document_Filter.textEquals(QStringLiteral("Document_Numar"), QStringLiteral("EXP0001"))
+        .dateEquals(QStringLiteral("Document_Data"), date);
+    auto* list = registry().load(QStringLiteral("Frm_PackingList"));
+    ASSERT_NE(list, nullptr);
+    list->setControlValue(QStringLiteral("TXT_DocumentNumar"), QStringLiteral("EXP0001"));
+    list->setControlValue(QStringLiteral("TXT_DocumentData"), QStringLiteral("12.02.2024"));
+    list->setWindowTitle(QStringLiteral("PackingList : EXP0001 / 12.02.2024"));
+    registry().show(list);
+    expectClean(list, {QSize(), true});
+    click(list, "CmdPachet");
+    expectClean(list, {QSize(), true});
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    registry().unload(list);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "exports/export_lines_format.h"
 #include "exports/export_lines_grid.h"
 #include "exports/export_packages.h"
+#include "exports/frm_ambalare_export.h"
 #include "exports/frm_txt_multiline.h"
 #include "platform/forms/stub_form.h"
 #include "platform/grid/grid.h"
@@ -255,10 +256,11 @@ TEST_F(ExportLinesGridTest, ThePackagesButtonStoresThePendingLineAndOpensItsWind
                                                           {col::Valoare, 8},
                                                           {col::Cod_Vamal, QStringLiteral("85176200")}})
         ASSERT_TRUE(grid->setCellValue(c, v));
-    QString caption, storedThen;
+    QString caption, storedThen, filterThen;
     QStringList boxes;
     QTimer::singleShot(0, [&] {
-        auto* window = platform::forms::registry().find(QLatin1String(exports::Frm_Ambalare_Export));
+        filterThen = core::shared().Export_Line_Filter.toSpecText();
+        auto* window = platform::forms::registry().find(QLatin1String(exports::Frm_Ambalare_Export::Name));
         ASSERT_NE(window, nullptr);
         caption = window->windowTitle();
         for (const char* box :
@@ -275,9 +277,10 @@ TEST_F(ExportLinesGridTest, ThePackagesButtonStoresThePendingLineAndOpensItsWind
     EXPECT_EQ(boxes, (QStringList{"EXP1", date, "3", "A1", "Piesa"}));
     EXPECT_EQ(caption, QStringLiteral("Ambalare : EXP1 / ") + date + QStringLiteral(" - 3 - A1"));
     EXPECT_EQ(Decimal::fromString(storedThen).value_or(Decimal(0)).normalized().toString(), "2");
-    EXPECT_EQ(core::shared().Export_Line_Filter.toSpecText(),
-              QStringLiteral(" WHERE [Document_Numar]='EXP1' AND [Document_Data]= "
-                             "CONVERT(DATETIME,'2024-02-05',120) AND [Pozitia]=3"));
+    // The window reads the line through the filter while it is open, and empties it as it closes.
+    EXPECT_EQ(filterThen, QStringLiteral(" WHERE [Document_Numar]='EXP1' AND [Document_Data]= "
+                                         "CONVERT(DATETIME,'2024-02-05',120) AND [Pozitia]=3"));
+    EXPECT_TRUE(core::shared().Export_Line_Filter.isEmpty());
     EXPECT_FALSE(editor->lines().Line_Pending());
     EXPECT_EQ(grid->currentRowNumber(), 2);
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(u'\n').toStdString();

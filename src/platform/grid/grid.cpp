@@ -68,9 +68,13 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
         editIndex_ = QPersistentModelIndex();
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        applyMerges();
         QScopedValueRollback<bool> silent(quiet_, true);
         onPositionMoved();
     });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { applyMerges(); });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { applyMerges(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { applyMerges(); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
         if (events_.headClick)
             events_.headClick(col);
@@ -149,6 +153,7 @@ void Grid::applyColumns() {
     const int lineHeight = horizontalHeader()->fontMetrics().height();
     horizontalHeader()->setMinimumHeight(lineHeight * headingLines_ + 8);
     applySplit();
+    applyMerges();
     footer_->update();
 }
 

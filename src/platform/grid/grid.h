@@ -55,6 +55,8 @@ public:
     int columnOfField(const QString& field) const;
     // Re-reads the rows and repaints (after changes made around the recordset's back).
     void refresh();
+    // The rows the cell at (row, col) covers: more than 1 on the first cell of a merged run, 1 else.
+    int mergedRowSpan(int row, int col) const;
 
     // Split and layout ------------------------------------------------------------------------------
     // The first n columns stay in place in a pane of their own at the left, sized to them and not
@@ -214,6 +216,8 @@ private:
     void onFocusChanged(QWidget* old, QWidget* now);
     void applyColumns();
     void applyModes();
+    // The spans of the merged columns, recomputed from the rows shown.
+    void applyMerges();
     void onEditorTextEdited(const QString& text);
     void followDropDown(const QString& text);
     void closePopup(bool take);
@@ -234,6 +238,7 @@ private:
     FrozenPane* frozen_ = nullptr;
     int split_ = 0;
     bool applyingColumns_ = false;
+    bool merged_ = false; // spans were set by merged columns
     GridEvents events_;
     std::shared_ptr<db::Recordset> escapeMain_;
 

@@ -36,6 +36,11 @@ struct GridColumn {
     // An unbound column (no data field) shows this text on every data row; it is never edited, and its
     // cell button reaches ButtonClick like any other.
     QString constantText;
+    // Equal adjacent cells of the column show as one cell, over the data rows (the new-row line never
+    // joins): MergeFree merges every run of equal shown text; MergeRestricted also breaks a run where
+    // the nearest visible merged column on its left breaks one.
+    enum Merge { MergeNone = 0, MergeFree = 1, MergeRestricted = 2 };
+    int merge = MergeNone;
 
     static GridColumn unbound(const QString& caption, const QString& constantText, int widthTwips = 1440) {
         GridColumn c;

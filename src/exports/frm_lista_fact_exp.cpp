@@ -101,25 +101,7 @@ Frm_Lista_Fact_EXP::Frm_Lista_Fact_EXP() {
 
     buildCommandButtons();
 
-    Label1_0 = look::label(this, "Label1_0", QStringLiteral("Cautare in coloana :"));
-    look::place(Label1_0, 600, 7440, 1935, 255);
-    Combo_Field = new QComboBox(this);
-    Combo_Field->setObjectName(QStringLiteral("Combo_Field"));
-    look::place(Combo_Field, 2520, 7440, 2055, 315);
-    Label1_1 = look::label(this, "Label1_1", QStringLiteral("Expresie cautata :"));
-    Label1_1->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    look::place(Label1_1, 4680, 7440, 1935, 255);
-    Txt_SearchValue = new QLineEdit(this);
-    Txt_SearchValue->setObjectName(QStringLiteral("Txt_SearchValue"));
-    look::place(Txt_SearchValue, 6720, 7440, 2295, 285);
-    CmdCautare = new ActionButton(QStringLiteral("Cautare"), this);
-    CmdCautare->setObjectName(QStringLiteral("CmdCautare"));
-    CmdCautare->setAction([this] { search(); });
-    look::place(CmdCautare, 9240, 7440, 1215, 375);
-    CmdFilter = new ActionButton(QStringLiteral("Filtrare"), this);
-    CmdFilter->setObjectName(QStringLiteral("CmdFilter"));
-    CmdFilter->setAction([this] { filter(); });
-    look::place(CmdFilter, 10560, 7440, 1215, 375);
+    buildSearchRow();
 
     declareControls(
         {QStringLiteral("ListaFactEXP"), QStringLiteral("CmdAdauga"), QStringLiteral("CmdModificare"),
@@ -128,7 +110,7 @@ Frm_Lista_Fact_EXP::Frm_Lista_Fact_EXP() {
          QStringLiteral("CmdListaExcel"), QStringLiteral("Combo_Field"), QStringLiteral("Txt_SearchValue"),
          QStringLiteral("CmdCautare"), QStringLiteral("CmdFilter"), QStringLiteral("CmdSortDoc")});
 
-    setListControls(ListaFactEXP, Label2, Combo_Field, Txt_SearchValue);
+    setListControls(ListaFactEXP, Label2);
     commands_ = std::make_unique<ExportRegisterCommands>(*this);
     commands_->connectButtons();
 }
@@ -187,9 +169,7 @@ void Frm_Lista_Fact_EXP::resizeToScreen() {
     const int down = ui::twipsToPixels(s.Extra_Height);
     const int right = ui::twipsToPixels(s.Extra_Width);
     ListaFactEXP->resize(ListaFactEXP->width() + right, ListaFactEXP->height() + down);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1_0, Label1_1, Combo_Field, Txt_SearchValue,
-                                                      CmdCautare, CmdFilter})
-        w->move(w->x(), w->y() + down);
+    moveSearchRow(down);
     for (QWidget* w :
          std::initializer_list<QWidget*>{CmdAdauga, CmdModificare, CmdVizualizare, CmdPack, CmdCalculeaza,
                                          CmdInchide, CmdRapoarte, CmdSterge, CmdListaExcel, CmdSortDoc})

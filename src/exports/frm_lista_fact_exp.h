@@ -56,12 +56,6 @@ private:
     std::unique_ptr<ExportRegisterCommands> commands_;
     platform::grid::Grid* ListaFactEXP = nullptr;
     QLabel* Label2 = nullptr;
-    QLabel* Label1_0 = nullptr;
-    QLabel* Label1_1 = nullptr;
-    QComboBox* Combo_Field = nullptr;
-    QLineEdit* Txt_SearchValue = nullptr;
-    platform::forms::ActionButton* CmdCautare = nullptr;
-    platform::forms::ActionButton* CmdFilter = nullptr;
     QPushButton* CmdSortDoc = nullptr;
     platform::forms::ActionButton* CmdAdauga = nullptr;
     platform::forms::ActionButton* CmdModificare = nullptr;

@@ -66,8 +66,6 @@ private:
     platform::grid::Grid* ListaIntrari = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
-    QLabel* Label1_0 = nullptr;
-    QLabel* Label1_1 = nullptr;
     QPushButton* CmdSortDoc = nullptr;
     platform::forms::ActionButton* CmdAdauga = nullptr;
     platform::forms::ActionButton* CmdModificare = nullptr;
@@ -78,10 +76,6 @@ private:
     platform::forms::ActionButton* CmdValidare = nullptr;
     QPushButton* CmdSterge = nullptr;
     platform::forms::ActionButton* CmdListaExcel = nullptr;
-    QComboBox* Combo_Field = nullptr;
-    QLineEdit* Txt_SearchValue = nullptr;
-    platform::forms::ActionButton* CmdCautare = nullptr;
-    platform::forms::ActionButton* CmdFilter = nullptr;
 };
 
 void registerPurchaseRegister();

@@ -4,6 +4,7 @@
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "platform/db/connection.h"
+#include "platform/forms/action_button.h"
 #include "platform/forms/control_look.h"
 #include "platform/grid/grid.h"
 
@@ -27,12 +28,38 @@ RegisterListForm::~RegisterListForm() {
         Register_Recordset->removeListener(rowsListener_);
 }
 
-void RegisterListForm::setListControls(platform::grid::Grid* list, QLabel* status, QComboBox* searchColumn,
-                                       QLineEdit* searchValue) {
+void RegisterListForm::buildSearchRow() {
+    using platform::forms::ActionButton;
+    QLabel* columnLabel = look::label(this, "Label1_0", QStringLiteral("Cautare in coloana :"));
+    look::place(columnLabel, 600, 7440, 1935, 255);
+    searchColumn_ = new QComboBox(this);
+    searchColumn_->setObjectName(QStringLiteral("Combo_Field"));
+    look::place(searchColumn_, 2520, 7440, 2055, 315);
+    QLabel* valueLabel = look::label(this, "Label1_1", QStringLiteral("Expresie cautata :"));
+    valueLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    look::place(valueLabel, 4680, 7440, 1935, 255);
+    searchValue_ = new QLineEdit(this);
+    searchValue_->setObjectName(QStringLiteral("Txt_SearchValue"));
+    look::place(searchValue_, 6720, 7440, 2295, 285);
+    auto* searchButton = new ActionButton(QStringLiteral("Cautare"), this);
+    searchButton->setObjectName(QStringLiteral("CmdCautare"));
+    searchButton->setAction([this] { search(); });
+    look::place(searchButton, 9240, 7440, 1215, 375);
+    auto* filterButton = new ActionButton(QStringLiteral("Filtrare"), this);
+    filterButton->setObjectName(QStringLiteral("CmdFilter"));
+    filterButton->setAction([this] { filter(); });
+    look::place(filterButton, 10560, 7440, 1215, 375);
+    searchRow_ = {columnLabel, valueLabel, searchColumn_, searchValue_, searchButton, filterButton};
+}
+
+void RegisterListForm::moveSearchRow(int down) {
+    for (QWidget* w : std::as_const(searchRow_))
+        w->move(w->x(), w->y() + down);
+}
+
+void RegisterListForm::setListControls(platform::grid::Grid* list, QLabel* status) {
     list_ = list;
     status_ = status;
-    searchColumn_ = searchColumn;
-    searchValue_ = searchValue;
     list_->events().headClick = [this](int col) { quietly([this, col] { sortOnColumn(col); }); };
 }
 

@@ -47,9 +47,13 @@ public:
 protected:
     RegisterListForm() = default;
 
+    // The search row under the list ("Cautare in coloana :" Combo_Field, "Expresie cautata :"
+    // Txt_SearchValue, "Cautare", "Filtrare"), built by the window once among its controls.
+    void buildSearchRow();
+    // Moves the search row down by `down` pixels, as the list grows with the screen.
+    void moveSearchRow(int down);
     // The controls this part works with; the window calls it once, after building them.
-    void setListControls(platform::grid::Grid* list, QLabel* status, QComboBox* searchColumn,
-                         QLineEdit* searchValue);
+    void setListControls(platform::grid::Grid* list, QLabel* status);
 
     // The register's columns, in query order.
     virtual const QList<RegisterColumn>& columns() const = 0;
@@ -86,6 +90,7 @@ private:
     QLabel* status_ = nullptr;
     QComboBox* searchColumn_ = nullptr;
     QLineEdit* searchValue_ = nullptr;
+    QList<QWidget*> searchRow_;
     std::shared_ptr<platform::db::Recordset> Register_Recordset;
     int rowsListener_ = 0;
 };

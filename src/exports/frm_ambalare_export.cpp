@@ -34,15 +34,7 @@ constexpr auto Right = Qt::AlignRight | Qt::AlignVCenter;
 
 const QString SizeFormat = QStringLiteral("##,##0.00");
 
-struct PackageDesign {
-    const char* field;
-    const char* caption; // nullptr: hidden and locked
-    int width;
-    Qt::Alignment alignment;
-    bool sized; // the dimensions' number format
-};
-
-const PackageDesign Columns[col::Count] = {
+const PackageColumnDesign Columns[col::Count] = {
     {"Document_Numar", nullptr, 0, Left, false},
     {"Document_Data", nullptr, 0, Left, false},
     {"Pozitia", nullptr, 0, Left, false},
@@ -76,10 +68,10 @@ void Package_Grid_Looks(Grid& grid) {
     grid.setHeadingLines(2);
 }
 
-void Format_Packages_Grid(Grid& grid) {
-    Package_Grid_Looks(grid);
+QList<GridColumn> Package_Grid_Columns(const PackageColumnDesign* designs, int count) {
     QList<GridColumn> columns;
-    for (const PackageDesign& design : Columns) {
+    for (int i = 0; i < count; ++i) {
+        const PackageColumnDesign& design = designs[i];
         GridColumn c = GridColumn::forField(QLatin1String(design.field));
         if (!design.caption) {
             c.widthTwips = 0;
@@ -95,6 +87,12 @@ void Format_Packages_Grid(Grid& grid) {
         }
         columns << c;
     }
+    return columns;
+}
+
+void Format_Packages_Grid(Grid& grid) {
+    Package_Grid_Looks(grid);
+    QList<GridColumn> columns = Package_Grid_Columns(Columns, col::Count);
     columns[col::Cod_Ambalaj].button = true;
     columns[col::Eticheta_Pachet].button = true;
     columns[col::Pachet_Principal].checkBox = true;

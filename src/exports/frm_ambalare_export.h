@@ -14,7 +14,8 @@ class Recordset;
 }
 namespace qo::platform::grid {
 class Grid;
-}
+struct GridColumn;
+} // namespace qo::platform::grid
 
 namespace qo::exports {
 
@@ -80,6 +81,19 @@ private:
 // package columns blue, the codes' cell buttons, the main flag as a check box; rows may be added,
 // changed and deleted.
 void Format_Packages_Grid(platform::grid::Grid& grid);
+
+// One column of a package grid as designed: hidden and locked without a caption, else blue with its
+// width and alignment; `sized` gives the dimensions' number format.
+struct PackageColumnDesign {
+    const char* field;
+    const char* caption;
+    int width;
+    Qt::Alignment alignment;
+    bool sized;
+};
+
+// The grid columns of a package grid's design, in its order.
+QList<platform::grid::GridColumn> Package_Grid_Columns(const PackageColumnDesign* designs, int count);
 
 // The package grids' common looks: alternate row colours and the highlight of the settings, bold
 // headings; rows may be added, changed and deleted.

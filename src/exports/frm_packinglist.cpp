@@ -40,15 +40,7 @@ const QString PackingSql = QStringLiteral(
     "Greutate_Ambalaj,Document_Numar,Document_Data,Pozitia FROM Factura_Export_Ambalare");
 const QString PackingOrder = QStringLiteral(" ORDER BY Eticheta_Pachet, Cod_MA_PF, Pozitia");
 
-struct PackingDesign {
-    const char* field;
-    const char* caption; // nullptr: hidden and locked
-    int width;
-    Qt::Alignment alignment;
-    bool sized;
-};
-
-const PackingDesign Columns[col::Count] = {
+const PackageColumnDesign Columns[col::Count] = {
     {"Pachet_Principal", "Pachet Principal", 1200, Centre, false},
     {"Eticheta_Pachet", "Eticheta (Marcaj) Pachet Principal", 1600, Centre, false},
     {"Cod_Ambalaj", "Cod Ambalaj", 1200, Left, false},
@@ -75,23 +67,7 @@ PackageColumns packingColumns() {
 
 void Format_Packing_List_Grid(Grid& grid) {
     Package_Grid_Looks(grid);
-    QList<GridColumn> columns;
-    for (const PackingDesign& design : Columns) {
-        GridColumn c = GridColumn::forField(QLatin1String(design.field));
-        if (!design.caption) {
-            c.widthTwips = 0;
-            c.visible = false;
-            c.locked = true;
-        } else {
-            c.caption = QString::fromUtf8(design.caption);
-            c.widthTwips = design.width;
-            c.alignment = design.alignment;
-            c.foreColor = Blue;
-            if (design.sized)
-                c.numberFormat = QStringLiteral("##,##0.00");
-        }
-        columns << c;
-    }
+    QList<GridColumn> columns = Package_Grid_Columns(Columns, col::Count);
     columns[col::Pachet_Principal].checkBox = true;
     for (int c : {int(col::Eticheta_Pachet), int(col::Cod_Ambalaj), int(col::Cod_MA_PF)})
         columns[c].button = true;

@@ -1,44 +1,18 @@
 // The look-up lists of the purchase header's combos.
 #include "purchases/purchase_header.h"
 
-#include "core/shared_state.h"
-#include "platform/binding/binder.h"
-#include "platform/core/error.h"
-#include "platform/db/connection.h"
 #include "platform/db/dialect.h"
-#include "platform/db/recordset.h"
 #include "platform/grid/multi_column_combo.h"
+#include "purchases/header_pick_lists.h"
 
 #include <vector>
 
 namespace qo::purchases {
 
-using platform::grid::GridColumn;
-using platform::grid::MultiColumnCombo;
-
 namespace {
 
-struct Shown {
-    const char* caption;
-    int widthTwips;
-};
-
-// One look-up: the combos it feeds, its query and connection, the captions and widths of its leading
-// columns, the list width; the operation kinds show their three flags as check boxes, the suppliers
-// keep their countries and VAT number hidden.
-struct Lookup {
-    std::vector<const char*> combos;
-    QString sql;
-    bool onCompany = false;
-    std::vector<Shown> shown;
-    int listWidthTwips = 5000;
-    int checkBoxesFrom = -1;
-};
-
-const std::vector<Shown> CodeAndName{{"Cod", 1000}, {"Denumire", 3500}};
-
 // In the order the lists are read.
-std::vector<Lookup> lookups() {
+std::vector<HeaderPickList> lookups() {
     return {
         {{"Combo_TipDocument"},
          QStringLiteral("SELECT COD_DOC, DESC_DOC FROM Documente ORDER BY COD_DOC"),
@@ -89,61 +63,11 @@ std::vector<Lookup> lookups() {
     };
 }
 
-// The list columns over the snapshot's fields: the leading ones captioned, any further one hidden.
-QList<GridColumn> listColumns(const Lookup& lookup, const platform::db::Recordset& list) {
-    QList<GridColumn> columns;
-    for (int f = 0; f < list.fieldCount(); ++f) {
-        GridColumn c = GridColumn::forField(list.field(f).name);
-        if (f < int(lookup.shown.size())) {
-            c.caption = QLatin1String(lookup.shown[size_t(f)].caption);
-            c.widthTwips = lookup.shown[size_t(f)].widthTwips;
-        } else {
-            c.visible = false;
-        }
-        if (lookup.checkBoxesFrom >= 0 && f >= lookup.checkBoxesFrom) {
-            c.checkBox = true;
-            c.alignment = Qt::AlignCenter;
-        }
-        columns << c;
-    }
-    return columns;
-}
-
-std::shared_ptr<platform::db::Recordset> snapshot(const Lookup& lookup) {
-    const core::SharedState& s = core::shared();
-    const auto& connection = lookup.onCompany ? s.Company_Connection : s.Common_Connection;
-    if (!connection)
-        throw Error::standard(err::ObjectClosed, QStringLiteral("Bind_Header_Fields"));
-    auto list = connection->query(lookup.sql);
-    list->setReadOnly();
-    return list;
-}
-
 } // namespace
 
 void PurchaseHeader::fillLookups() {
-    const core::SharedState& s = core::shared();
-    for (const Lookup& lookup : lookups()) {
-        const auto list = snapshot(lookup);
-        const QList<GridColumn> columns = listColumns(lookup, *list);
-        for (const char* name : lookup.combos) {
-            MultiColumnCombo* c = combo(name);
-            if (!c)
-                continue;
-            // A new list passes through an empty text: the combo leaves its field while it changes.
-            const QString field = binder_->fieldOf(c);
-            binder_->unbind(c);
-            c->setList(list);
-            c->setBoundColumn(0);
-            c->setListColumns(columns);
-            c->setHeadingsBold(true);
-            c->setListWidthTwips(lookup.listWidthTwips);
-            c->setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
-            c->setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
-            if (!field.isEmpty())
-                binder_->bind(c, field);
-        }
-    }
+    Fill_Header_Pick_Lists(
+        lookups(), [this](const char* name) { return combo(name); }, binder_.get());
 }
 
 } // namespace qo::purchases

@@ -226,15 +226,7 @@ void Frm_Factura_Export::Apply_Lohn_Column_Rule(const QString& mode) {
 
 void Frm_Factura_Export::Set_Footers(std::initializer_list<int> columns) {
     const auto total = [this](const char* name) {
-        QVariant value;
-        quietly([&] {
-            if (!Document_Recordset)
-                return;
-            const auto& header = Document_Recordset->parent();
-            if (!header->bof() && !header->eof())
-                value = header->value(QLatin1String(name));
-        });
-        return value;
+        return purchases::Document_Total(Document_Recordset.get(), name);
     };
     for (const int c : columns) {
         if (c >= GridFactCon->gridColumnCount())

@@ -233,15 +233,7 @@ void Frm_INTRARI::Show_Intrastat_Columns(bool domestic) {
 
 void Frm_INTRARI::Set_Footers(std::initializer_list<int> columns) {
     const auto total = [this](const char* name) {
-        QVariant value;
-        quietly([&] {
-            if (!Document_Recordset)
-                return;
-            const auto& header = Document_Recordset->parent();
-            if (!header->bof() && !header->eof())
-                value = header->value(QLatin1String(name));
-        });
-        return value;
+        return purchases::Document_Total(Document_Recordset.get(), name);
     };
     for (const int col : columns) {
         if (col >= GridContinut->gridColumnCount())

@@ -2,9 +2,12 @@
 
 #include "core/document_filters.h"
 #include "core/value_tests.h"
+#include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
+#include "platform/db/header_lines.h"
+#include "platform/db/recordset.h"
 #include "platform/forms/control_values.h"
 #include "platform/numbers/date_text.h"
 #include "platform/numbers/decimal.h"
@@ -45,6 +48,20 @@ std::unique_ptr<platform::db::HeaderLines> Open_Purchase_Document(const platform
         {QStringLiteral("SELECT ") + LineColumns + QStringLiteral(" FROM Intrari_Continut") + filter.sql(),
          filter.params(), QStringLiteral("Document_Pozitia")},
         relation, totals, readOnly);
+}
+
+QVariant Document_Total(const platform::db::HeaderLines* document, const char* field) {
+    QVariant value;
+    guarded(
+        [&] {
+            if (!document)
+                return;
+            const auto& header = document->parent();
+            if (!header->bof() && !header->eof())
+                value = header->value(QLatin1String(field));
+        },
+        [](const ErrorInfo&) {});
+    return value;
 }
 
 QString Footer_Number_Text(const QVariant& total) {

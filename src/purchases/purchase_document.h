@@ -35,6 +35,10 @@ std::unique_ptr<platform::db::HeaderLines> Open_Purchase_Document(const platform
                                                                   const platform::db::SqlFilter& filter,
                                                                   bool readOnly);
 
+// A total of the document's header row (one of the totals its lines query adds); Empty without a
+// document, without a current header row, or when it cannot be read.
+QVariant Document_Total(const platform::db::HeaderLines* document, const char* field);
+
 // A total as its footer shows it: the plain number, a blank total counting as 0.
 QString Footer_Number_Text(const QVariant& total);
 

@@ -2,6 +2,7 @@
 
 #include "core/startup.h"
 #include "exports/export_forms.h"
+#include "intrastat/intrastat_forms.h"
 #include "login/administration_forms.h"
 #include "login/login_forms.h"
 #include "login/menu_targets.h"
@@ -25,6 +26,8 @@ void registerForms() {
     qo::purchases::registerPurchaseForms();
     // The export invoices: the invoice editor and its dialogs.
     qo::exports::registerExportForms();
+    // The Intrastat declaration: taking a month over, opening one, the declaration editor and its windows.
+    qo::intrastat::registerIntrastatForms();
 }
 
 } // namespace qo::app

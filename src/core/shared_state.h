@@ -110,6 +110,9 @@ struct SharedState {
     // The export invoice an export invoice window opens (its key), written by its opener before it loads.
     qo::platform::db::SqlFilter Export_Document_Filter;
     qo::platform::db::SqlFilter Export_Line_Filter; // one export line: invoice key and Pozitia
+    // The declaration month the declaration editor opens (TIP, Cod_Fiscal, Anul, Luna), written by its
+    // opener before it loads; emptied when the editor closes.
+    qo::platform::db::SqlFilter Intrastat_Filter;
     QString New_Invoice_Number; // the number a new export invoice takes, from the chosen series
     QString Invoice_Model_Name; // the invoice model a new export invoice is filled from ("" for none)
 

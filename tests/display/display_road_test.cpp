@@ -9,6 +9,7 @@
 #include "exports/export_forms.h"
 #include "exports/frm_txt_multiline.h"
 #include "exports/invoice_models.h"
+#include "intrastat/intrastat_forms.h"
 #include "login/administration_forms.h"
 #include "login/login_logic.h"
 #include "login/login_support.h"
@@ -57,6 +58,7 @@ protected:
         reference::registerReferenceForms();
         purchases::registerPurchaseForms();
         exports::registerExportForms();
+        intrastat::registerIntrastatForms();
         // The screen the windows are shown on is the workstation's work area.
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         system().workArea = QRect(0, 0, ui::pixelsToTwips(area.width()), ui::pixelsToTwips(area.height()));

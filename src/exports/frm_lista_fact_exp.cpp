@@ -151,29 +151,9 @@ void Frm_Lista_Fact_EXP::buildCommandButtons() {
 }
 
 void Frm_Lista_Fact_EXP::onLoad() {
-    core::SharedState& s = core::shared();
-    setWindowState(windowState() | Qt::WindowMaximized);
-    s.Export_Document_Filter = {};
-    s.Document_Mode = 1;
-    s.Register_Sql = exportRegisterSelect();
-    s.Register_Order = exportRegisterOrder();
-    // A view that cannot be read leaves the list empty, with its columns, and no message.
-    quietly([this] { openRegister(); });
-    quietly([this] { formatList(); });
-    quietly([this] { resizeToScreen(); });
-    splitAndLoadLayout();
-}
-
-void Frm_Lista_Fact_EXP::resizeToScreen() {
-    const core::SharedState& s = core::shared();
-    const int down = ui::twipsToPixels(s.Extra_Height);
-    const int right = ui::twipsToPixels(s.Extra_Width);
-    ListaFactEXP->resize(ListaFactEXP->width() + right, ListaFactEXP->height() + down);
-    moveSearchRow(down);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{CmdAdauga, CmdModificare, CmdVizualizare, CmdPack, CmdCalculeaza,
-                                         CmdInchide, CmdRapoarte, CmdSterge, CmdListaExcel, CmdSortDoc})
-        w->move(w->x() + right, w->y());
+    loadRegister(core::shared().Export_Document_Filter, exportRegisterSelect(), exportRegisterOrder(),
+                 {CmdAdauga, CmdModificare, CmdVizualizare, CmdPack, CmdCalculeaza, CmdInchide, CmdRapoarte,
+                  CmdSterge, CmdListaExcel, CmdSortDoc});
 }
 
 void Frm_Lista_Fact_EXP::onActivate() {
@@ -183,12 +163,7 @@ void Frm_Lista_Fact_EXP::onActivate() {
 }
 
 void Frm_Lista_Fact_EXP::onUnload() {
-    core::SharedState& s = core::shared();
-    saveLayoutAndRelease();
-    s.Register_Sql.clear();
-    s.Period_Filter = {};
-    s.Register_Order.clear();
-    s.Export_Document_Filter = {};
+    unloadRegister(core::shared().Export_Document_Filter);
 }
 
 void Frm_Lista_Fact_EXP::setInitialQuery() const {

@@ -51,7 +51,6 @@ protected:
 
 private:
     void buildCommandButtons();
-    void resizeToScreen();
 
     std::unique_ptr<ExportRegisterCommands> commands_;
     platform::grid::Grid* ListaFactEXP = nullptr;

@@ -123,29 +123,9 @@ void Frm_Lista_Intrari::buildCommandButtons() {
 }
 
 void Frm_Lista_Intrari::onLoad() {
-    core::SharedState& s = core::shared();
-    setWindowState(windowState() | Qt::WindowMaximized);
-    s.Purchase_Document_Filter = {};
-    s.Document_Mode = 1;
-    s.Register_Sql = registerSelect();
-    s.Register_Order = registerDefaultOrder();
-    // A query that cannot be read leaves the list empty, with its columns, and no message.
-    quietly([this] { openRegister(); });
-    quietly([this] { formatList(); });
-    quietly([this] { resizeToScreen(); });
-    splitAndLoadLayout();
-}
-
-void Frm_Lista_Intrari::resizeToScreen() {
-    const core::SharedState& s = core::shared();
-    const int down = ui::twipsToPixels(s.Extra_Height);
-    const int right = ui::twipsToPixels(s.Extra_Width);
-    ListaIntrari->resize(ListaIntrari->width() + right, ListaIntrari->height() + down);
-    moveSearchRow(down);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{CmdAdauga, CmdModificare, CmdVizualizare, CmdCalculeaza, CmdTaxare,
-                                         CmdRapoarte, CmdValidare, CmdSterge, CmdListaExcel})
-        w->move(w->x() + right, w->y());
+    loadRegister(core::shared().Purchase_Document_Filter, registerSelect(), registerDefaultOrder(),
+                 {CmdAdauga, CmdModificare, CmdVizualizare, CmdCalculeaza, CmdTaxare, CmdRapoarte,
+                  CmdValidare, CmdSterge, CmdListaExcel});
 }
 
 void Frm_Lista_Intrari::onActivate() {
@@ -155,12 +135,7 @@ void Frm_Lista_Intrari::onActivate() {
 }
 
 void Frm_Lista_Intrari::onUnload() {
-    core::SharedState& s = core::shared();
-    saveLayoutAndRelease();
-    s.Register_Sql.clear();
-    s.Period_Filter = {};
-    s.Register_Order.clear();
-    s.Purchase_Document_Filter = {};
+    unloadRegister(core::shared().Purchase_Document_Filter);
 }
 
 std::optional<RegisterRow> Frm_Lista_Intrari::currentRegisterRow() const {

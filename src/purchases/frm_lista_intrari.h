@@ -59,7 +59,6 @@ protected:
 
 private:
     void buildCommandButtons();
-    void resizeToScreen();
 
     // The eight document commands on the current row.
     std::unique_ptr<RegisterCommands> commands_;

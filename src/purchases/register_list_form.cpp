@@ -7,6 +7,7 @@
 #include "platform/forms/action_button.h"
 #include "platform/forms/control_look.h"
 #include "platform/grid/grid.h"
+#include "platform/ui/twips.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -52,9 +53,41 @@ void RegisterListForm::buildSearchRow() {
     searchRow_ = {columnLabel, valueLabel, searchColumn_, searchValue_, searchButton, filterButton};
 }
 
-void RegisterListForm::moveSearchRow(int down) {
+void RegisterListForm::resizeToScreen(const QList<QWidget*>& buttons) {
+    const core::SharedState& s = core::shared();
+    const int down = platform::ui::twipsToPixels(s.Extra_Height);
+    const int right = platform::ui::twipsToPixels(s.Extra_Width);
+    list_->resize(list_->width() + right, list_->height() + down);
     for (QWidget* w : std::as_const(searchRow_))
         w->move(w->x(), w->y() + down);
+    for (QWidget* w : buttons)
+        w->move(w->x() + right, w->y());
+}
+
+void RegisterListForm::loadRegister(platform::db::SqlFilter& documentFilter, const QString& select,
+                                    const QString& order, const QList<QWidget*>& buttons) {
+    core::SharedState& s = core::shared();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    documentFilter = {};
+    s.Document_Mode = 1;
+    s.Register_Sql = select;
+    s.Register_Order = order;
+    quietly([this] { openRegister(); });
+    quietly([this] { formatList(); });
+    quietly([this, &buttons] { resizeToScreen(buttons); });
+    // The document number and date stay in view while the other columns scroll.
+    quietly([this] { list_->setSplit(2); });
+    quietly([this] { list_->loadLayout(listLayoutFile(), listLayoutName()); });
+}
+
+void RegisterListForm::unloadRegister(platform::db::SqlFilter& documentFilter) {
+    core::SharedState& s = core::shared();
+    quietly([this] { bindRows(nullptr); });
+    quietly([this] { list_->saveLayout(listLayoutFile(), listLayoutName()); });
+    s.Register_Sql.clear();
+    s.Period_Filter = {};
+    s.Register_Order.clear();
+    documentFilter = {};
 }
 
 void RegisterListForm::setListControls(platform::grid::Grid* list, QLabel* status) {
@@ -106,17 +139,6 @@ void RegisterListForm::formatList() {
     // Item i of the combo stands for column i (captions may repeat: the item's place decides).
     searchColumn_->addItems(searchColumnCaptions(columns()));
     searchColumn_->setCurrentIndex(-1);
-}
-
-void RegisterListForm::splitAndLoadLayout() {
-    // The document number and date stay in view while the other columns scroll.
-    quietly([this] { list_->setSplit(2); });
-    quietly([this] { list_->loadLayout(listLayoutFile(), listLayoutName()); });
-}
-
-void RegisterListForm::saveLayoutAndRelease() {
-    quietly([this] { bindRows(nullptr); });
-    quietly([this] { list_->saveLayout(listLayoutFile(), listLayoutName()); });
 }
 
 void RegisterListForm::refreshRows() {

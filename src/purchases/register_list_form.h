@@ -50,8 +50,6 @@ protected:
     // The search row under the list ("Cautare in coloana :" Combo_Field, "Expresie cautata :"
     // Txt_SearchValue, "Cautare", "Filtrare"), built by the window once among its controls.
     void buildSearchRow();
-    // Moves the search row down by `down` pixels, as the list grows with the screen.
-    void moveSearchRow(int down);
     // The controls this part works with; the window calls it once, after building them.
     void setListControls(platform::grid::Grid* list, QLabel* status);
 
@@ -65,13 +63,20 @@ protected:
     // The fields that name one document of the list; none re-finds the row by its place only.
     virtual QStringList keyFields() const { return {}; }
 
-    // The loading steps: the rows of Register_Sql, Period_Filter and Register_Order bound to the list
-    // (raises when the company database is closed); the list's look and columns and the search columns.
+    // The loading steps, each going on after a failure without a message (a query that cannot be read
+    // leaves the list empty, with its columns): the window maximised, the document filter emptied, the
+    // register opened for changes with `select` and `order`, the rows bound, the list's look, the list grown
+    // with the screen (the search row moved down, `buttons` moved right), the split of the first two
+    // columns and the remembered layout.
+    void loadRegister(platform::db::SqlFilter& documentFilter, const QString& select, const QString& order,
+                      const QList<QWidget*>& buttons);
+    // The closing steps: the layout saved, the rows released, the register query, period, order and the
+    // document filter emptied.
+    void unloadRegister(platform::db::SqlFilter& documentFilter);
+
+    // The rows of Register_Sql, Period_Filter and Register_Order bound to the list (raises when the
+    // company database is closed).
     void openRegister();
-    void formatList();
-    // The split of the first two columns and the remembered layout; each step goes on after a failure.
-    void splitAndLoadLayout();
-    void saveLayoutAndRelease();
 
     void showCurrentRow();
     void setStatus(const QString& text);
@@ -81,6 +86,9 @@ protected:
 
 private:
     void bindRows(std::shared_ptr<platform::db::Recordset> rows);
+    // The list's look and columns and the search columns.
+    void formatList();
+    void resizeToScreen(const QList<QWidget*>& buttons);
     // The column and the text must be given (each refused with its message). The criterion is none when
     // the text cannot be a value of the column.
     bool searchEntriesGiven() const;

@@ -1,4 +1,7 @@
 #include "bench_database.h"
+#include "platform/db/connection.h"
+#include "platform/db/descriptor.h"
+#include "server/server.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,40 @@ void exec(sqlite3* h, const char* sql) {
         sqlite3_free(message);
         abort();
     }
+}
+
+void check(sqlite3* h, int rc, int expected) {
+    if (rc != expected) {
+        fprintf(stderr, "%s\n", sqlite3_errmsg(h));
+        abort();
+    }
+}
+
+namespace {
+void silencedFlag(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_int(ctx, 1);
+}
+} // namespace
+
+sqlite3* openSilenced(const QString& file) {
+    sqlite3* h = nullptr;
+    check(h, sqlite3_open(file.toUtf8().constData(), &h), SQLITE_OK);
+    check(h,
+          sqlite3_create_function_v2(h, "qo_flag", 1, SQLITE_UTF8, nullptr, silencedFlag, nullptr, nullptr,
+                                     nullptr),
+          SQLITE_OK);
+    exec(h, "PRAGMA foreign_keys = ON");
+    return h;
+}
+
+CompanyFolder::CompanyFolder(const char* companyName) {
+    namespace db = qo::platform::db;
+    folder = dir.path() + QStringLiteral("/Database");
+    QDir().mkpath(folder);
+    qo::server::Server server(db::ConnectionDescriptor::osAccount(folder, QString()));
+    server.createDatabase(QLatin1String(db::CommonDatabase));
+    server.createDatabase(QLatin1String(companyName));
+    companyFile = server.dataFileOf(QLatin1String(companyName));
 }
 
 LinesDatabase::LinesDatabase() {

@@ -21,6 +21,22 @@ void exec(sqlite3* h, const char* sql);
 // summed, texts touched), and returns how many rows it gave; the sum goes to `sum`.
 qint64 readAllRows(sqlite3_stmt* st, qint64& sum);
 
+// Aborts the benchmark with SQLite's message when a call did not give the expected result code.
+void check(sqlite3* h, int rc, int expected);
+
+// Opens a company database for a bare loop or a fill, with the connection flag the export-lines trigger
+// reads answering 1, as an open editor leaves it: the trigger is silent and rows are written as given.
+sqlite3* openSilenced(const QString& file);
+
+// A SQLite server folder of its own holding the common database and a company database of that name,
+// both built from the schema scripts.
+struct CompanyFolder {
+    QTemporaryDir dir;
+    QString folder;
+    QString companyFile;
+    explicit CompanyFolder(const char* companyName);
+};
+
 // Database/Rizor_Udirorore.db in a temporary program folder (QUORENDO_HOME points at it).
 struct LinesDatabase {
     QTemporaryDir dir;

@@ -26,6 +26,7 @@
 
 namespace db = qo::platform::db;
 namespace col = qo::exports::line_column;
+using qo::bench::check;
 using qo::bench::exec;
 
 namespace {
@@ -36,43 +37,10 @@ constexpr const char* CompanyName = "Firma_Bench_Linie";
 constexpr const char* Number = "EXP0001";
 constexpr const char* Day = "2024-02-10";
 
-void check(sqlite3* h, int rc, int expected) {
-    if (rc != expected) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(h));
-        std::abort();
-    }
-}
-
-// The line trigger as the editor's connection has it: silent.
-void silencedFlag(sqlite3_context* ctx, int, sqlite3_value**) {
-    sqlite3_result_int(ctx, 1);
-}
-
-sqlite3* openBare(const QString& file) {
-    sqlite3* h = nullptr;
-    check(h, sqlite3_open(file.toUtf8().constData(), &h), SQLITE_OK);
-    check(h,
-          sqlite3_create_function_v2(h, "qo_flag", 1, SQLITE_UTF8, nullptr, silencedFlag, nullptr, nullptr,
-                                     nullptr),
-          SQLITE_OK);
-    exec(h, "PRAGMA foreign_keys = ON");
-    return h;
-}
-
 // A server folder of its own with one invoice (mode "1") of 20,000 complete lines.
-struct LineDatabase {
-    QTemporaryDir dir;
-    QString folder;
-    QString companyFile;
-
-    LineDatabase() {
-        folder = dir.path() + QStringLiteral("/Database");
-        QDir().mkpath(folder);
-        qo::server::Server server(db::ConnectionDescriptor::osAccount(folder, QString()));
-        server.createDatabase(QLatin1String(db::CommonDatabase));
-        server.createDatabase(QLatin1String(CompanyName));
-        companyFile = server.dataFileOf(QLatin1String(CompanyName));
-        sqlite3* h = openBare(companyFile);
+struct LineDatabase : qo::bench::CompanyFolder {
+    LineDatabase() : CompanyFolder(CompanyName) {
+        sqlite3* h = qo::bench::openSilenced(companyFile);
         exec(h, "BEGIN");
         exec(h, "INSERT INTO Factura_Export_Antet (Document_Numar, Document_Data, Moneda, Curs_Schimb, "
                 "Mod_Calcul, Proc_TVA) VALUES ('EXP0001', '2024-02-10', 'EUR', 4.9751, '1', 19)");
@@ -146,7 +114,7 @@ public:
 };
 
 void BM_ExportLineStoreBareSqlite(benchmark::State& state) {
-    sqlite3* h = openBare(database().companyFile);
+    sqlite3* h = qo::bench::openSilenced(database().companyFile);
     sqlite3_stmt* write = nullptr;
     sqlite3_stmt* sum = nullptr;
     check(h,

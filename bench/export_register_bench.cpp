@@ -38,11 +38,6 @@ constexpr int Partners = 500;
 constexpr const char* CompanyName = "Firma_Bench_Exp";
 constexpr const char* Contained = "12";
 
-// The line trigger as an open editor leaves it: silenced, so that the fill writes the lines as given.
-void silencedFlag(sqlite3_context* ctx, int, sqlite3_value**) {
-    sqlite3_result_int(ctx, 1);
-}
-
 void step(sqlite3* h, sqlite3_stmt* st) {
     if (sqlite3_step(st) != SQLITE_DONE) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(h));
@@ -57,26 +52,11 @@ void bindText(sqlite3_stmt* st, int index, const QByteArray& text) {
 
 // A SQLite server folder of its own: the common database and a company database built from the schema
 // scripts, holding the partners, the invoices and their lines.
-struct ExportRegisterDatabase {
-    QTemporaryDir dir;
-    QString folder;
-    QString companyFile;
-
-    ExportRegisterDatabase() {
-        folder = dir.path() + QStringLiteral("/Database");
-        QDir().mkpath(folder);
-        qo::server::Server server(db::ConnectionDescriptor::osAccount(folder, QString()));
-        server.createDatabase(QLatin1String(db::CommonDatabase));
-        server.createDatabase(QLatin1String(CompanyName));
-        companyFile = server.dataFileOf(QLatin1String(CompanyName));
-        fill();
-    }
+struct ExportRegisterDatabase : qo::bench::CompanyFolder {
+    ExportRegisterDatabase() : CompanyFolder(CompanyName) { fill(); }
 
     void fill() const {
-        sqlite3* h = nullptr;
-        sqlite3_open(companyFile.toUtf8().constData(), &h);
-        sqlite3_create_function_v2(h, "qo_flag", 1, SQLITE_UTF8, nullptr, silencedFlag, nullptr, nullptr,
-                                   nullptr);
+        sqlite3* h = qo::bench::openSilenced(companyFile);
         exec(h, "BEGIN");
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(h, "INSERT INTO Furnizori (Cod_Partener, Nume_Partener) VALUES (?, ?)", -1, &st,

@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace db = qo::platform::db;
+using qo::bench::check;
 using qo::bench::exec;
 
 namespace {
@@ -27,45 +28,11 @@ constexpr const char* CompanyName = "Firma_Bench_Export";
 constexpr const char* Number = "EXP0001";
 constexpr const char* Day = "2024-02-10";
 
-void check(sqlite3* h, int rc, int expected) {
-    if (rc != expected) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(h));
-        std::abort();
-    }
-}
-
-// The connection flag as the line trigger reads it: the bare loop writes as the completion does, with
-// the trigger silenced.
-void silencedFlag(sqlite3_context* ctx, int, sqlite3_value**) {
-    sqlite3_result_int(ctx, 1);
-}
-
-sqlite3* openBare(const QString& file) {
-    sqlite3* h = nullptr;
-    check(h, sqlite3_open(file.toUtf8().constData(), &h), SQLITE_OK);
-    check(h,
-          sqlite3_create_function_v2(h, "qo_flag", 1, SQLITE_UTF8, nullptr, silencedFlag, nullptr, nullptr,
-                                     nullptr),
-          SQLITE_OK);
-    exec(h, "PRAGMA foreign_keys = ON");
-    return h;
-}
-
 // A SQLite server folder of its own with a company database built from the schema scripts, holding
 // one invoice (mode "12", an added sum and a stored additional cost) of 20,000 lines.
-struct ExportDatabase {
-    QTemporaryDir dir;
-    QString folder;
-    QString companyFile;
-
-    ExportDatabase() {
-        folder = dir.path() + QStringLiteral("/Database");
-        QDir().mkpath(folder);
-        qo::server::Server server(db::ConnectionDescriptor::osAccount(folder, QString()));
-        server.createDatabase(QLatin1String(db::CommonDatabase));
-        server.createDatabase(QLatin1String(CompanyName));
-        companyFile = server.dataFileOf(QLatin1String(CompanyName));
-        sqlite3* h = openBare(companyFile);
+struct ExportDatabase : qo::bench::CompanyFolder {
+    ExportDatabase() : CompanyFolder(CompanyName) {
+        sqlite3* h = qo::bench::openSilenced(companyFile);
         exec(h, "BEGIN");
         exec(h, "INSERT INTO Factura_Export_Antet (Document_Numar, Document_Data, Moneda, Curs_Schimb, "
                 "Mod_Calcul, Proc_TVA, Adauga_valoare_1) VALUES ('EXP0001', '2024-02-10', 'EUR', 4.9751, "
@@ -113,7 +80,7 @@ struct Computed {
 
 Computed computedValues() {
     Computed c;
-    sqlite3* h = openBare(database().companyFile);
+    sqlite3* h = qo::bench::openSilenced(database().companyFile);
     sqlite3_stmt* st = nullptr;
     check(h,
           sqlite3_prepare_v2(h,
@@ -160,7 +127,7 @@ void BM_ExportValuesBareSqlite(benchmark::State& state) {
         callCompletion(company); // the values the loop writes
     }
     const Computed c = computedValues();
-    sqlite3* h = openBare(database().companyFile);
+    sqlite3* h = qo::bench::openSilenced(database().companyFile);
     sqlite3_stmt* read = nullptr;
     sqlite3_stmt* write = nullptr;
     for (auto _ : state) {

@@ -35,20 +35,8 @@ constexpr const char* CompanyName = "Firma_Bench";
 
 // A SQLite server folder of its own with the common database and a company database built from the
 // schema scripts, the company holding the documents and their lines.
-struct RegisterDatabase {
-    QTemporaryDir dir;
-    QString folder;
-    QString companyFile;
-
-    RegisterDatabase() {
-        folder = dir.path() + QStringLiteral("/Database");
-        QDir().mkpath(folder);
-        qo::server::Server server(db::ConnectionDescriptor::osAccount(folder, QString()));
-        server.createDatabase(QLatin1String(db::CommonDatabase));
-        server.createDatabase(QLatin1String(CompanyName));
-        companyFile = server.dataFileOf(QLatin1String(CompanyName));
-        fill();
-    }
+struct RegisterDatabase : qo::bench::CompanyFolder {
+    RegisterDatabase() : CompanyFolder(CompanyName) { fill(); }
 
     void fill() const {
         sqlite3* h = nullptr;

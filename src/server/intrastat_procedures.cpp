@@ -154,6 +154,7 @@ struct Line {
     QString code, origin, partnerCountry, nature, terms, mode, unit, vatCountry, vatId;
     Decimal invoiced, statistical, net, quantity, supplementary;
     QString name, description;
+    QString sortKey; // key(), kept once the line is read
 
     QString key() const {
         return QStringList{code, origin, partnerCountry, nature, terms, mode, unit, vatCountry, vatId}
@@ -217,10 +218,11 @@ std::vector<Line> readLines(ProcedureContext& ctx, const Source& s, const Month&
                 into.name = l.name;
         } else {
             byKey.insert(key, lines.size());
+            l.sortKey = key;
             lines.push_back(std::move(l));
         }
     }
-    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.key() < b.key(); });
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.sortKey < b.sortKey; });
     return lines;
 }
 

@@ -108,8 +108,9 @@ const Source Dispatches{
     true};
 
 // One row per group of the month's declared document lines: the grouping columns (0-7), the sums in lei
-// (8 invoiced, 9 statistical), net mass, quantity and supplementary quantity (10-12), the first line name
-// (13) and the tariff's description of the code for the year (14). Parameters: the year twice, then
+// (8 invoiced, 9 statistical), net mass, quantity and supplementary quantity (10-12), the first of the
+// lines' names in text order (13, the description of a code the tariff lacks) and the tariff's
+// description of the code for the year (14). Parameters: the year twice, then
 // year and month.
 QString groupQuery(const Source& s) {
     const QString invoiced =

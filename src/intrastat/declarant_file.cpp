@@ -5,6 +5,8 @@
 #include "platform/core/paths.h"
 #include "platform/core/text_files.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace qo::intrastat {
@@ -64,6 +66,7 @@ bool Write_Declarant_File(const QString& path, const DeclarantValues& values) {
         value.replace(lineBreak, QStringLiteral("|"));
         lines << control + QLatin1Char('=') + value;
     }
+    QDir().mkpath(QFileInfo(path).absolutePath());
     try {
         textfiles::writeLines(path, lines);
     } catch (const Error&) {

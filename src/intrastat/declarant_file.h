@@ -24,8 +24,9 @@ QString Declarant_File_Path();
 DeclarantValues Read_Declarant_File(const QString& path);
 
 // Writes one line per remembered control, in the order of Declarant_Controls(), each value taken from
-// `values` by name (letter case ignored; "" when missing), line breaks written as "|". The file is
-// replaced whole or not at all: false when it could not be written, the old file then stays as it was.
+// `values` by name (letter case ignored; "" when missing), line breaks written as "|". The folder is
+// made when missing; the file is replaced whole or not at all: false when it could not be written, the old
+// file then stays as it was.
 bool Write_Declarant_File(const QString& path, const DeclarantValues& values);
 
 // The company's Intrastat contact person split for the two name boxes: the text up to its first blank

@@ -46,21 +46,17 @@ platform::db::Connection& connectionOf(const std::shared_ptr<platform::db::Conne
     return *c;
 }
 
-// The list columns of a county or locality combo: only the name shows.
-QList<GridColumn> nameOnlyColumns(int fields, int nameColumn) {
+// A county or locality list in its combo: only the name (the second field) shows, and is the combo's
+// text; the codes stay readable through column().
+void setList(MultiColumnCombo& combo, std::shared_ptr<platform::db::Recordset> list) {
     QList<GridColumn> columns;
-    for (int i = 0; i < fields; ++i) {
-        GridColumn c;
-        c.widthTwips = i == nameColumn ? 2400 : 0;
-        c.visible = i == nameColumn;
+    for (int i = 0; list && i < list->fieldCount(); ++i) {
+        GridColumn c = GridColumn::forField(list->field(i).name, QString(), i == 1 ? 2400 : 0);
+        c.visible = i == 1;
         columns << c;
     }
-    return columns;
-}
-
-void setList(MultiColumnCombo& combo, std::shared_ptr<platform::db::Recordset> list, int fields) {
     combo.setList(std::move(list));
-    combo.setListColumns(nameOnlyColumns(fields, 1));
+    combo.setListColumns(columns);
     combo.setBoundColumn(1);
 }
 
@@ -247,12 +243,12 @@ void Frm_INTRASTAT::Load_County_List() {
     counties_.reset();
     counties_ = common.query(CountySql);
     counties_->setReadOnly();
-    setList(*TDBCombo1, counties_, 2);
+    setList(*TDBCombo1, counties_);
     TDBCombo2->setList(nullptr);
     localities_.reset();
     localities_ = common.query(LocalitySelect + LocalityOrder);
     localities_->setReadOnly();
-    setList(*TDBCombo2, localities_, 3);
+    setList(*TDBCombo2, localities_);
 }
 
 void Frm_INTRASTAT::TDBCombo1_Validate(bool& cancel) {
@@ -271,7 +267,7 @@ void Frm_INTRASTAT::TDBCombo2_GotFocus() {
                 common.query(LocalitySelect + QStringLiteral(" WHERE City_RefCode = ?") + LocalityOrder,
                              {TXT_Judet_Dec->text()});
             localities_->setReadOnly();
-            setList(*TDBCombo2, localities_, 3);
+            setList(*TDBCombo2, localities_);
         },
         [this](const ErrorInfo& e) { platform::forms::reportHandlerError(this, e); });
 }

@@ -90,6 +90,8 @@ void Format_Declaration_Grid(platform::grid::Grid& grid, const QString& flow) {
     grid.setAlternatingRows(true);
     grid.setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
     grid.setHeadingsBold(true);
+    // Two heading lines, so that the narrow country and code columns show their whole captions.
+    grid.setHeadingLines(2);
     grid.setFootersVisible(true);
 
     const bool formatted = grid.gridColumnCount() == col::Count;

@@ -97,22 +97,21 @@ void Frm_INTRASTAT::buildCompanyFrame() {
     auto* frame = new QGroupBox(QStringLiteral("Date Companie"), this);
     frame->setObjectName(QStringLiteral("Frame_Companie"));
     look::setBold(frame);
-    look::place(frame, 120, 540, 5760, 2400);
+    look::place(frame, 120, 540, 5760, 2280);
 
     caption(frame, "Label_CUI", "CUI / VAT ID", 120, 300, 1500);
-    TXT_CodFiscal = box(frame, "TXT_CodFiscal", 1680, 300, 1800);
+    TXT_CodFiscal = box(frame, "TXT_CodFiscal", 1680, 300, 1320);
     TXT_CodFiscal->setReadOnly(true);
-    caption(frame, "Label_Nume", "Nume", 120, 660, 1500);
-    box(frame, "TXT_NumeCompanie", 1680, 660, 3960)->setReadOnly(true);
-    caption(frame, "Label_Poz", "Poz. Comp.", 120, 1020, 1500);
-    box(frame, "TXT_PozitieCompanie", 1680, 1020, 3960);
-    caption(frame, "Label_Pers", "Nume-Prenume", 120, 1380, 1500);
-    box(frame, "TXT_Nume_Pers", 1680, 1380, 1500);
-    box(frame, "TXT_Nume_Prenume", 3240, 1380, 2400);
-    caption(frame, "Label_Tel", "Telefon-Fax-Email", 120, 1740, 1500);
-    box(frame, "TXT_Tel", 1680, 1740, 1260);
-    box(frame, "TXT_Fax", 3000, 1740, 1260);
-    box(frame, "TXT_Email", 4320, 1740, 1320);
+    box(frame, "TXT_NumeCompanie", 3060, 300, 2580)->setReadOnly(true);
+    caption(frame, "Label_Poz", "Poz. Comp.", 120, 660, 1500);
+    box(frame, "TXT_PozitieCompanie", 1680, 660, 3960);
+    caption(frame, "Label_Pers", "Nume-Prenume", 120, 1020, 1500);
+    box(frame, "TXT_Nume_Pers", 1680, 1020, 1320);
+    box(frame, "TXT_Nume_Prenume", 3060, 1020, 2580);
+    caption(frame, "Label_Tel", "Telefon-Fax-Email", 120, 1380, 1500);
+    box(frame, "TXT_Tel", 1680, 1380, 1260);
+    box(frame, "TXT_Fax", 3000, 1380, 1260);
+    box(frame, "TXT_Email", 1680, 1740, 3960);
 }
 
 void Frm_INTRASTAT::buildDeclarantFrame() {

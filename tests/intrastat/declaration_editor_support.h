@@ -26,7 +26,6 @@ protected:
         s.Common_Connection =
             std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
         s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
-        ensureTables();
         s.Company_Fiscal_Code = QStringLiteral("RO123");
         s.Company_Name = QStringLiteral("Firma Test SRL");
         s.Company_Intrastat_Person = QStringLiteral("Ana Maria Pop");
@@ -35,6 +34,9 @@ protected:
         s.Company_Fax = QStringLiteral("0212");
         s.Company_Email = QStringLiteral("ana@firma.ro");
         s.Company_Declares_Statistical_Value = 1;
+        // Counties and localities of the test's own in place of the shipped list.
+        common().execute(QStringLiteral("DELETE FROM Orase"));
+        common().execute(QStringLiteral("DELETE FROM Judete"));
         const struct {
             const char* code;
             const char* name;
@@ -62,32 +64,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         core::resetShared();
         DbFixture::TearDown();
-    }
-
-    void ensureTables() {
-        try {
-            company().query(QStringLiteral("SELECT COUNT(*) FROM INTRASTAT"));
-        } catch (const Error&) {
-            createTables(company(),
-                         QStringLiteral(
-                             "CREATE TABLE INTRASTAT (TIP VARCHAR(1) NOT NULL, Cod_Fiscal VARCHAR(30) NOT "
-                             "NULL, Anul VARCHAR(4) NOT NULL, Luna VARCHAR(2) NOT NULL, Pozitia INTEGER NOT "
-                             "NULL, Cod_NC VARCHAR(8), Descriere VARCHAR(1000), Tara_Orig VARCHAR(2), "
-                             "Tara_Exp VARCHAR(2), Tara_Dest VARCHAR(2), Val_Fiscala NUMERIC(18,2), "
-                             "Val_Stat NUMERIC(18,2), Net NUMERIC(18,3), Cantitate NUMERIC(18,4), Cod_UMS "
-                             "VARCHAR(15), Val_UMS NUMERIC(18,3), Nat_Tranz VARCHAR(5), Incoterms "
-                             "VARCHAR(5), Mod_Transp VARCHAR(2), Probleme FLAG DEFAULT 0, VAT_Tara "
-                             "VARCHAR(2), VAT_ID VARCHAR(30), PRIMARY KEY (TIP, Cod_Fiscal, Anul, Luna, "
-                             "Pozitia));"));
-        }
-        try {
-            common().query(QStringLiteral("SELECT COUNT(*) FROM Orase"));
-        } catch (const Error&) {
-            createTables(common(),
-                         QStringLiteral("CREATE TABLE Judete (Jud_Code VARCHAR(5) PRIMARY KEY, Jud_NameRo "
-                                        "VARCHAR(50)); CREATE TABLE Orase (City_Code VARCHAR(10) PRIMARY "
-                                        "KEY, City_NameRo VARCHAR(100), City_RefCode VARCHAR(5));"));
-        }
     }
 
     platform::db::Connection& company() const { return *core::shared().Company_Connection; }

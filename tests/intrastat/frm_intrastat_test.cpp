@@ -174,6 +174,7 @@ TEST_F(DeclarationEditor, TotalsCoverTheWholeMonthInWholeUnits) {
     ASSERT_NE(editor, nullptr);
     auto& grid = editor->linesGrid();
     EXPECT_EQ(grid.recordset()->recordCount(), 2);
+    EXPECT_TRUE(grid.recordset()->isUpdatable());
     EXPECT_EQ(grid.footerText(col::Val_Fiscala), "1.245");
     EXPECT_EQ(grid.footerText(col::Val_Stat), "1.311");
     EXPECT_EQ(grid.footerText(col::Net), "2");

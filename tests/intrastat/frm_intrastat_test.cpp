@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
 
 namespace qo::test {
 namespace {
@@ -245,13 +246,18 @@ TEST_F(DeclarationEditor, ACountyNarrowsTheLocalitiesAndBothCodesGoToTheHiddenBo
     editor->TDBCombo2_GotFocus();
     EXPECT_TRUE(listNames(locality).isEmpty());
 
+    // The user picks the county and moves on to the locality: leaving one and entering the other are
+    // the window's own reactions.
+    editor->activateWindow();
+    county->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
     county->setText(QStringLiteral("Cluj"));
-    bool cancel = false;
-    editor->TDBCombo1_Validate(cancel);
-    EXPECT_FALSE(cancel);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_TRUE(locality->hasFocus());
     EXPECT_EQ(text(editor, "TXT_Judet_Dec"), "12");
-    editor->TDBCombo2_GotFocus();
     EXPECT_EQ(listNames(locality), (QStringList{"Cluj-Napoca", "Turda", "Turda"}));
+    bool cancel = false;
     // A name the county holds twice resolves to the first.
     locality->setText(QStringLiteral("Turda"));
     editor->TDBCombo2_Validate(cancel);

@@ -1,7 +1,13 @@
 #include "intrastat/intrastat_forms.h"
 
+#include "intrastat/frm_intrastat_preluare.h"
+#include "intrastat/frm_intrastat_selectie.h"
+
 namespace qo::intrastat {
 
-void registerIntrastatForms() {}
+void registerIntrastatForms() {
+    registerTakeOverWindow();
+    registerMonthChoiceWindow();
+}
 
 } // namespace qo::intrastat

@@ -20,18 +20,6 @@ namespace {
 
 class MonthChoiceWindow : public test::MonthWindowsTest {
 protected:
-    void SetUp() override {
-        MonthWindowsTest::SetUp();
-        try {
-            company().query(QStringLiteral("SELECT TIP FROM INTRASTAT"));
-        } catch (const Error&) {
-            createTables(company(),
-                         QStringLiteral("CREATE TABLE INTRASTAT (TIP VARCHAR(1) NOT NULL, Cod_Fiscal "
-                                        "VARCHAR(30) NOT NULL, Anul VARCHAR(4) NOT NULL, Luna "
-                                        "VARCHAR(2) NOT NULL, Pozitia INTEGER NOT NULL, PRIMARY KEY "
-                                        "(TIP, Cod_Fiscal, Anul, Luna, Pozitia));"));
-        }
-    }
     // Lines of the months, one per (flow, fiscal code, year, month).
     void addLines(const QList<QStringList>& months) {
         int position = 0;

@@ -7,7 +7,10 @@
 #include "login/menu_dispatch.h"
 #include "login/menu_targets.h"
 #include "platform/core/services.h"
+#include "platform/db/recordset.h"
 #include "platform/system/clock.h"
+#include "server/export_procedures.h"
+#include "server/intrastat_procedures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -201,6 +204,77 @@ TEST_F(TakeOverWindow, TheMenuOpensTheRealWindow) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(login::stubbedMenuTargets().contains(QLatin1String(Frm_Intrastat_Preluare::Name)));
+}
+
+// The same window on the server's procedures: a month of dispatches that holds a line, then a take-over
+// that fails after its delete (a trigger refusing inserts) and leaves that line, then one that succeeds.
+class TakeOverOnServer : public TakeOverWindow {
+protected:
+    void SetUp() override {
+        TakeOverWindow::SetUp();
+        server::registerIntrastatProcedures(*procedures_);
+        company().setFlag(QLatin1String(server::SuppressLineTriggerFlag), true);
+        company().execute(
+            QStringLiteral("INSERT INTO INTRASTAT (TIP, Cod_Fiscal, Anul, Luna, Pozitia, Cod_NC) "
+                           "VALUES ('O', 'RO123', '2024', '3', 1, 'VECHI')"));
+        const QDate dated(2024, 2, 28), delivered(2024, 3, 1);
+        company().execute(
+            QStringLiteral("INSERT INTO Factura_Export_Antet (Document_Numar, Document_Data, Data_Livrarii, "
+                           "Tip_Operatiune, Tip_Tranzactie, Moneda, Curs_Schimb, Cod_Tara_Destinatar, "
+                           "VAT_No_Destinatar, Cond_Livrare, Mod_Transport, Anulata) "
+                           "VALUES ('E1', ?, ?, 'UE', '1.1', 'RON', 1, 'DE', 'DE111', 'DAP', '3', 0)"),
+            {dated, delivered});
+        company().execute(
+            QStringLiteral("INSERT INTO Factura_Export_Continut (Document_Numar, Document_Data, Pozitia, "
+                           "Denumire, Cantitate, Valoare, Cod_Vamal, Tara_Origine, Net, Valoare_Lei) "
+                           "VALUES ('E1', ?, 1, 'Cutii', 2, 10, '48191000', 'RO', 10, 10)"),
+            {dated});
+    }
+    void refuseInserts(bool on) {
+        if (!on) {
+            company().execute(QStringLiteral("DROP TRIGGER intrastat_refuza") +
+                              (onPostgres() ? QStringLiteral(" ON INTRASTAT") : QString()));
+        } else if (onPostgres()) {
+            company().execute(QStringLiteral("CREATE FUNCTION intrastat_refuza() RETURNS trigger AS $$ BEGIN "
+                                             "RAISE EXCEPTION 'refuzat'; END; $$ LANGUAGE plpgsql"));
+            company().execute(QStringLiteral("CREATE TRIGGER intrastat_refuza BEFORE INSERT ON INTRASTAT FOR "
+                                             "EACH ROW EXECUTE FUNCTION intrastat_refuza()"));
+        } else {
+            company().execute(QStringLiteral("CREATE TRIGGER intrastat_refuza BEFORE INSERT ON INTRASTAT "
+                                             "BEGIN SELECT RAISE(ABORT, 'refuzat'); END"));
+        }
+    }
+    QStringList codes() const {
+        const auto rows = company().query(QStringLiteral("SELECT Cod_NC FROM INTRASTAT WHERE TIP = 'O' AND "
+                                                         "Anul = '2024' AND Luna = '3' ORDER BY Pozitia"));
+        QStringList out;
+        for (; !rows->eof(); rows->moveNext())
+            out << rows->value(0).toString();
+        return out;
+    }
+};
+
+TEST_F(TakeOverOnServer, AFailedReplacementLeavesTheMonthAndASuccessfulOneRebuildsIt) {
+    refuseInserts(true);
+    dialogs().rule(QStringLiteral("Exista deja"), Answer::Yes);
+    Frm_Intrastat_Preluare* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    choose(w, 1, QStringLiteral("2024 - 3"));
+    pressOk(w);
+    ASSERT_EQ(dialogs().texts().size(), 2) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(dialogs().texts().at(0).startsWith(QStringLiteral("Exista deja Intrastat")));
+    EXPECT_TRUE(dialogs().lines().at(1).startsWith(QStringLiteral("EROARE | Eroare : ")));
+    EXPECT_TRUE(dialogs().texts().at(1).contains(QStringLiteral("refuzat")));
+    EXPECT_EQ(codes(), QStringList{"VECHI"});
+    EXPECT_EQ(loaded(intrastat::DeclarationEditorName), nullptr);
+
+    refuseInserts(false);
+    dialogs().clear();
+    dialogs().rule(QStringLiteral("Exista deja"), Answer::Yes);
+    pressOk(w);
+    EXPECT_EQ(dialogs().texts().size(), 1);
+    EXPECT_EQ(codes(), QStringList{"48191000"});
+    EXPECT_EQ(test::MonthEditorStandIn::boxesAtShow, (QStringList{"O", "RO123", "2024", "3"}));
 }
 
 } // namespace

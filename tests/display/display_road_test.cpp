@@ -613,3 +613,47 @@ TEST_F(DisplayRoad, DeclarationMonthWindows) {
 }
 
 } // namespace
+
+// The declaration editor, maximised, on a month of dispatches with two lines and a representative block.
+TEST_F(DisplayRoad, DeclarationEditor) {
+    core::Write_Default_Settings();
+    core::Read_Color_Settings();
+    createDatabases();
+    auto& s = core::shared();
+    s.Common_Connection =
+        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
+    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
+    s.Company_Fiscal_Code = QStringLiteral("RO123");
+    s.Company_Name = QStringLiteral("FIRMA DEMONSTRATIE SRL");
+    s.Company_Intrastat_Person = QStringLiteral("Ana Maria Pop");
+    s.Company_Declares_Statistical_Value = 1;
+    for (const int position : {1, 2})
+        s.Company_Connection->execute(
+            QStringLiteral(
+                "INSERT INTO INTRASTAT (TIP, Cod_Fiscal, Anul, Luna, Pozitia, Cod_NC, Descriere, "
+                "Tara_Orig, Tara_Exp, Tara_Dest, Val_Fiscala, Val_Stat, Net, Cantitate, Nat_Tranz, "
+                "Incoterms, Mod_Transp) VALUES ('O', 'RO123', '2024', '5', ?, '84713000', "
+                "'Masini automate de prelucrare a datelor', 'CN', 'RO', 'DE', 1234.4, 1300, 12.5, 1, "
+                "'1.1', 'DAP', '3')"),
+            {position});
+    const login::ScreenMetrics metrics = login::screenMetrics(system().workArea);
+    s.Extra_Height = metrics.extraHeight;
+    s.Extra_Width = metrics.extraWidth;
+
+    s.Intrastat_Filter.textEquals(QStringLiteral("TIP"), QStringLiteral("O"))
+        .textEquals(QStringLiteral("Cod_Fiscal"), QStringLiteral("RO123"))
+        .textEquals(QStringLiteral("Anul"), QStringLiteral("2024"))
+        .textEquals(QStringLiteral("Luna"), QStringLiteral("5"));
+    auto* editor = registry().load(QStringLiteral("Frm_INTRASTAT"));
+    ASSERT_NE(editor, nullptr);
+    for (const auto& [name, value] : QList<std::pair<const char*, const char*>>{
+             {"TXT_Tip", "O"}, {"TXT_CodFiscal", "RO123"}, {"TXT_Anul", "2024"}, {"TXT_Luna", "5"}})
+        editor->setControlValue(QLatin1String(name), QLatin1String(value));
+    registry().show(editor);
+    editor->setControlValue(QStringLiteral("Check_Dec_Tert"), 1);
+    editor->setControlValue(QStringLiteral("TXT_Nume_Dec"), QStringLiteral("Broker Vamal SRL"));
+    QApplication::processEvents();
+    expectClean(editor, {QSize(), true});
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    registry().unload(editor);
+}

@@ -2,6 +2,7 @@
 // take-over and the opening of the declaration editor, as the user works it.
 #include "month_windows_support.h"
 
+#include "intrastat/frm_intrastat.h"
 #include "intrastat/frm_intrastat_preluare.h"
 #include "login/main_window.h"
 #include "login/menu_dispatch.h"
@@ -275,6 +276,26 @@ TEST_F(TakeOverOnServer, AFailedReplacementLeavesTheMonthAndASuccessfulOneRebuil
     EXPECT_EQ(dialogs().texts().size(), 1);
     EXPECT_EQ(codes(), QStringList{"48191000"});
     EXPECT_EQ(test::MonthEditorStandIn::boxesAtShow, (QStringList{"O", "RO123", "2024", "3"}));
+}
+
+// The real editor, opened by the take-over, shows the month just rebuilt.
+TEST_F(TakeOverOnServer, TheEditorOpensOnTheLinesJustTakenOver) {
+    core::shared().Common_Connection =
+        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
+    intrastat::registerDeclarationEditor();
+    dialogs().rule(QStringLiteral("Exista deja"), Answer::Yes);
+    Frm_Intrastat_Preluare* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    choose(w, 1, QStringLiteral("2024 - 3"));
+    pressOk(w);
+    auto* editor = registry().find<intrastat::Frm_INTRASTAT>(QLatin1String(intrastat::Frm_INTRASTAT::Name));
+    ASSERT_NE(editor, nullptr) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(editor->isVisible());
+    const intrastat::DeclarationMonth month = editor->month();
+    EXPECT_EQ(QStringList({month.tip, month.codFiscal, month.anul, month.luna}),
+              (QStringList{"O", "RO123", "2024", "3"}));
+    ASSERT_NE(editor->linesRecordset(), nullptr);
+    EXPECT_EQ(editor->linesRecordset()->recordCount(), 1);
 }
 
 } // namespace

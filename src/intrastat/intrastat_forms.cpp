@@ -1,11 +1,15 @@
 #include "intrastat/intrastat_forms.h"
 
 #include "intrastat/frm_intrastat.h"
+#include "intrastat/frm_intrastat_preluare.h"
+#include "intrastat/frm_intrastat_selectie.h"
 #include "platform/forms/stub_form.h"
 
 namespace qo::intrastat {
 
 void registerIntrastatForms() {
+    registerTakeOverWindow();
+    registerMonthChoiceWindow();
     registerDeclarationEditor();
     // The statistical-value adjustment, until it is built: the boxes the editor writes.
     platform::forms::registerStubForm(

@@ -582,6 +582,36 @@ TEST_F(DisplayRoad, ExportPackagesAndPackingList) {
     registry().unload(list);
 }
 
+// The take-over of a month at its designed size, with the mark of a month taken over shown, and the
+// choice of a month taken over as the menu opens it, over two months of declaration lines.
+TEST_F(DisplayRoad, DeclarationMonthWindows) {
+    createDatabases();
+    auto& s = core::shared();
+    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
+    s.Company_Fiscal_Code = QStringLiteral("RO123");
+    for (const char* tip : {"I", "O"})
+        s.Company_Connection->execute(
+            QStringLiteral("INSERT INTO INTRASTAT (TIP, Cod_Fiscal, Anul, Luna, Pozitia) "
+                           "VALUES (?, 'RO123', '2024', '2', 1)"),
+            {QLatin1String(tip)});
+
+    auto* takeOver = registry().load(QStringLiteral("Frm_Intrastat_Preluare"));
+    ASSERT_NE(takeOver, nullptr);
+    takeOver->control<QComboBox>(QStringLiteral("Combo_Tip"))->setCurrentIndex(0);
+    takeOver->findControl(QStringLiteral("Exista_Intrastat"))->show();
+    registry().show(takeOver);
+    expectClean(takeOver, {QSize(4680, 3060)});
+    registry().unload(takeOver);
+
+    login::MenuDispatcher::run(QStringLiteral("Intrastat_Vizualizare"));
+    auto* choice = shown("Frm_Intrastat_Selectie");
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->control<QComboBox>(QStringLiteral("Combo_Anul"))->count(), 2);
+    expectClean(choice, {QSize(4680, 2595)});
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    registry().unload(choice);
+}
+
 } // namespace
 
 // The declaration editor, maximised, on a month of dispatches with two lines and a representative block.

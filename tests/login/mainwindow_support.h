@@ -67,6 +67,16 @@ protected:
                                                     [] { return new login::MenuTargetStub({}, {}); });
         platform::forms::registry().registerFactory(QStringLiteral("Frm_Lista_Fact_EXP"),
                                                     [] { return new login::MenuTargetStub({}, {}); });
+        // The declaration windows are real ones; the menu's tests open stand-ins with the controls it writes.
+        platform::forms::registry().registerFactory(QStringLiteral("Frm_Intrastat_Preluare"),
+                                                    [] { return new login::MenuTargetStub({}, {}); });
+        platform::forms::registry().registerFactory(QStringLiteral("Frm_Intrastat_Selectie"), [] {
+            return new login::MenuTargetStub({{QStringLiteral("Cmd_Print"), Kind::Button, {}},
+                                              {QStringLiteral("Cmd_Open"), Kind::Button, {}},
+                                              {QStringLiteral("Cmd_File"), Kind::Button, {}},
+                                              {QStringLiteral("Cumul"), Kind::CheckBox, {}}},
+                                             {});
+        });
         platform::forms::stubLog().clear();
         ends_ = 0;
         login::setProgramEnd([this] { ++ends_; });

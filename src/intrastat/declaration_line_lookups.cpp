@@ -1,0 +1,122 @@
+// The code look-ups and cell buttons of the declaration lines grid: the customs code of the declaration
+// year, the four country columns, the supplementary unit, the nature of transaction, the delivery terms
+// and the transport mode, each typed code looked up silently and, when it is not found or the cell's
+// button is pressed, offered in the pick list.
+#include "core/shared_state.h"
+#include "intrastat/declaration_lines_grid.h"
+#include "platform/db/dialect.h"
+#include "platform/grid/grid.h"
+
+namespace qo::intrastat {
+
+using Col = DeclarationLinesGrid;
+using reference::LookupPairs;
+
+namespace {
+
+// One reference list: its statement without condition and order, the expression a typed code is
+// compared with, and the order of the pick list.
+struct CodeList {
+    QString select;
+    QString code;
+    QString order;
+};
+
+const CodeList Countries{QStringLiteral("SELECT Tara_COD, Tara_DESC FROM Tari"), QStringLiteral("Tara_COD"),
+                         QStringLiteral("Tara_COD")};
+const CodeList Units{QStringLiteral("SELECT UM_COD, UM_DESC FROM UM"), QStringLiteral("UM_COD"),
+                     QStringLiteral("UM_COD")};
+const CodeList Natures{QStringLiteral("SELECT TR1_COD || '.' || TR2_COD AS ") +
+                           platform::db::Dialect::quoted(QStringLiteral("COD")) +
+                           QStringLiteral(", TR_DESC FROM Tranzactii"),
+                       QStringLiteral("TR1_COD || '.' || TR2_COD"), QStringLiteral("1")};
+const CodeList Terms{QStringLiteral("SELECT Incoterms_COD, Incoterms_DESC FROM Incoterms"),
+                     QStringLiteral("Incoterms_COD"), QStringLiteral("Incoterms_COD")};
+const CodeList TransportModes{QStringLiteral("SELECT COD_MOD_TRANS, DESC_MOD_TRANS FROM MOD_TRANS"),
+                              QStringLiteral("COD_MOD_TRANS"), QStringLiteral("COD_MOD_TRANS")};
+
+const CodeList* listOf(int c) {
+    switch (c) {
+    case Col::Tara_Orig:
+    case Col::Tara_Exp:
+    case Col::Tara_Dest:
+    case Col::VAT_Tara:
+        return &Countries;
+    case Col::Cod_UMS:
+        return &Units;
+    case Col::Nat_Tranz:
+        return &Natures;
+    case Col::Incoterms:
+        return &Terms;
+    case Col::Mod_Transp:
+        return &TransportModes;
+    default:
+        return nullptr;
+    }
+}
+
+// Empty or a single blank: such a unit or quantity is stored as Null without a look-up.
+bool blankText(const QString& text) {
+    return text.isEmpty() || text == QLatin1String(" ");
+}
+
+} // namespace
+
+bool DeclarationLinesGrid::setRequest(int c, const QString& startText, const std::optional<QString>& code) {
+    if (c == Cod_NC) {
+        const auto q = tariffQuery(code);
+        const LookupPairs pairs{3, {Cod_NC, Cod_UMS, Descriere}, {0, 2, 1}};
+        reference::Set_Lookup_Request(grid_, q.sql, q.params, false, startText, true, pairs);
+        return true;
+    }
+    const CodeList* list = listOf(c);
+    if (!list)
+        return false;
+    const LookupPairs pairs{1, {c}, {0}};
+    if (code)
+        reference::Set_Lookup_Request(
+            grid_, list->select + QStringLiteral(" WHERE ") + list->code + QStringLiteral(" = ?"), {*code},
+            false, startText, true, pairs);
+    else
+        reference::Set_Lookup_Request(grid_, list->select + QStringLiteral(" ORDER BY ") + list->order, {},
+                                      false, startText, true, pairs);
+    return true;
+}
+
+void DeclarationLinesGrid::BeforeColUpdate(int c, const QVariant&, bool& cancel) {
+    const QString typed = cellText(c);
+    if ((c == Cod_UMS || c == Val_UMS) && blankText(typed)) {
+        grid_.setCellValueOrRaise(c, QVariant());
+        return;
+    }
+    if (c == Cod_NC) {
+        try {
+            Refresh_Tariff_Query();
+        } catch (const std::exception&) {
+        }
+    }
+    if (!setRequest(c, typed, typed))
+        return;
+    if (!reference::Lookup_Fill_Grid_Reported()) {
+        // Not found: the pick list decides what the cell takes; the typed text stays otherwise.
+        ButtonClick(c);
+        cancel = false;
+        return;
+    }
+    showMessage(core::shared().Lookup_Result_Message);
+}
+
+void DeclarationLinesGrid::ButtonClick(int c) {
+    if (c == Cod_NC) {
+        try {
+            Refresh_Tariff_Query();
+        } catch (const std::exception&) {
+        }
+    }
+    if (!setRequest(c, cellText(c), std::nullopt))
+        return;
+    reference::Open_Lookup_Pick_List(context_.ownerForm(), c == Cod_NC);
+    showMessage(core::shared().Lookup_Result_Message);
+}
+
+} // namespace qo::intrastat

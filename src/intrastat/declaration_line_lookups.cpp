@@ -3,13 +3,14 @@
 // and the transport mode, each typed code looked up silently and, when it is not found or the cell's
 // button is pressed, offered in the pick list.
 #include "core/shared_state.h"
+#include "intrastat/declaration_grid_format.h"
 #include "intrastat/declaration_lines_grid.h"
 #include "platform/db/dialect.h"
 #include "platform/grid/grid.h"
 
 namespace qo::intrastat {
 
-using Col = DeclarationLinesGrid;
+namespace col = declaration_column;
 using reference::LookupPairs;
 
 namespace {
@@ -37,18 +38,18 @@ const CodeList TransportModes{QStringLiteral("SELECT COD_MOD_TRANS, DESC_MOD_TRA
 
 const CodeList* listOf(int c) {
     switch (c) {
-    case Col::Tara_Orig:
-    case Col::Tara_Exp:
-    case Col::Tara_Dest:
-    case Col::VAT_Tara:
+    case col::Tara_Orig:
+    case col::Tara_Exp:
+    case col::Tara_Dest:
+    case col::VAT_Tara:
         return &Countries;
-    case Col::Cod_UMS:
+    case col::Cod_UMS:
         return &Units;
-    case Col::Nat_Tranz:
+    case col::Nat_Tranz:
         return &Natures;
-    case Col::Incoterms:
+    case col::Incoterms:
         return &Terms;
-    case Col::Mod_Transp:
+    case col::Mod_Transp:
         return &TransportModes;
     default:
         return nullptr;
@@ -63,9 +64,9 @@ bool blankText(const QString& text) {
 } // namespace
 
 bool DeclarationLinesGrid::setRequest(int c, const QString& startText, const std::optional<QString>& code) {
-    if (c == Cod_NC) {
+    if (c == col::Cod_NC) {
         const auto q = tariffQuery(code);
-        const LookupPairs pairs{3, {Cod_NC, Cod_UMS, Descriere}, {0, 2, 1}};
+        const LookupPairs pairs{3, {col::Cod_NC, col::Cod_UMS, col::Descriere}, {0, 2, 1}};
         reference::Set_Lookup_Request(grid_, q.sql, q.params, false, startText, true, pairs);
         return true;
     }
@@ -85,16 +86,16 @@ bool DeclarationLinesGrid::setRequest(int c, const QString& startText, const std
 
 void DeclarationLinesGrid::BeforeColUpdate(int c, const QVariant&, bool& cancel) {
     const QString typed = cellText(c);
-    if ((c == Cod_UMS || c == Val_UMS) && blankText(typed)) {
-        grid_.setCellValueOrRaise(c, QVariant());
+    if ((c == col::Cod_UMS || c == col::Val_UMS) && blankText(typed)) {
+        try {
+            grid_.setCellValueOrRaise(c, QVariant());
+        } catch (const std::exception&) {
+            // The typed blank goes in as the grid reads it.
+        }
         return;
     }
-    if (c == Cod_NC) {
-        try {
-            Refresh_Tariff_Query();
-        } catch (const std::exception&) {
-        }
-    }
+    if (c == col::Cod_NC)
+        Refresh_Tariff_Query();
     if (!setRequest(c, typed, typed))
         return;
     if (!reference::Lookup_Fill_Grid_Reported()) {
@@ -107,15 +108,11 @@ void DeclarationLinesGrid::BeforeColUpdate(int c, const QVariant&, bool& cancel)
 }
 
 void DeclarationLinesGrid::ButtonClick(int c) {
-    if (c == Cod_NC) {
-        try {
-            Refresh_Tariff_Query();
-        } catch (const std::exception&) {
-        }
-    }
+    if (c == col::Cod_NC)
+        Refresh_Tariff_Query();
     if (!setRequest(c, cellText(c), std::nullopt))
         return;
-    reference::Open_Lookup_Pick_List(context_.ownerForm(), c == Cod_NC);
+    reference::Open_Lookup_Pick_List(context_.ownerForm(), c == col::Cod_NC);
     showMessage(core::shared().Lookup_Result_Message);
 }
 

@@ -5,6 +5,7 @@
 #include "core/grid_behaviours.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
+#include "intrastat/declaration_grid_format.h"
 #include "platform/core/error.h"
 #include "platform/core/values.h"
 #include "platform/db/recordset.h"
@@ -24,6 +25,7 @@
 namespace qo::intrastat {
 
 namespace dialogs = platform::dialogs;
+namespace col = declaration_column;
 
 namespace {
 
@@ -36,13 +38,10 @@ void step(const std::function<void()>& f) {
 }
 
 // The columns a stored line must hold, in the order they are tested.
-constexpr int MandatoryColumns[] = {
-    DeclarationLinesGrid::TIP,       DeclarationLinesGrid::Cod_Fiscal,  DeclarationLinesGrid::Anul,
-    DeclarationLinesGrid::Luna,      DeclarationLinesGrid::Pozitia,     DeclarationLinesGrid::Cod_NC,
-    DeclarationLinesGrid::Descriere, DeclarationLinesGrid::Tara_Orig,   DeclarationLinesGrid::Tara_Exp,
-    DeclarationLinesGrid::Tara_Dest, DeclarationLinesGrid::Val_Fiscala, DeclarationLinesGrid::Val_Stat,
-    DeclarationLinesGrid::Net,       DeclarationLinesGrid::Nat_Tranz,   DeclarationLinesGrid::Incoterms,
-    DeclarationLinesGrid::Mod_Transp};
+constexpr int MandatoryColumns[] = {col::TIP,      col::Cod_Fiscal, col::Anul,        col::Luna,
+                                    col::Pozitia,  col::Cod_NC,     col::Descriere,   col::Tara_Orig,
+                                    col::Tara_Exp, col::Tara_Dest,  col::Val_Fiscala, col::Val_Stat,
+                                    col::Net,      col::Nat_Tranz,  col::Incoterms,   col::Mod_Transp};
 
 const QString PositionField = QStringLiteral("Pozitia");
 
@@ -118,16 +117,16 @@ void DeclarationLinesGrid::GotFocus() {
 void DeclarationLinesGrid::BeforeUpdate(bool& cancel) {
     const DeclarationMonth m = context_.month();
     step([&] {
-        grid_.setCellValueOrRaise(TIP, m.tip);
-        grid_.setCellValueOrRaise(Cod_Fiscal, m.codFiscal);
-        grid_.setCellValueOrRaise(Anul, m.anul);
-        grid_.setCellValueOrRaise(Luna, m.luna);
+        grid_.setCellValueOrRaise(col::TIP, m.tip);
+        grid_.setCellValueOrRaise(col::Cod_Fiscal, m.codFiscal);
+        grid_.setCellValueOrRaise(col::Anul, m.anul);
+        grid_.setCellValueOrRaise(col::Luna, m.luna);
     });
     step([&] {
         if (m.tip == QLatin1String("O"))
-            grid_.setCellValueOrRaise(Tara_Exp, QStringLiteral("RO"));
+            grid_.setCellValueOrRaise(col::Tara_Exp, QStringLiteral("RO"));
         else if (m.tip == QLatin1String("I"))
-            grid_.setCellValueOrRaise(Tara_Dest, QStringLiteral("RO"));
+            grid_.setCellValueOrRaise(col::Tara_Dest, QStringLiteral("RO"));
     });
     checkMandatory(cancel);
 }

@@ -40,42 +40,15 @@ public:
     virtual platform::forms::Form* ownerForm() const = 0;
 };
 
-// The behaviour of the declaration editor's lines grid (GridIntrastat, one column per INTRASTAT column
-// in table order): every typed code checked against the reference lists of the common database (the
-// declaration year's tariff, countries, supplementary units, natures of transaction, delivery terms,
-// transport modes) with the pick list when it is not found or the cell's button is pressed; the month's
-// key, "RO" and the mandatory values as a line is stored; the totals after a store or a delete; the
-// delete question; the heading sort; Esc then Esc; data errors. It attaches its handlers to the grid for
-// its own lifetime; the grid must outlive it.
+// The behaviour of the declaration editor's lines grid (GridIntrastat, laid out by
+// Format_Declaration_Grid, one column per INTRASTAT column in table order): every typed code checked against
+// the reference lists of the common database (the declaration year's tariff, countries, supplementary units,
+// natures of transaction, delivery terms, transport modes) with the pick list when it is not found or the
+// cell's button is pressed; the month's key, "RO" and the mandatory values as a line is stored; the totals
+// after a store or a delete; the delete question; the heading sort; Esc then Esc; data errors. It attaches
+// its handlers to the grid for its own lifetime; the grid must outlive it.
 class DeclarationLinesGrid {
 public:
-    // The grid's columns, as INTRASTAT holds them.
-    enum Column : int {
-        TIP,
-        Cod_Fiscal,
-        Anul,
-        Luna,
-        Pozitia,
-        Cod_NC,
-        Descriere,
-        Tara_Orig,
-        Tara_Exp,
-        Tara_Dest,
-        Val_Fiscala,
-        Val_Stat,
-        Net,
-        Cantitate,
-        Cod_UMS,
-        Val_UMS,
-        Nat_Tranz,
-        Incoterms,
-        Mod_Transp,
-        Probleme,
-        VAT_Tara,
-        VAT_ID,
-        ColumnCount
-    };
-
     DeclarationLinesGrid(platform::grid::Grid& grid, DeclarationLinesContext& context);
     ~DeclarationLinesGrid();
     DeclarationLinesGrid(const DeclarationLinesGrid&) = delete;

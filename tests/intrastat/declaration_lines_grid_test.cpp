@@ -1,7 +1,9 @@
-// The declaration lines grid on a plain grid over the company's INTRASTAT lines, with a context standing
-// in for the editor: storing a line (month key, "RO", mandatory values), the code look-ups and pick lists,
-// the delete question, the heading sort and its failure, Esc then Esc, data errors.
+// The declaration lines grid on a plain grid laid out as the editor lays it out, over the company's
+// INTRASTAT lines, with a context standing in for the editor: storing a line (month key, "RO", mandatory
+// values), the code look-ups and pick lists, the delete question, the heading sort and its failure, Esc then
+// Esc, data errors.
 #include "core/shared_state.h"
+#include "intrastat/declaration_grid_format.h"
 #include "intrastat/declaration_lines_grid.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -24,36 +26,9 @@ namespace {
 
 namespace dialogs = platform::dialogs;
 using platform::grid::Grid;
-using Col = intrastat::DeclarationLinesGrid;
+namespace Col = intrastat::declaration_column;
 
-const QString LinesQuery = QStringLiteral(
-    "SELECT TIP,Cod_Fiscal,Anul,Luna,Pozitia,Cod_NC,Descriere,Tara_Orig,Tara_Exp,Tara_Dest,Val_Fiscala,"
-    "Val_Stat,Net,Cantitate,Cod_UMS,Val_UMS,Nat_Tranz,Incoterms,Mod_Transp,Probleme,VAT_Tara,VAT_ID FROM "
-    "INTRASTAT");
-
-// The captions of the editor's layout; the key columns and Probleme are hidden.
-const char* const Captions[] = {"",
-                                "",
-                                "",
-                                "",
-                                "Poz",
-                                "Cod NC",
-                                "Descriere",
-                                "Tara Orig",
-                                "Tara Exp",
-                                "Tara Dest",
-                                "Valoare Fiscala",
-                                "Valoare Statistica",
-                                "Net [Kg]",
-                                "Cantitate",
-                                "UM Supl",
-                                "Cantitate Supl",
-                                "Nat Tranz",
-                                "Cond livrare",
-                                "Mod transp",
-                                "",
-                                "Tara TVA",
-                                "Cod TVA"};
+const QString LinesQuery = intrastat::Declaration_Lines_Select();
 
 // The editor as far as the grid sees it: the month boxes, the status line, and the lines reopened in an
 // order, the window's loading steps and the totals counted.
@@ -81,18 +56,7 @@ public:
     QLabel* messageLabel() const override { return label.get(); }
     platform::forms::Form* ownerForm() const override { return nullptr; }
 
-    void layOut() {
-        QList<platform::grid::GridColumn> columns;
-        for (int c = 0; c < Col::ColumnCount; ++c) {
-            auto column = platform::grid::GridColumn::forField(grid_.recordset()->fields().at(c).name,
-                                                               QLatin1String(Captions[c]), 800);
-            column.visible = c > Col::Luna && c != Col::Probleme;
-            column.locked = !column.visible || c == Col::Cantitate;
-            column.button = c == Col::Cod_NC || c == Col::Tara_Orig || c == Col::Nat_Tranz;
-            columns << column;
-        }
-        grid_.setColumns(columns);
-    }
+    void layOut() { intrastat::Format_Declaration_Grid(grid_, month_.tip); }
 
     intrastat::DeclarationMonth month_{"I", "RO123", "2016", "3"};
     std::unique_ptr<QLabel> label = std::make_unique<QLabel>();
@@ -117,18 +81,6 @@ protected:
         s.Common_Connection =
             std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
         s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
-        createTables(
-            company(),
-            QStringLiteral(
-                "CREATE TABLE INTRASTAT (TIP CODE(1) NOT NULL, Cod_Fiscal CODE(30) NOT NULL, Anul VARCHAR(4) "
-                "NOT NULL, "
-                "Luna VARCHAR(2) NOT NULL, Pozitia INTEGER NOT NULL, Cod_NC CODE(8), Descriere "
-                "VARCHAR(1000), "
-                "Tara_Orig CODE(2), Tara_Exp CODE(2), Tara_Dest CODE(2), Val_Fiscala NUMERIC(18,2), "
-                "Val_Stat NUMERIC(18,2), Net NUMERIC(18,3), Cantitate NUMERIC(18,4), Cod_UMS CODE(15), "
-                "Val_UMS NUMERIC(18,3), Nat_Tranz CODE(5), Incoterms CODE(5), Mod_Transp CODE(2), "
-                "Probleme FLAG DEFAULT 0, VAT_Tara CODE(2), VAT_ID VARCHAR(30), "
-                "PRIMARY KEY (TIP, Cod_Fiscal, Anul, Luna, Pozitia));"));
         // One code of another year, a code with a supplementary unit and one without.
         s.Common_Connection->execute(QStringLiteral(
             "INSERT INTO HS_8 (HS8_COD, HS12_COD, DESCRIERE, UM_SUPL, AN_START, AN_END, HS6_COD) VALUES "
@@ -159,8 +111,6 @@ protected:
         grid = new Grid(window.get());
         auto* layout = new QVBoxLayout(window.get());
         layout->addWidget(grid);
-        grid->setAllowAddNew(true);
-        grid->setAllowDelete(true);
         context = std::make_unique<LinesGridTestContext>(*grid, company());
         context->reopenLines(QStringLiteral("Pozitia"));
         context->reopens = 0;

@@ -52,6 +52,12 @@ DeclarationLinesGrid::DeclarationLinesGrid(platform::grid::Grid& grid, Declarati
     attach();
 }
 
+DeclarationLinesGrid::DeclarationLinesGrid(platform::grid::Grid& grid,
+                                           std::unique_ptr<DeclarationLinesContext> context)
+    : ownContext_(std::move(context)), grid_(grid), context_(*ownContext_) {
+    attach();
+}
+
 DeclarationLinesGrid::~DeclarationLinesGrid() {
     grid_.events() = {};
 }

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -50,6 +51,8 @@ public:
 class DeclarationLinesGrid {
 public:
     DeclarationLinesGrid(platform::grid::Grid& grid, DeclarationLinesContext& context);
+    // The same over a context it keeps for its lifetime.
+    DeclarationLinesGrid(platform::grid::Grid& grid, std::unique_ptr<DeclarationLinesContext> context);
     ~DeclarationLinesGrid();
     DeclarationLinesGrid(const DeclarationLinesGrid&) = delete;
     DeclarationLinesGrid& operator=(const DeclarationLinesGrid&) = delete;
@@ -83,10 +86,17 @@ private:
     bool setRequest(int col, const QString& startText, const std::optional<QString>& code);
     bool checkMandatory(bool& cancel);
 
+    std::unique_ptr<DeclarationLinesContext> ownContext_;
     platform::grid::Grid& grid_;
     DeclarationLinesContext& context_;
     qint16 year_ = 0;
     QString tariffQuery_;
 };
+
+class Frm_INTRASTAT;
+
+// The lines grid's behaviour attached to the declaration editor's GridIntrastat, the editor serving as its
+// context.
+std::unique_ptr<DeclarationLinesGrid> Attach_Declaration_Lines_Grid(Frm_INTRASTAT& editor);
 
 } // namespace qo::intrastat

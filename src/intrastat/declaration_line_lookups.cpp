@@ -85,7 +85,7 @@ bool DeclarationLinesGrid::setRequest(int c, const QString& startText, const std
 }
 
 void DeclarationLinesGrid::BeforeColUpdate(int c, const QVariant&, bool& cancel) {
-    const QString typed = cellText(c);
+    const QString typed = reference::Lookup_Cell_Text(grid_, c);
     if ((c == col::Cod_UMS || c == col::Val_UMS) && blankText(typed)) {
         try {
             grid_.setCellValueOrRaise(c, QVariant());
@@ -104,16 +104,16 @@ void DeclarationLinesGrid::BeforeColUpdate(int c, const QVariant&, bool& cancel)
         cancel = false;
         return;
     }
-    showMessage(core::shared().Lookup_Result_Message);
+    reference::Show_Status_Text(context_.messageLabel(), core::shared().Lookup_Result_Message);
 }
 
 void DeclarationLinesGrid::ButtonClick(int c) {
     if (c == col::Cod_NC)
         Refresh_Tariff_Query();
-    if (!setRequest(c, cellText(c), std::nullopt))
+    if (!setRequest(c, reference::Lookup_Cell_Text(grid_, c), std::nullopt))
         return;
     reference::Open_Lookup_Pick_List(context_.ownerForm(), c == col::Cod_NC);
-    showMessage(core::shared().Lookup_Result_Message);
+    reference::Show_Status_Text(context_.messageLabel(), core::shared().Lookup_Result_Message);
 }
 
 } // namespace qo::intrastat

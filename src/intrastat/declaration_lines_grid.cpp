@@ -7,13 +7,10 @@
 #include "core/value_tests.h"
 #include "intrastat/declaration_grid_format.h"
 #include "platform/core/error.h"
-#include "platform/core/values.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/form.h"
-#include "platform/forms/status_label.h"
 #include "platform/grid/grid.h"
-#include "platform/numbers/number_format.h"
 #include "platform/numbers/number_text.h"
 
 #include <QLabel>
@@ -78,25 +75,6 @@ void DeclarationLinesGrid::attach() {
     e.error = [this](int dataError, const QString& text, int& response) {
         core::Report_Grid_Error(context_.ownerForm(), grid_, dataError, text, response);
     };
-}
-
-QString DeclarationLinesGrid::cellText(int c) const {
-    if (grid_.isEditing() && grid_.currentColumnNumber() == c)
-        return grid_.editorText();
-    const QVariant value = grid_.cellValue(c);
-    if (platform::values::isEmptyOrNull(value))
-        return {};
-    if (value.metaType().id() == QMetaType::QString)
-        return value.toString();
-    return platform::numbers::vbStr(value, QLocale());
-}
-
-void DeclarationLinesGrid::showMessage(const QString& text) {
-    QLabel* label = context_.messageLabel();
-    if (auto* status = qobject_cast<platform::forms::StatusLabel*>(label))
-        status->setText(text);
-    else if (label)
-        label->setText(text);
 }
 
 void DeclarationLinesGrid::Refresh_Tariff_Query() {

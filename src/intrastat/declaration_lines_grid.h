@@ -79,8 +79,6 @@ public:
 
 private:
     void attach();
-    QString cellText(int col) const;
-    void showMessage(const QString& text);
     // Fills the look-up request of a code column: restricted to `code`, or the whole list for the pick
     // list. False for a column without a look-up.
     bool setRequest(int col, const QString& startText, const std::optional<QString>& code);

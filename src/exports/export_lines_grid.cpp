@@ -9,7 +9,6 @@
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/form.h"
-#include "platform/forms/status_label.h"
 #include "platform/grid/grid.h"
 #include "platform/numbers/date_text.h"
 #include "platform/numbers/number_format.h"
@@ -72,14 +71,7 @@ void ExportLinesGrid::attach() {
 }
 
 QString ExportLinesGrid::cellText(int c) const {
-    if (grid_.isEditing() && grid_.currentColumnNumber() == c)
-        return grid_.editorText();
-    const QVariant value = grid_.cellValue(c);
-    if (values::isEmptyOrNull(value))
-        return {};
-    if (value.metaType().id() == QMetaType::QString)
-        return value.toString();
-    return platform::numbers::vbStr(value, QLocale());
+    return reference::Lookup_Cell_Text(grid_, c);
 }
 
 bool ExportLinesGrid::cellBlank(int c) const {
@@ -93,11 +85,7 @@ void ExportLinesGrid::write(int c, const QVariant& value) {
 }
 
 void ExportLinesGrid::showMessage(const QString& text) {
-    QLabel* label = context_.messageLabel();
-    if (auto* status = qobject_cast<platform::forms::StatusLabel*>(label))
-        status->setText(text);
-    else if (label)
-        label->setText(text);
+    reference::Show_Status_Text(context_.messageLabel(), text);
 }
 
 void ExportLinesGrid::Refresh_Tariff_Query() {

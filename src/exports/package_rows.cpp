@@ -10,12 +10,12 @@
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/form.h"
 #include "platform/forms/run_guard.h"
-#include "platform/forms/status_label.h"
 #include "platform/grid/grid.h"
 #include "platform/numbers/decimal.h"
 #include "platform/numbers/number_format.h"
 #include "platform/numbers/number_text.h"
 #include "purchases/lines_grid_steps.h"
+#include "reference/grid_code_lookup.h"
 #include "reference/reference_forms.h"
 
 #include <QLabel>
@@ -87,22 +87,11 @@ bool PackageRows::mainRow() const {
 }
 
 QString PackageRows::cellText(int c) const {
-    if (grid_.isEditing() && grid_.currentColumnNumber() == c)
-        return grid_.editorText();
-    const QVariant value = grid_.cellValue(c);
-    if (values::isEmptyOrNull(value))
-        return {};
-    if (value.metaType().id() == QMetaType::QString)
-        return value.toString();
-    return platform::numbers::vbStr(value, QLocale());
+    return reference::Lookup_Cell_Text(grid_, c);
 }
 
 void PackageRows::showMessage(const QString& text) {
-    QLabel* label = context_.messageLabel();
-    if (auto* status = qobject_cast<platform::forms::StatusLabel*>(label))
-        status->setText(text);
-    else if (label)
-        label->setText(text);
+    reference::Show_Status_Text(context_.messageLabel(), text);
 }
 
 void PackageRows::prepare(Kind kind, const QString& start, bool typed) {

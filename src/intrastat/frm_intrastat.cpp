@@ -3,6 +3,7 @@
 #include "core/shared_state.h"
 #include "intrastat/declarant_file.h"
 #include "intrastat/declaration_grid_format.h"
+#include "intrastat/declaration_lines_grid.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -74,6 +75,7 @@ Frm_INTRASTAT::~Frm_INTRASTAT() = default;
 
 void Frm_INTRASTAT::onLoad() {
     setWindowState(windowState() | Qt::WindowMaximized);
+    linesEvents_ = Attach_Declaration_Lines_Grid(*this);
     Reload_Window();
     quietly([this] { Resize_To_Screen(); });
 }

@@ -33,6 +33,8 @@ namespace qo::intrastat {
 //
 // Its opener sets Intrastat_Filter, loads it, writes TXT_Tip, TXT_CodFiscal, TXT_Anul and TXT_Luna and
 // shows it; activation applies the flow to the country columns.
+class DeclarationLinesGrid;
+
 class Frm_INTRASTAT : public platform::forms::Form {
     Q_OBJECT
 public:
@@ -124,6 +126,7 @@ private:
     std::shared_ptr<platform::db::Recordset> lines_;
     std::shared_ptr<platform::db::Recordset> counties_;
     std::shared_ptr<platform::db::Recordset> localities_;
+    std::unique_ptr<DeclarationLinesGrid> linesEvents_; // the lines grid's events
 };
 
 // Registers the editor with the window registry.

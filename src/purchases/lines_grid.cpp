@@ -8,7 +8,6 @@
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/form.h"
-#include "platform/forms/status_label.h"
 #include "platform/grid/grid.h"
 #include "platform/numbers/decimal.h"
 #include "platform/numbers/number_format.h"
@@ -115,14 +114,7 @@ double LinesGrid::cellNumber(int c) const {
 }
 
 QString LinesGrid::cellText(int c) const {
-    if (grid_.isEditing() && grid_.currentColumnNumber() == c)
-        return grid_.editorText();
-    const QVariant value = grid_.cellValue(c);
-    if (values::isEmptyOrNull(value))
-        return {};
-    if (value.metaType().id() == QMetaType::QString)
-        return value.toString();
-    return platform::numbers::vbStr(value, QLocale());
+    return reference::Lookup_Cell_Text(grid_, c);
 }
 
 bool LinesGrid::cellBlank(int c) const {
@@ -134,11 +126,7 @@ void LinesGrid::write(int c, const QVariant& value) {
 }
 
 void LinesGrid::showMessage(const QString& text) {
-    QLabel* label = context_.messageLabel();
-    if (auto* status = qobject_cast<platform::forms::StatusLabel*>(label))
-        status->setText(text);
-    else if (label)
-        label->setText(text);
+    reference::Show_Status_Text(context_.messageLabel(), text);
 }
 
 // Typing ---------------------------------------------------------------------------------------------

@@ -3,12 +3,18 @@
 #include "core/code_lookup.h"
 #include "core/shared_state.h"
 #include "platform/core/error.h"
+#include "platform/core/values.h"
 #include "platform/db/dialect.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/form_registry.h"
+#include "platform/forms/status_label.h"
 #include "platform/grid/grid.h"
+#include "platform/numbers/number_format.h"
 #include "reference/frm_cautaretabele.h"
 #include "reference/reference_forms.h"
+
+#include <QLabel>
+#include <QLocale>
 
 namespace qo::reference {
 
@@ -69,6 +75,24 @@ void Open_Lookup_Pick_List(platform::forms::Form* owner, bool customsCodes) {
     } catch (const Error& e) {
         report(e);
     }
+}
+
+QString Lookup_Cell_Text(const platform::grid::Grid& grid, int col) {
+    if (grid.isEditing() && grid.currentColumnNumber() == col)
+        return grid.editorText();
+    const QVariant value = grid.cellValue(col);
+    if (platform::values::isEmptyOrNull(value))
+        return {};
+    if (value.metaType().id() == QMetaType::QString)
+        return value.toString();
+    return platform::numbers::vbStr(value, QLocale());
+}
+
+void Show_Status_Text(QLabel* label, const QString& text) {
+    if (auto* status = qobject_cast<platform::forms::StatusLabel*>(label))
+        status->setText(text);
+    else if (label)
+        label->setText(text);
 }
 
 void Close_Leftover_Pick_List() {

@@ -10,6 +10,8 @@
 #include <array>
 #include <optional>
 
+class QLabel;
+
 namespace qo::platform::forms {
 class Form;
 }
@@ -40,6 +42,13 @@ bool Lookup_Fill_Grid_Reported();
 // The pick list over the request, reported as above when it cannot open. With `customsCodes` its second
 // column (the description) is 6500 twips wide and wrapped and its rows 400 twips high.
 void Open_Lookup_Pick_List(platform::forms::Form* owner, bool customsCodes);
+
+// The text a look-up starts from: the editor's text while the cell is in edit, else the cell's value as
+// plain text ("" for a blank cell, a number without its display format).
+QString Lookup_Cell_Text(const platform::grid::Grid& grid, int col);
+
+// The window's status line (a StatusLabel or a plain label; none is skipped) shows `text`.
+void Show_Status_Text(QLabel* label, const QString& text);
 
 // Unloads the pick list when it is still loaded after the cell edit that opened it has ended.
 void Close_Leftover_Pick_List();

@@ -22,7 +22,7 @@ std::optional<QStringList> firstRow(db::Connection& common, const QString& sql, 
         rows->moveFirst();
         QStringList versions;
         for (int i = 0; i < rows->fieldCount(); ++i)
-            versions << valueText(rows->value(i));
+            versions << server::declarationValueText(rows->value(i));
         return versions;
     } catch (const Error&) {
         return std::nullopt;
@@ -85,7 +85,7 @@ qsizetype DeclarationRowReader::count() const {
 
 DeclarationItem DeclarationRowReader::item(qsizetype position) const {
     const db::Row row = rows_.rowAt(position);
-    const auto text = [&row](int column) { return valueText(row.value(column)); };
+    const auto text = [&row](int column) { return server::declarationValueText(row.value(column)); };
     DeclarationItem item;
     item.cn8Code = text(Cod_NC);
     item.invoiceValue = text(Val_Fiscala);
@@ -105,7 +105,7 @@ DeclarationItem DeclarationRowReader::item(qsizetype position) const {
 }
 
 QString DeclarationRowReader::pozitia(qsizetype position) const {
-    return valueText(rows_.rowAt(position).value(int(Pozitia)));
+    return server::declarationValueText(rows_.rowAt(position).value(int(Pozitia)));
 }
 
 } // namespace qo::intrastat

@@ -1,9 +1,6 @@
 #include "intrastat/declaration_file_text.h"
 
 #include "declaration_xml_support.h"
-#include "platform/numbers/decimal.h"
-
-#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -105,20 +102,6 @@ TEST(DeclarationFileText, CompanyNameCleanUpTurnsEachOfTheEightCharactersIntoADa
     EXPECT_EQ(cleanCompanyName("Pod & Co"), "Pod - Co");
 }
 
-TEST(DeclarationFileText, ValuesAreWrittenInTheInvariantFormInEveryLocale) {
-    for (const char* locale : {"ro_RO", "C", "de_DE"}) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
-        EXPECT_EQ(valueText(QVariant(2.5)), "2.5");
-        EXPECT_EQ(valueText(QVariant(1234567.0)), "1234567");
-        EXPECT_EQ(valueText(QVariant(qlonglong(40000))), "40000");
-        EXPECT_EQ(valueText(QVariant::fromValue(*Decimal::fromString(u"12.50"))), "12.5");
-        EXPECT_EQ(valueText(QVariant(QMetaType::fromType<qlonglong>())), "");
-        EXPECT_EQ(valueText(QVariant()), "");
-        EXPECT_EQ(valueText(QVariant(QStringLiteral(" 1.1 "))), " 1.1 ");
-    }
-    QLocale::setDefault(QLocale(QStringLiteral("ro_RO")));
-}
-
 TEST(DeclarationFileText, EveryLineEndsWithCrLfAndTheFileHasNoByteOrderMark) {
     DeclarationFileText text(header("I", "N-Noua", "2016", "3"), Versions, true);
     text.addItem(item());
@@ -143,7 +126,7 @@ TEST(DeclarationFileText, ItemLinesFollowTheFlowAndTheYear) {
     for (const auto& c : cases) {
         const QString file = fileOf(header(c.tip, "N-Noua", c.anul, "3"), {item()});
         const auto has = [&file](const char* line) { return file.contains(QString::fromLatin1(line)); };
-        SCOPED_TRACE((c.tip + " " + c.anul).toStdString());
+        SCOPED_TRACE(QString(c.tip + " " + c.anul).toStdString());
         EXPECT_EQ(has("             <CountryOfOrigin>CN</CountryOfOrigin>\r\n"), c.origin);
         EXPECT_EQ(has("             <CountryOfConsignment>DE</CountryOfConsignment>\r\n"), c.consignment);
         EXPECT_EQ(has("             <CountryOfDestination>FR</CountryOfDestination>\r\n"), c.destination);

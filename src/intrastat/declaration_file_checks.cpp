@@ -63,10 +63,15 @@ QStringList headerOffenders(const DeclarationHeader& h, bool versionsFound) {
         offenders << header(QStringLiteral("LocalityCode"));
     if (server::isDeclarationBlank(h.county))
         offenders << header(QStringLiteral("CountyCode"));
-    const std::pair<const char*, const QString*> representative[] = {
-        {"DTPDetails FirmName", &h.repName}, {"Street", &h.street},         {"StreetNumber", &h.streetNumber},
-        {"Block", &h.block},                 {"Stairs", &h.stairs},         {"Apartment", &h.apartment},
-        {"LocalityCode", &h.locality},       {"CountyCode", &h.county},     {"PostalCode", &h.postalCode}};
+    const std::pair<const char*, const QString*> representative[] = {{"DTPDetails FirmName", &h.repName},
+                                                                     {"Street", &h.street},
+                                                                     {"StreetNumber", &h.streetNumber},
+                                                                     {"Block", &h.block},
+                                                                     {"Stairs", &h.stairs},
+                                                                     {"Apartment", &h.apartment},
+                                                                     {"LocalityCode", &h.locality},
+                                                                     {"CountyCode", &h.county},
+                                                                     {"PostalCode", &h.postalCode}};
     for (const auto& [element, text] : representative) {
         const QString offender = header(QString::fromLatin1(element));
         if (hasControlCharacter(*text) && !offenders.contains(offender))

@@ -51,28 +51,31 @@ enum Column {
 } // namespace
 
 std::optional<QStringList> chooseCodeVersions(db::Connection& common, int year, int month) {
-    const QString from = QStringLiteral("SELECT ") + versionColumns() + QStringLiteral(" FROM InsCodeVersions");
+    const QString from =
+        QStringLiteral("SELECT ") + versionColumns() + QStringLiteral(" FROM InsCodeVersions");
     const QString open = QStringLiteral("(Anul_End IS NULL AND Luna_End IS NULL)");
     // Months compare as whole periods: the year first, the month within the same year. No order is
     // asked of the rows beyond the table's key.
-    auto versions = firstRow(common,
-                             from + QStringLiteral(" WHERE (Anul < ? OR (Anul = ? AND Luna <= ?)) AND (") + open +
-                                 QStringLiteral(" OR Anul_End > ? OR (Anul_End = ? AND Luna_End >= ?))"
-                                                " ORDER BY Anul, Luna"),
-                             {year, year, month, year, year, month});
+    auto versions =
+        firstRow(common,
+                 from + QStringLiteral(" WHERE (Anul < ? OR (Anul = ? AND Luna <= ?)) AND (") + open +
+                     QStringLiteral(" OR Anul_End > ? OR (Anul_End = ? AND Luna_End >= ?))"
+                                    " ORDER BY Anul, Luna"),
+                 {year, year, month, year, year, month});
     if (!versions)
-        versions = firstRow(common, from + QStringLiteral(" WHERE ") + open + QStringLiteral(" ORDER BY Anul, Luna"),
-                            {});
+        versions = firstRow(
+            common, from + QStringLiteral(" WHERE ") + open + QStringLiteral(" ORDER BY Anul, Luna"), {});
     return versions;
 }
 
 std::shared_ptr<db::Recordset> openDeclarationRows(db::Connection& company, const db::SqlFilter& month) {
-    auto rows = company.query(QStringLiteral("SELECT TIP, Cod_Fiscal, Anul, Luna, Pozitia, Cod_NC, Descriere, "
-                                             "Tara_Orig, Tara_Exp, Tara_Dest, Val_Fiscala, Val_Stat, Net, "
-                                             "Cantitate, Cod_UMS, Val_UMS, Nat_Tranz, Incoterms, Mod_Transp, "
-                                             "VAT_Tara, VAT_ID FROM Intrastat_Sursa_Generare") +
-                                  month.sql() + QStringLiteral(" ORDER BY Pozitia"),
-                              month.params());
+    auto rows =
+        company.query(QStringLiteral("SELECT TIP, Cod_Fiscal, Anul, Luna, Pozitia, Cod_NC, Descriere, "
+                                     "Tara_Orig, Tara_Exp, Tara_Dest, Val_Fiscala, Val_Stat, Net, "
+                                     "Cantitate, Cod_UMS, Val_UMS, Nat_Tranz, Incoterms, Mod_Transp, "
+                                     "VAT_Tara, VAT_ID FROM Intrastat_Sursa_Generare") +
+                          month.sql() + QStringLiteral(" ORDER BY Pozitia"),
+                      month.params());
     rows->setReadOnly();
     return rows;
 }

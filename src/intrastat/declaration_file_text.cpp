@@ -1,6 +1,5 @@
 #include "intrastat/declaration_file_text.h"
 
-
 namespace qo::intrastat {
 
 namespace {
@@ -66,8 +65,8 @@ QString paddedFiscalCode(const QString& code) {
 }
 
 QString declarationFileName(const DeclarationHeader& header) {
-    return paddedFiscalCode(header.codFiscal) + DeclarationKind::of(header).marker() + header.anul + header.luna +
-           QStringLiteral(".xml");
+    return paddedFiscalCode(header.codFiscal) + DeclarationKind::of(header).marker() + header.anul +
+           header.luna + QStringLiteral(".xml");
 }
 
 QString cleanCompanyName(const QString& name) {

@@ -32,12 +32,16 @@ struct DeclarationHeader {
 };
 
 // The ten code-list versions of a month, in their element order.
-inline const QStringList CodeVersionElements = {
-    QStringLiteral("CountryVer"),       QStringLiteral("EuCountryVer"),
-    QStringLiteral("CnVer"),            QStringLiteral("ModeOfTransportVer"),
-    QStringLiteral("DeliveryTermsVer"), QStringLiteral("NatureOfTransactionAVer"),
-    QStringLiteral("NatureOfTransactionBVer"), QStringLiteral("CountyVer"),
-    QStringLiteral("LocalityVer"),      QStringLiteral("UnitVer")};
+inline const QStringList CodeVersionElements = {QStringLiteral("CountryVer"),
+                                                QStringLiteral("EuCountryVer"),
+                                                QStringLiteral("CnVer"),
+                                                QStringLiteral("ModeOfTransportVer"),
+                                                QStringLiteral("DeliveryTermsVer"),
+                                                QStringLiteral("NatureOfTransactionAVer"),
+                                                QStringLiteral("NatureOfTransactionBVer"),
+                                                QStringLiteral("CountyVer"),
+                                                QStringLiteral("LocalityVer"),
+                                                QStringLiteral("UnitVer")};
 
 // One row of Intrastat_Sursa_Generare as the file takes it, each value in its text
 // (server::declarationValueText): the items the server's verification checks by the same rules.

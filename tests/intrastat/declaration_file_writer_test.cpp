@@ -1,9 +1,9 @@
 #include "intrastat/declaration_file_writer.h"
 
-#include "db_fixture.h"
 #include "declaration_xml_support.h"
 #include "platform/core/paths.h"
 #include "platform/dialogs/dialog_recorder.h"
+#include "support/db_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +20,7 @@ using platform::db::Connection;
 using platform::dialogs::Icon;
 
 // One company's declaration months over the schema's view, written into a save folder of the test.
-class DeclarationFileWriter : public test::DbFixture {
+class DeclarationFileWriter : public qo::test::DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
@@ -35,25 +35,29 @@ protected:
     }
 
     void addVersions(int y, int m, const QVariant& ye, const QVariant& me, const QString& v) {
-        common_.execute(QStringLiteral("INSERT INTO InsCodeVersions VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {y, m, ye, me, "C" + v, "E" + v, "N" + v, "M" + v, "D" + v, "A" + v, "B" + v, "J" + v,
-                         "L" + v, "U" + v});
+        common_.execute(
+            QStringLiteral("INSERT INTO InsCodeVersions VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {y, m, ye, me, QString("C" + v), QString("E" + v), QString("N" + v), QString("M" + v),
+             QString("D" + v), QString("A" + v), QString("B" + v), QString("J" + v), QString("L" + v),
+             QString("U" + v)});
     }
 
     // A line: position, CN code, fiscal and statistical value, net, unit and quantity, partner VAT country.
     void addLine(const QString& tip, const QString& anul, const QString& luna, int pozitia, const QString& cn,
                  const QVariant& fiscal, const QVariant& stat, const QVariant& net, const QVariant& unit,
                  const QVariant& qty, const QVariant& vatTara = QStringLiteral("FR")) {
-        company_.execute(QStringLiteral("INSERT INTO INTRASTAT (TIP, Cod_Fiscal, Anul, Luna, Pozitia, Cod_NC, "
-                                        "Descriere, Tara_Orig, Tara_Exp, Tara_Dest, Val_Fiscala, Val_Stat, Net, "
-                                        "Cantitate, Cod_UMS, Val_UMS, Nat_Tranz, Incoterms, Mod_Transp, VAT_Tara, "
-                                        "VAT_ID) VALUES (?, 'RO12345678', ?, ?, ?, ?, 'Marfa', 'CN', ?, ?, ?, ?, "
-                                        "?, 1, ?, ?, '1.1', 'DAP', '3', ?, ' 12345678901 ')"),
-                         {tip, anul, luna, pozitia, cn, tip == "I" ? "DE" : "RO", tip == "I" ? "RO" : "FR", fiscal,
-                          stat, net, unit, qty, vatTara});
+        company_.execute(
+            QStringLiteral("INSERT INTO INTRASTAT (TIP, Cod_Fiscal, Anul, Luna, Pozitia, Cod_NC, "
+                           "Descriere, Tara_Orig, Tara_Exp, Tara_Dest, Val_Fiscala, Val_Stat, Net, "
+                           "Cantitate, Cod_UMS, Val_UMS, Nat_Tranz, Incoterms, Mod_Transp, VAT_Tara, "
+                           "VAT_ID) VALUES (?, 'RO12345678', ?, ?, ?, ?, 'Marfa', 'CN', ?, ?, ?, ?, "
+                           "?, 1, ?, ?, '1.1', 'DAP', '3', ?, ' 12345678901 ')"),
+            {tip, anul, luna, pozitia, cn, tip == "I" ? "DE" : "RO", tip == "I" ? "RO" : "FR", fiscal, stat,
+             net, unit, qty, vatTara});
     }
 
-    DeclarationFileJob job(const QString& tip, const QString& kind, const QString& anul, const QString& luna) {
+    DeclarationFileJob job(const QString& tip, const QString& kind, const QString& anul,
+                           const QString& luna) {
         DeclarationFileJob j;
         DeclarationHeader& h = j.header;
         h.tip = tip;
@@ -68,8 +72,10 @@ protected:
         h.phone = QStringLiteral("0211234567");
         h.position = QStringLiteral("Director");
         h.statisticalValue = true;
-        j.month.textEquals("TIP", tip).textEquals("Cod_Fiscal", h.codFiscal).textEquals("Anul", anul).textEquals(
-            "Luna", luna);
+        j.month.textEquals("TIP", tip)
+            .textEquals("Cod_Fiscal", h.codFiscal)
+            .textEquals("Anul", anul)
+            .textEquals("Luna", luna);
         j.saveFolder = saveFolder_;
         j.company = company_;
         j.common = common_;
@@ -89,10 +95,11 @@ protected:
         const QByteArray bytes = saveCopy(name);
         ASSERT_FALSE(bytes.isEmpty()) << name.toStdString();
         EXPECT_EQ(programCopy(name), bytes);
-        EXPECT_EQ(read(platform::paths::progPath(QStringLiteral("System/IntrastatSave/Machete/STR_1.xml"))), bytes);
+        EXPECT_EQ(read(platform::paths::progPath(QStringLiteral("System/IntrastatSave/Machete/STR_1.xml"))),
+                  bytes);
         EXPECT_EQ(test::declarationSchemaErrors(bytes), QString());
         if (golden)
-            EXPECT_EQ(QString::fromUtf8(bytes), QString::fromUtf8(test::dataFile(QString::fromLatin1(golden))));
+            EXPECT_EQ(bytes.toStdString(), test::dataFile(QString::fromLatin1(golden)).toStdString());
         ASSERT_FALSE(dialogs().records().isEmpty());
         const auto& last = dialogs().records().last();
         EXPECT_EQ(last.text, QStringLiteral("A fost generat fisierul \r\n") + saveFolder_ + name);
@@ -148,8 +155,9 @@ TEST_F(DeclarationFileWriter, ValuesAreWholeNumbersOfAtLeastOneInEveryLocale) {
         auto j = job("I", "N-Noua", "2016", "3");
         const auto outcome = writeDeclarationFile(j);
         const QByteArray file = saveCopy(outcome.fileName);
-        EXPECT_TRUE(file.contains("<InvoiceValue>3</InvoiceValue>\r\n             <StatisticalValue>1</StatisticalValue>"
-                                  "\r\n             <NetMass>1</NetMass>\r\n"))
+        EXPECT_TRUE(file.contains(
+            "<InvoiceValue>3</InvoiceValue>\r\n             <StatisticalValue>1</StatisticalValue>"
+            "\r\n             <NetMass>1</NetMass>\r\n"))
             << locale;
         EXPECT_TRUE(file.contains("<QtyInSupplUnits>13</QtyInSupplUnits>")) << locale;
     }
@@ -165,7 +173,8 @@ TEST_F(DeclarationFileWriter, TheVersionRowHoldingTheMonthElseTheOpenRowElseARef
         auto j = job("I", "C-Corectie", c.anul, c.luna);
         const auto outcome = writeDeclarationFile(j);
         const QByteArray file = saveCopy(outcome.fileName);
-        EXPECT_TRUE(file.contains(QByteArray("<InsCodeVersions>\r\n         <CountryVer>") + c.country))
+        EXPECT_TRUE(
+            file.contains(QByteArray(QByteArray("<InsCodeVersions>\r\n         <CountryVer>") + c.country)))
             << c.anul.toStdString() << "-" << c.luna.toStdString();
         EXPECT_EQ(test::declarationSchemaErrors(file), QString());
     }
@@ -206,7 +215,8 @@ TEST_F(DeclarationFileWriter, RefusalsWriteNothingAndLeaveEarlierCopiesWhole) {
     company_.execute(QStringLiteral("UPDATE INTRASTAT SET Cod_NC = '8471300' WHERE Pozitia = 3"));
     EXPECT_FALSE(writeDeclarationFile(good).written);
     expectRefused(QStringLiteral("Poz 3 : Cn8Code"));
-    company_.execute(QStringLiteral("UPDATE INTRASTAT SET Cod_NC = '84713000', VAT_Tara = ' ' WHERE Pozitia = 3"));
+    company_.execute(
+        QStringLiteral("UPDATE INTRASTAT SET Cod_NC = '84713000', VAT_Tara = ' ' WHERE Pozitia = 3"));
     writeDeclarationFile(good);
     expectRefused(QStringLiteral("Poz 3 : PartnerCountryCode"));
     EXPECT_EQ(saveCopy(name), before);
@@ -217,11 +227,15 @@ TEST_F(DeclarationFileWriter, RefusalsWriteNothingAndLeaveEarlierCopiesWhole) {
         std::function<void(DeclarationHeader&)> change;
         QString message;
     } cases[] = {
-        {[](DeclarationHeader& h) { h.representative = true, h.repCui = "RO987", h.repName = "R", h.county = "B"; },
+        {[](DeclarationHeader& h) {
+             h.representative = true, h.repCui = "RO987", h.repName = "R", h.county = "B";
+         },
          "Antet : LocalityCode"},
         {[](DeclarationHeader& h) { h.codFiscal = "12345678901"; }, "Antet : VatNr"},
         {[](DeclarationHeader& h) { h.lastName = "Pop\tescu"; }, "Antet : LastName"},
-        {[](DeclarationHeader& h) { h.representative = true, h.repCui = "RO98X", h.locality = "1", h.county = "B"; },
+        {[](DeclarationHeader& h) {
+             h.representative = true, h.repCui = "RO98X", h.locality = "1", h.county = "B";
+         },
          "Antet : DTPDetails VatNr"},
     };
     for (const auto& c : cases) {

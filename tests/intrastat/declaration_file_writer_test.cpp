@@ -98,8 +98,9 @@ protected:
         EXPECT_EQ(read(platform::paths::progPath(QStringLiteral("System/IntrastatSave/Machete/STR_1.xml"))),
                   bytes);
         EXPECT_EQ(test::declarationSchemaErrors(bytes), QString());
-        if (golden)
+        if (golden) {
             EXPECT_EQ(bytes.toStdString(), test::dataFile(QString::fromLatin1(golden)).toStdString());
+        }
         ASSERT_FALSE(dialogs().records().isEmpty());
         const auto& last = dialogs().records().last();
         EXPECT_EQ(last.text, QStringLiteral("A fost generat fisierul \r\n") + saveFolder_ + name);

@@ -11,7 +11,4 @@ void Frm_INTRASTAT::Cmd_Print_Click() {}
 // "Excel": the month's lines in a workbook.
 void Frm_INTRASTAT::Cmd_Excel_Click() {}
 
-// "Fisier XML": the declaration file.
-void Frm_INTRASTAT::Cmd_Fisier_Click() {}
-
 } // namespace qo::intrastat

@@ -1,5 +1,6 @@
 #include "intrastat/intrastat_forms.h"
 
+#include "intrastat/declaration_actions.h"
 #include "intrastat/frm_intrastat.h"
 #include "platform/forms/stub_form.h"
 
@@ -7,6 +8,7 @@ namespace qo::intrastat {
 
 void registerIntrastatForms() {
     registerDeclarationEditor();
+    registerReportViewerStandIn();
     // The statistical-value adjustment, until it is built: the boxes the editor writes.
     platform::forms::registerStubForm(
         QStringLiteral("Frm_Recalculare_ValStat"),

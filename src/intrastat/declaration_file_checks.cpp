@@ -25,10 +25,6 @@ bool hasControlCharacter(const QString& text) {
     return false;
 }
 
-bool isBlankBox(const QString& text) {
-    return text.isEmpty() || text == QLatin1String(" ");
-}
-
 QString header(const QString& element) {
     return QStringLiteral("Antet : ") + element;
 }
@@ -63,14 +59,19 @@ QStringList headerOffenders(const DeclarationHeader& h, bool versionsFound) {
         return offenders;
     if (!tenDigits(paddedFiscalCode(h.repCui)))
         offenders << header(QStringLiteral("DTPDetails VatNr"));
-    if (isBlankBox(h.locality))
+    if (server::isDeclarationBlank(h.locality))
         offenders << header(QStringLiteral("LocalityCode"));
-    if (isBlankBox(h.county))
+    if (server::isDeclarationBlank(h.county))
         offenders << header(QStringLiteral("CountyCode"));
-    const std::pair<const char*, const QString*> representative[] = {
-        {"DTPDetails FirmName", &h.repName}, {"Street", &h.street},         {"StreetNumber", &h.streetNumber},
-        {"Block", &h.block},                 {"Stairs", &h.stairs},         {"Apartment", &h.apartment},
-        {"LocalityCode", &h.locality},       {"CountyCode", &h.county},     {"PostalCode", &h.postalCode}};
+    const std::pair<const char*, const QString*> representative[] = {{"DTPDetails FirmName", &h.repName},
+                                                                     {"Street", &h.street},
+                                                                     {"StreetNumber", &h.streetNumber},
+                                                                     {"Block", &h.block},
+                                                                     {"Stairs", &h.stairs},
+                                                                     {"Apartment", &h.apartment},
+                                                                     {"LocalityCode", &h.locality},
+                                                                     {"CountyCode", &h.county},
+                                                                     {"PostalCode", &h.postalCode}};
     for (const auto& [element, text] : representative) {
         const QString offender = header(QString::fromLatin1(element));
         if (hasControlCharacter(*text) && !offenders.contains(offender))

@@ -22,7 +22,7 @@ std::optional<QStringList> firstRow(db::Connection& common, const QString& sql, 
         rows->moveFirst();
         QStringList versions;
         for (int i = 0; i < rows->fieldCount(); ++i)
-            versions << valueText(rows->value(i));
+            versions << server::declarationValueText(rows->value(i));
         return versions;
     } catch (const Error&) {
         return std::nullopt;
@@ -51,28 +51,31 @@ enum Column {
 } // namespace
 
 std::optional<QStringList> chooseCodeVersions(db::Connection& common, int year, int month) {
-    const QString from = QStringLiteral("SELECT ") + versionColumns() + QStringLiteral(" FROM InsCodeVersions");
+    const QString from =
+        QStringLiteral("SELECT ") + versionColumns() + QStringLiteral(" FROM InsCodeVersions");
     const QString open = QStringLiteral("(Anul_End IS NULL AND Luna_End IS NULL)");
     // Months compare as whole periods: the year first, the month within the same year. No order is
     // asked of the rows beyond the table's key.
-    auto versions = firstRow(common,
-                             from + QStringLiteral(" WHERE (Anul < ? OR (Anul = ? AND Luna <= ?)) AND (") + open +
-                                 QStringLiteral(" OR Anul_End > ? OR (Anul_End = ? AND Luna_End >= ?))"
-                                                " ORDER BY Anul, Luna"),
-                             {year, year, month, year, year, month});
+    auto versions =
+        firstRow(common,
+                 from + QStringLiteral(" WHERE (Anul < ? OR (Anul = ? AND Luna <= ?)) AND (") + open +
+                     QStringLiteral(" OR Anul_End > ? OR (Anul_End = ? AND Luna_End >= ?))"
+                                    " ORDER BY Anul, Luna"),
+                 {year, year, month, year, year, month});
     if (!versions)
-        versions = firstRow(common, from + QStringLiteral(" WHERE ") + open + QStringLiteral(" ORDER BY Anul, Luna"),
-                            {});
+        versions = firstRow(
+            common, from + QStringLiteral(" WHERE ") + open + QStringLiteral(" ORDER BY Anul, Luna"), {});
     return versions;
 }
 
 std::shared_ptr<db::Recordset> openDeclarationRows(db::Connection& company, const db::SqlFilter& month) {
-    auto rows = company.query(QStringLiteral("SELECT TIP, Cod_Fiscal, Anul, Luna, Pozitia, Cod_NC, Descriere, "
-                                             "Tara_Orig, Tara_Exp, Tara_Dest, Val_Fiscala, Val_Stat, Net, "
-                                             "Cantitate, Cod_UMS, Val_UMS, Nat_Tranz, Incoterms, Mod_Transp, "
-                                             "VAT_Tara, VAT_ID FROM Intrastat_Sursa_Generare") +
-                                  month.sql() + QStringLiteral(" ORDER BY Pozitia"),
-                              month.params());
+    auto rows =
+        company.query(QStringLiteral("SELECT TIP, Cod_Fiscal, Anul, Luna, Pozitia, Cod_NC, Descriere, "
+                                     "Tara_Orig, Tara_Exp, Tara_Dest, Val_Fiscala, Val_Stat, Net, "
+                                     "Cantitate, Cod_UMS, Val_UMS, Nat_Tranz, Incoterms, Mod_Transp, "
+                                     "VAT_Tara, VAT_ID FROM Intrastat_Sursa_Generare") +
+                          month.sql() + QStringLiteral(" ORDER BY Pozitia"),
+                      month.params());
     rows->setReadOnly();
     return rows;
 }
@@ -85,7 +88,7 @@ qsizetype DeclarationRowReader::count() const {
 
 DeclarationItem DeclarationRowReader::item(qsizetype position) const {
     const db::Row row = rows_.rowAt(position);
-    const auto text = [&row](int column) { return valueText(row.value(column)); };
+    const auto text = [&row](int column) { return server::declarationValueText(row.value(column)); };
     DeclarationItem item;
     item.cn8Code = text(Cod_NC);
     item.invoiceValue = text(Val_Fiscala);
@@ -105,7 +108,7 @@ DeclarationItem DeclarationRowReader::item(qsizetype position) const {
 }
 
 QString DeclarationRowReader::pozitia(qsizetype position) const {
-    return valueText(rows_.rowAt(position).value(int(Pozitia)));
+    return server::declarationValueText(rows_.rowAt(position).value(int(Pozitia)));
 }
 
 } // namespace qo::intrastat

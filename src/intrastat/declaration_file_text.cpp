@@ -1,9 +1,5 @@
 #include "intrastat/declaration_file_text.h"
 
-#include "platform/numbers/decimal.h"
-
-#include <cmath>
-
 namespace qo::intrastat {
 
 namespace {
@@ -37,7 +33,7 @@ void appendBlanks(QByteArray& out, int blanks) {
 
 DeclarationKind DeclarationKind::of(const DeclarationHeader& header) {
     DeclarationKind kind;
-    kind.arrival = header.tip == QLatin1String("I");
+    kind.arrival = server::isArrivalFlow(header.tip);
     kind.revised = !header.kind.startsWith(QLatin1Char('N'));
     return kind;
 }
@@ -69,8 +65,8 @@ QString paddedFiscalCode(const QString& code) {
 }
 
 QString declarationFileName(const DeclarationHeader& header) {
-    return paddedFiscalCode(header.codFiscal) + DeclarationKind::of(header).marker() + header.anul + header.luna +
-           QStringLiteral(".xml");
+    return paddedFiscalCode(header.codFiscal) + DeclarationKind::of(header).marker() + header.anul +
+           header.luna + QStringLiteral(".xml");
 }
 
 QString cleanCompanyName(const QString& name) {
@@ -94,34 +90,6 @@ QString cleanCompanyName(const QString& name) {
     return cleaned;
 }
 
-QString valueText(const QVariant& value) {
-    if (!value.isValid() || value.isNull())
-        return {};
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return QString::number(value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        if (std::isfinite(d))
-            if (auto exact = Decimal::fromVariant(value))
-                return exact->normalized().toString();
-        return QString::number(d, 'g', 15);
-    }
-    default:
-        break;
-    }
-    if (value.metaType() == QMetaType::fromType<Decimal>())
-        return value.value<Decimal>().normalized().toString();
-    return value.toString();
-}
-
 QString twoDigitMonth(const QString& luna) {
     return luna.size() == 1 ? QLatin1Char('0') + luna : luna;
 }
@@ -130,10 +98,10 @@ DeclarationFileText::DeclarationFileText(const DeclarationHeader& header,
                                          const std::optional<QStringList>& versions, bool withItems,
                                          qsizetype expectedItems) {
     const DeclarationKind kind = DeclarationKind::of(header);
-    const int year = yearOf(header);
+    const server::DeclarationItemContext context{header.tip, yearOf(header), header.statisticalValue};
     arrival_ = kind.arrival;
-    origin_ = kind.arrival || year > 2014;
-    partnerLines_ = header.tip == QLatin1String("O") && year > 2014;
+    origin_ = server::writesCountryOfOrigin(context);
+    partnerLines_ = server::writesPartnerLines(context);
     statistical_ = header.statisticalValue;
     root_ = kind.rootElement(withItems).toUtf8();
     itemTag_ = kind.itemElement().toUtf8();
@@ -178,8 +146,7 @@ DeclarationFileText::DeclarationFileText(const DeclarationHeader& header,
         line(8, "Block", header.block);
         line(8, "Stairs", header.stairs);
         line(8, "Apartment", header.apartment);
-        const auto blank = [](const QString& text) { return text.isEmpty() || text == QLatin1String(" "); };
-        if (!blank(header.locality) && !blank(header.county)) {
+        if (!server::isDeclarationBlank(header.locality) && !server::isDeclarationBlank(header.county)) {
             line(8, "LocalityCode", header.locality);
             line(8, "CountyCode", header.county);
         }
@@ -209,7 +176,7 @@ void DeclarationFileText::addItem(const DeclarationItem& item) {
     line(13, "ModeOfTransportCode", item.modeOfTransport);
     if (origin_)
         line(13, "CountryOfOrigin", item.countryOfOrigin);
-    if (!item.supplUnitCode.isEmpty() && item.supplUnitCode != QLatin1String(" ")) {
+    if (!server::isDeclarationBlank(item.supplUnitCode)) {
         open(20, "InsSupplUnitsInfo");
         line(21, "SupplUnitCode", item.supplUnitCode);
         line(21, "QtyInSupplUnits", item.qtyInSupplUnits);

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "server/declaration_item_checks.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 #include <optional>
 
@@ -31,30 +32,20 @@ struct DeclarationHeader {
 };
 
 // The ten code-list versions of a month, in their element order.
-inline const QStringList CodeVersionElements = {
-    QStringLiteral("CountryVer"),       QStringLiteral("EuCountryVer"),
-    QStringLiteral("CnVer"),            QStringLiteral("ModeOfTransportVer"),
-    QStringLiteral("DeliveryTermsVer"), QStringLiteral("NatureOfTransactionAVer"),
-    QStringLiteral("NatureOfTransactionBVer"), QStringLiteral("CountyVer"),
-    QStringLiteral("LocalityVer"),      QStringLiteral("UnitVer")};
+inline const QStringList CodeVersionElements = {QStringLiteral("CountryVer"),
+                                                QStringLiteral("EuCountryVer"),
+                                                QStringLiteral("CnVer"),
+                                                QStringLiteral("ModeOfTransportVer"),
+                                                QStringLiteral("DeliveryTermsVer"),
+                                                QStringLiteral("NatureOfTransactionAVer"),
+                                                QStringLiteral("NatureOfTransactionBVer"),
+                                                QStringLiteral("CountyVer"),
+                                                QStringLiteral("LocalityVer"),
+                                                QStringLiteral("UnitVer")};
 
-// One row of Intrastat_Sursa_Generare as the file takes it: each value's text (see valueText()).
-struct DeclarationItem {
-    QString cn8Code;              // Cod_NC
-    QString invoiceValue;         // Val_Fiscala
-    QString statisticalValue;     // Val_Stat
-    QString netMass;              // Net
-    QString natureOfTransaction;  // Nat_Tranz ("1.1")
-    QString deliveryTerms;        // Incoterms
-    QString modeOfTransport;      // Mod_Transp
-    QString countryOfOrigin;      // Tara_Orig
-    QString supplUnitCode;        // Cod_UMS
-    QString qtyInSupplUnits;      // Val_UMS
-    QString countryOfConsignment; // Tara_Exp
-    QString countryOfDestination; // Tara_Dest
-    QString partnerCountryCode;   // VAT_Tara
-    QString partnerVatNr;         // VAT_ID
-};
+// One row of Intrastat_Sursa_Generare as the file takes it, each value in its text
+// (server::declarationValueText): the items the server's verification checks by the same rules.
+using DeclarationItem = server::DeclarationItem;
 
 // Flow and kind of a declaration.
 struct DeclarationKind {
@@ -75,10 +66,6 @@ QString declarationFileName(const DeclarationHeader& header);
 
 // The company name with each of & < > ' ? % * ! turned into "-".
 QString cleanCompanyName(const QString& name);
-
-// The text of a value as the file writes it: Null and Empty as nothing, numbers in the invariant form
-// (a point, no grouping, no trailing zeros), text unchanged.
-QString valueText(const QVariant& value);
 
 // The month in two digits ("3" -> "03").
 QString twoDigitMonth(const QString& luna);

@@ -77,7 +77,8 @@ DeclarationFileOutcome writeDeclarationFile(DeclarationFileJob& job) {
 
     if (!saveOrShow(paths::progPath(QStringLiteral("System/IntrastatSave/Machete/STR_1.xml")), content.bytes))
         return outcome;
-    if (!saveOrShow(paths::progPath(QStringLiteral("System/IntrastatSave/") + outcome.fileName), content.bytes))
+    if (!saveOrShow(paths::progPath(QStringLiteral("System/IntrastatSave/") + outcome.fileName),
+                    content.bytes))
         return outcome;
     outcome.written = true;
 

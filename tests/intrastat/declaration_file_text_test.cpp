@@ -1,9 +1,6 @@
 #include "intrastat/declaration_file_text.h"
 
 #include "declaration_xml_support.h"
-#include "platform/numbers/decimal.h"
-
-#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -65,10 +62,10 @@ TEST(DeclarationFileName, PadsTheCodeAndNamesFlowKindYearAndMonth) {
         {"RO12345678", "I", "C-Corectie", "2016", "10", "0012345678_AR_201610.xml"},
         {"RO12345678", "O", "N-Noua", "2016", "3", "0012345678_D_20163.xml"},
         {"RO12345678", "O", "C-Corectie", "2016", "3", "0012345678_DR_20163.xml"},
-        {"1234567890", "O", "N-Noua", "2016", "3", "1234567890_D_20163.xml"},   // 10 characters: no zeros
-        {"12RO34RO", "I", "N-Noua", "2016", "3", "0000001234_A_20163.xml"},     // every "RO" goes
-        {"ro1234", "I", "N-Noua", "2016", "3", "0000ro1234_A_20163.xml"},       // lower case stays
-        {"RO 123", "I", "N-Noua", "2016", "3", "000000 123_A_20163.xml"},       // no trimming
+        {"1234567890", "O", "N-Noua", "2016", "3", "1234567890_D_20163.xml"},       // 10 characters: no zeros
+        {"12RO34RO", "I", "N-Noua", "2016", "3", "0000001234_A_20163.xml"},         // every "RO" goes
+        {"ro1234", "I", "N-Noua", "2016", "3", "0000ro1234_A_20163.xml"},           // lower case stays
+        {"RO 123", "I", "N-Noua", "2016", "3", "000000 123_A_20163.xml"},           // no trimming
         {"RO123456789012", "I", "N-Noua", "2016", "3", "123456789012_A_20163.xml"}, // longer: as it is
     };
     for (const auto& c : cases) {
@@ -105,20 +102,6 @@ TEST(DeclarationFileText, CompanyNameCleanUpTurnsEachOfTheEightCharactersIntoADa
     EXPECT_EQ(cleanCompanyName("Pod & Co"), "Pod - Co");
 }
 
-TEST(DeclarationFileText, ValuesAreWrittenInTheInvariantFormInEveryLocale) {
-    for (const char* locale : {"ro_RO", "C", "de_DE"}) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
-        EXPECT_EQ(valueText(QVariant(2.5)), "2.5");
-        EXPECT_EQ(valueText(QVariant(1234567.0)), "1234567");
-        EXPECT_EQ(valueText(QVariant(qlonglong(40000))), "40000");
-        EXPECT_EQ(valueText(QVariant::fromValue(*Decimal::fromString(u"12.50"))), "12.5");
-        EXPECT_EQ(valueText(QVariant(QMetaType::fromType<qlonglong>())), "");
-        EXPECT_EQ(valueText(QVariant()), "");
-        EXPECT_EQ(valueText(QVariant(QStringLiteral(" 1.1 "))), " 1.1 ");
-    }
-    QLocale::setDefault(QLocale(QStringLiteral("ro_RO")));
-}
-
 TEST(DeclarationFileText, EveryLineEndsWithCrLfAndTheFileHasNoByteOrderMark) {
     DeclarationFileText text(header("I", "N-Noua", "2016", "3"), Versions, true);
     text.addItem(item());
@@ -127,7 +110,8 @@ TEST(DeclarationFileText, EveryLineEndsWithCrLfAndTheFileHasNoByteOrderMark) {
     EXPECT_TRUE(bytes.endsWith("</InsNewArrival>\r\n"));
     EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n"));
     EXPECT_EQ(bytes.count("\r"), bytes.count("\r\n"));
-    EXPECT_TRUE(test::declarationSchemaErrors(bytes).isEmpty()) << test::declarationSchemaErrors(bytes).toStdString();
+    EXPECT_TRUE(test::declarationSchemaErrors(bytes).isEmpty())
+        << test::declarationSchemaErrors(bytes).toStdString();
 }
 
 // Which item lines a file holds, by flow and year.
@@ -143,7 +127,7 @@ TEST(DeclarationFileText, ItemLinesFollowTheFlowAndTheYear) {
     for (const auto& c : cases) {
         const QString file = fileOf(header(c.tip, "N-Noua", c.anul, "3"), {item()});
         const auto has = [&file](const char* line) { return file.contains(QString::fromLatin1(line)); };
-        SCOPED_TRACE((c.tip + " " + c.anul).toStdString());
+        SCOPED_TRACE(QString(c.tip + " " + c.anul).toStdString());
         EXPECT_EQ(has("             <CountryOfOrigin>CN</CountryOfOrigin>\r\n"), c.origin);
         EXPECT_EQ(has("             <CountryOfConsignment>DE</CountryOfConsignment>\r\n"), c.consignment);
         EXPECT_EQ(has("             <CountryOfDestination>FR</CountryOfDestination>\r\n"), c.destination);
@@ -159,16 +143,25 @@ TEST(DeclarationFileText, NatureUnitAndStatisticalValueLines) {
         bool statistical;
         QStringList present, absent;
     } cases[] = {
-        {"1.1", "p/st", true,
+        {"1.1",
+         "p/st",
+         true,
          {"<NatureOfTransactionACode>1</NatureOfTransactionACode>",
-          "<NatureOfTransactionBCode>1.1</NatureOfTransactionBCode>", "<StatisticalValue>1550</StatisticalValue>",
-          "                    <InsSupplUnitsInfo>\r\n                     <SupplUnitCode>p/st</SupplUnitCode>\r\n"
-          "                     <QtyInSupplUnits>4</QtyInSupplUnits>\r\n                   </InsSupplUnitsInfo>\r\n"},
+          "<NatureOfTransactionBCode>1.1</NatureOfTransactionBCode>",
+          "<StatisticalValue>1550</StatisticalValue>",
+          "                    <InsSupplUnitsInfo>\r\n                     "
+          "<SupplUnitCode>p/st</SupplUnitCode>\r\n"
+          "                     <QtyInSupplUnits>4</QtyInSupplUnits>\r\n                   "
+          "</InsSupplUnitsInfo>\r\n"},
          {}},
-        {"1.0", "", false,
+        {"1.0",
+         "",
+         false,
          {"<NatureOfTransactionACode>1</NatureOfTransactionACode>"},
          {"NatureOfTransactionBCode", "StatisticalValue", "InsSupplUnitsInfo"}},
-        {"", " ", true,
+        {"",
+         " ",
+         true,
          {"             <NatureOfTransactionACode></NatureOfTransactionACode>\r\n"},
          {"NatureOfTransactionBCode", "InsSupplUnitsInfo"}},
     };
@@ -225,17 +218,19 @@ TEST(DeclarationFileText, HeaderDefaultsEscapingAndTheRepresentativeBlock) {
     EXPECT_TRUE(fileOf(h, {item()}).contains(expected)) << fileOf(h, {item()}).toStdString();
 
     h.locality = "179132";
-    EXPECT_TRUE(fileOf(h, {item()}).contains("        <LocalityCode>179132</LocalityCode>\r\n"
-                                             "        <CountyCode>B</CountyCode>\r\n"
-                                             "        <PostalCode>012345</PostalCode>\r\n"));
+    EXPECT_TRUE(fileOf(h, {item()})
+                    .contains("        <LocalityCode>179132</LocalityCode>\r\n"
+                              "        <CountyCode>B</CountyCode>\r\n"
+                              "        <PostalCode>012345</PostalCode>\r\n"));
     h.representative = false;
     EXPECT_FALSE(fileOf(h, {item()}).contains("DTPDetails"));
 }
 
 TEST(DeclarationFileText, AVersionBlockWithoutARowHoldsOnlyItsEmptyLine) {
     const QString file = fileOf(header("I", "N-Noua", "2016", "3"), {}, std::nullopt);
-    EXPECT_TRUE(file.contains("<InsNillArrival SchemaVersion=\"1.0\" xmlns=\"http://www.intrastat.ro/xml/InsSchema\">\r\n"
-                              "<InsCodeVersions>\r\n\r\n</InsCodeVersions>\r\n    <InsDeclarationHeader>\r\n"));
+    EXPECT_TRUE(file.contains(
+        "<InsNillArrival SchemaVersion=\"1.0\" xmlns=\"http://www.intrastat.ro/xml/InsSchema\">\r\n"
+        "<InsCodeVersions>\r\n\r\n</InsCodeVersions>\r\n    <InsDeclarationHeader>\r\n"));
 }
 
 TEST(DeclarationFileText, OrderNumbersGoBeyondSixteenBits) {

@@ -37,7 +37,8 @@ QString declarationSchemaErrors(const QByteArray& xml) {
     xmlSchemaFreeParserCtxt(parser);
     if (!schema)
         return QStringLiteral("schema unreadable\n") + errors;
-    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), "declaration.xml", nullptr, XML_PARSE_NONET);
+    xmlDocPtr doc =
+        xmlReadMemory(xml.constData(), int(xml.size()), "declaration.xml", nullptr, XML_PARSE_NONET);
     if (!doc) {
         xmlSchemaFree(schema);
         return QStringLiteral("not well-formed\n");

@@ -15,6 +15,7 @@
 #include "server/export_number_procedure.h"
 #include "server/export_procedures.h"
 #include "server/intrastat_procedures.h"
+#include "server/intrastat_verify_procedure.h"
 #include "server/login_procedures.h"
 #include "server/purchase_procedures.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     qo::server::registerExportProcedures();
     qo::server::registerIntrastatProcedures();
     qo::server::registerLoginProcedures();
+    qo::server::registerIntrastatVerifyProcedure();
     qo::app::registerForms();
     // The program ends with its last window, whichever window that is (the configuration, the login,
     // the installation guide or the main window).

@@ -1,5 +1,6 @@
 #include "intrastat/intrastat_forms.h"
 
+#include "intrastat/declaration_actions.h"
 #include "intrastat/frm_intrastat.h"
 #include "intrastat/frm_intrastat_preluare.h"
 #include "intrastat/frm_intrastat_selectie.h"
@@ -11,6 +12,7 @@ void registerIntrastatForms() {
     registerTakeOverWindow();
     registerMonthChoiceWindow();
     registerDeclarationEditor();
+    registerReportViewerStandIn();
     // The statistical-value adjustment, until it is built: the boxes the editor writes.
     platform::forms::registerStubForm(
         QStringLiteral("Frm_Recalculare_ValStat"),

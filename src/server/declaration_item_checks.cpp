@@ -51,8 +51,9 @@ bool isNatureA(const QString& text) {
     return !text.isEmpty() && isDigit(text[0], '1');
 }
 
-bool isNatureB(const QString& text) {
-    return text.size() == 3 && isDigit(text[0], '1') && text[1] == QLatin1Char('.') && isDigit(text[2], '1');
+// "A.B"; a B of 0 is the list's form of a nature without a second digit, whose file item has no B code.
+bool isNatureAB(const QString& text) {
+    return text.size() == 3 && isDigit(text[0], '1') && text[1] == QLatin1Char('.') && isDigit(text[2]);
 }
 
 } // namespace
@@ -100,7 +101,7 @@ QStringList failingItemFields(const DeclarationItem& item, const DeclarationItem
     check("NetMass", item.netMass, isWholeOfAtLeastOne(item.netMass));
     const bool natureA = isNatureA(item.natureOfTransaction);
     check("NatureOfTransactionACode", item.natureOfTransaction, natureA);
-    if (natureA && !isNatureB(item.natureOfTransaction))
+    if (natureA && !isNatureAB(item.natureOfTransaction))
         failing << QStringLiteral("NatureOfTransactionBCode");
     check("DeliveryTermsCode", item.deliveryTerms, true);
     check("ModeOfTransportCode", item.modeOfTransport, true);

@@ -55,7 +55,8 @@ bool writesPartnerLines(const DeclarationItemContext& context);
 // - InvoiceValue, NetMass, StatisticalValue (when declared), QtyInSupplUnits (when SupplUnitCode is not
 //   blank): whole numbers of at least 1, digits only;
 // - NatureOfTransactionACode: the first character of Nat_Tranz a digit 1-9; NatureOfTransactionBCode:
-//   Nat_Tranz of the form "A.B", both digits 1-9;
+//   Nat_Tranz of the form "A.B", A a digit 1-9, B a digit (0 is the nature list's form of a nature
+//   without a second digit: the item then has no B code);
 // - CountryOfOrigin, CountryOfConsignment or CountryOfDestination, PartnerCountryCode: two capital
 //   letters;
 // - every element: no control characters (nor the code points U+FFFE, U+FFFF that XML excludes).

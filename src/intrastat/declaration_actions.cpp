@@ -1,0 +1,98 @@
+#include "intrastat/declaration_actions.h"
+
+#include "core/excel_export.h"
+#include "core/shared_state.h"
+#include "core/window_helpers.h"
+#include "intrastat/frm_intrastat.h"
+#include "platform/core/error.h"
+#include "platform/db/command.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/dialogs/dialog_service.h"
+#include "platform/forms/action_button.h"
+#include "platform/forms/form_registry.h"
+#include "platform/forms/run_guard.h"
+#include "platform/forms/stub_form.h"
+
+#include <QComboBox>
+
+namespace qo::intrastat {
+
+namespace dialogs = platform::dialogs;
+
+namespace {
+
+// Runs one step of a command that goes on whatever happens; the command itself reports nothing.
+void quietly(const std::function<void()>& step) {
+    guarded(step, [](const ErrorInfo&) {});
+}
+
+} // namespace
+
+void Set_Declaration_Report_Request(const DeclarationMonth& month, const QString& kind) {
+    auto& s = core::shared();
+    s.Report_Id = DeclarationReportId;
+    s.Report_Parameters = {month.tip, month.codFiscal, month.anul, month.luna, kind.left(1)};
+    s.Report_Mode = QStringLiteral("0");
+}
+
+void registerReportViewerStandIn() {
+    if (!platform::forms::registry().isRegistered(QLatin1String(ReportViewerName)))
+        platform::forms::registerStubForm(QLatin1String(ReportViewerName));
+}
+
+// "Verifica Date": the server flags the month's lines with problems, and the grid shows only those; a
+// month without problems says so and shows all its lines again. The footers keep the month's totals.
+void Frm_INTRASTAT::Cmd_Verifica_Click() {
+    if (core::Button_Reset(Cmd_Verifica))
+        return;
+    const DeclarationMonth m = month();
+    quietly([&m] {
+        const auto& company = core::shared().Company_Connection;
+        if (!company)
+            return;
+        platform::db::Command command(*company, QStringLiteral("Intrastat_Verifica"),
+                                      platform::db::CommandKind::StoredProcedure);
+        command.refreshParameters();
+        command.setValue(1, m.tip);
+        command.setValue(2, m.codFiscal);
+        command.setValue(3, m.anul);
+        command.setValue(4, m.luna);
+        command.execute();
+    });
+    int flagged = 0;
+    quietly([this, &flagged] { flagged = Reopen_Lines(true); });
+    if (flagged > 0) {
+        dialogs::msgBox(QStringLiteral("POZITII CU PROBLEME : ") + QString::number(flagged),
+                        dialogs::Buttons::Ok, dialogs::Icon::Critical);
+        return;
+    }
+    dialogs::msgBox(QStringLiteral("NU SUNT PROBLEME"), dialogs::Buttons::Ok, dialogs::Icon::Information);
+    quietly([this] { Reopen_Lines(); });
+}
+
+// "Tipareste": the declaration's report for the month, through the report viewer. What it prints is read
+// from the database, whatever the grid shows.
+void Frm_INTRASTAT::Cmd_Print_Click() {
+    if (core::Button_Reset(Cmd_Print))
+        return;
+    Set_Declaration_Report_Request(month(), Combo_Tip->currentText());
+    platform::forms::BusyCursor busy;
+    quietly([this] {
+        auto& forms = platform::forms::registry();
+        if (platform::forms::Form* viewer = forms.load(QLatin1String(ReportViewerName)))
+            forms.showModal(viewer, this);
+    });
+}
+
+// "Excel": the lines the grid shows, in its order, with every field of the lines query.
+void Frm_INTRASTAT::Cmd_Excel_Click() {
+    if (core::Button_Reset(Cmd_Excel))
+        return;
+    if (!lines_)
+        return;
+    auto copy = lines_->clone();
+    core::Export_To_Excel(copy);
+}
+
+} // namespace qo::intrastat

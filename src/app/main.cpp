@@ -14,6 +14,7 @@
 #include "server/export_materials_procedure.h"
 #include "server/export_number_procedure.h"
 #include "server/export_procedures.h"
+#include "server/intrastat_adjust_procedures.h"
 #include "server/login_procedures.h"
 #include "server/purchase_procedures.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     qo::server::registerExportMaterialsProcedure();
     qo::server::registerExportNumberProcedure();
     qo::server::registerExportProcedures();
+    qo::server::registerIntrastatAdjustProcedures();
     qo::server::registerLoginProcedures();
     qo::app::registerForms();
     // The program ends with its last window, whichever window that is (the configuration, the login,

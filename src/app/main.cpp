@@ -14,6 +14,7 @@
 #include "server/export_materials_procedure.h"
 #include "server/export_number_procedure.h"
 #include "server/export_procedures.h"
+#include "server/intrastat_adjust_procedures.h"
 #include "server/intrastat_procedures.h"
 #include "server/intrastat_verify_procedure.h"
 #include "server/login_procedures.h"
@@ -41,8 +42,9 @@ int main(int argc, char** argv) {
     qo::server::registerExportNumberProcedure();
     qo::server::registerExportProcedures();
     qo::server::registerIntrastatProcedures();
-    qo::server::registerLoginProcedures();
+    qo::server::registerIntrastatAdjustProcedures();
     qo::server::registerIntrastatVerifyProcedure();
+    qo::server::registerLoginProcedures();
     qo::app::registerForms();
     // The program ends with its last window, whichever window that is (the configuration, the login,
     // the installation guide or the main window).

@@ -4,7 +4,7 @@
 #include "intrastat/frm_intrastat.h"
 #include "intrastat/frm_intrastat_preluare.h"
 #include "intrastat/frm_intrastat_selectie.h"
-#include "platform/forms/stub_form.h"
+#include "intrastat/frm_recalculare_valstat.h"
 
 namespace qo::intrastat {
 
@@ -13,10 +13,7 @@ void registerIntrastatForms() {
     registerMonthChoiceWindow();
     registerDeclarationEditor();
     registerReportViewerStandIn();
-    // The statistical-value adjustment, until it is built: the boxes the editor writes.
-    platform::forms::registerStubForm(
-        QStringLiteral("Frm_Recalculare_ValStat"),
-        {QStringLiteral("TXT_Anul"), QStringLiteral("TXT_Luna"), QStringLiteral("TXT_Tip")});
+    registerRecalculareValStat();
 }
 
 } // namespace qo::intrastat

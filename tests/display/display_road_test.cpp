@@ -18,6 +18,7 @@
 #include "platform/db/header_lines.h"
 #include "platform/forms/run_guard.h"
 #include "platform/forms/tab_pages.h"
+#include "platform/grid/grid.h"
 #include "platform/system/fakes.h"
 #include "platform/system/instance_lock.h"
 #include "platform/ui/twips.h"
@@ -25,6 +26,7 @@
 #include "reference/frm_fel_op_conta.h"
 #include "reference/reference_forms.h"
 #include "server/export_procedures.h"
+#include "server/intrastat_adjust_procedures.h"
 #include "server/purchase_procedures.h"
 #include "support/window_audit.h"
 
@@ -610,6 +612,36 @@ TEST_F(DisplayRoad, DeclarationMonthWindows) {
     expectClean(choice, {QSize(4680, 2595)});
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
     registry().unload(choice);
+}
+
+// The statistical-value adjustment at its designed size over a month of two groups, opened from a
+// declaration editor's month, its headings in their own colour.
+TEST_F(DisplayRoad, StatisticalValueAdjustment) {
+    createDatabases();
+    server::registerIntrastatAdjustProcedures();
+    auto& s = core::shared();
+    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
+    s.Company_Fiscal_Code = QStringLiteral("RO123");
+    for (const auto& [position, country, fiscal] :
+         {std::tuple{1, "DE", 100}, std::tuple{2, "DE", 250}, std::tuple{3, "AT", 80}})
+        s.Company_Connection->execute(
+            QStringLiteral(
+                "INSERT INTO INTRASTAT (TIP, Cod_Fiscal, Anul, Luna, Pozitia, Tara_Exp, Tara_Dest, "
+                "Incoterms, Mod_Transp, Val_Fiscala, Val_Stat) VALUES "
+                "('I', 'RO123', '2016', '3', ?, ?, 'RO', 'EXW', '3', ?, ?)"),
+            {position, QLatin1String(country), fiscal, fiscal});
+    auto* adjustment = registry().load(QStringLiteral("Frm_Recalculare_ValStat"));
+    ASSERT_NE(adjustment, nullptr);
+    for (const auto& [name, value] :
+         {std::pair{"TXT_Tip", "I"}, std::pair{"TXT_Anul", "2016"}, std::pair{"TXT_Luna", "3"}})
+        adjustment->setControlValue(QLatin1String(name), QLatin1String(value));
+    registry().show(adjustment);
+    expectClean(adjustment, {QSize(8610, 7470)});
+    auto* grid = adjustment->control<platform::grid::Grid>(QStringLiteral("GridAjustare"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->recordset()->recordCount(), 2);
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    registry().unload(adjustment);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/grid/footer_strip.h"
 #include "platform/grid/frozen_pane.h"
 #include "platform/grid/grid_delegate.h"
+#include "platform/grid/heading_view.h"
 #include "platform/grid/recordset_model.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/fonts.h"
@@ -25,9 +26,9 @@ namespace {
 // lines high as the grid shows (a longer caption is cut, not a taller heading), the record selectors a
 // fixed width. Qt's own header would measure every caption, or up to two hundred row headings, each time
 // its rows or sections change, which a grid taking one line after another paid on every line.
-class FixedHeader : public QHeaderView {
+class FixedHeader : public HeadingView {
 public:
-    FixedHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {}
+    FixedHeader(Qt::Orientation orientation, QWidget* parent) : HeadingView(orientation, parent) {}
     QSize sizeHint() const override {
         if (orientation() == Qt::Vertical)
             return QSize(minimumWidth(), length());
@@ -260,6 +261,14 @@ void Grid::setRowHeightTwips(int twips) {
 
 void Grid::setHeadingsBold(bool on) {
     model_->setHeadingsBold(on);
+}
+
+void Grid::setHeadingBackColor(std::optional<quint32> color) {
+    model_->setHeadingBackColor(color);
+}
+
+std::optional<quint32> Grid::headingBackColor() const {
+    return model_->headingBackColor();
 }
 
 void Grid::setHeadingLines(int lines) {

@@ -114,6 +114,9 @@ public:
     QString fontName() const;
     void setRowHeightTwips(int twips);
     void setHeadingsBold(bool on);
+    // The background of the column headings (a column's own captionBackColor wins); none = the style's.
+    void setHeadingBackColor(std::optional<quint32> color);
+    std::optional<quint32> headingBackColor() const;
     void setHeadingLines(int lines); // 1 or 2
     void setFootersVisible(bool on);
     bool footersVisible() const { return footersVisible_; }

@@ -25,6 +25,7 @@ struct GridColumn {
     std::optional<quint32> foreColor;
     std::optional<quint32> backColor;
     std::optional<quint32> captionColor;     // blue marks a mandatory column
+    std::optional<quint32> captionBackColor; // the heading's background; none takes the grid's
     bool checkBox = false;                   // ticked when non-zero; a click or Space writes 1/0
     bool button = false;                     // a button at the right of the current cell (ButtonClick)
     std::shared_ptr<db::Recordset> dropDown; // a list of values: typed text follows its column 0

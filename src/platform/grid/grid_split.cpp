@@ -3,6 +3,7 @@
 #include "platform/grid/frozen_pane.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_delegate.h"
+#include "platform/grid/heading_view.h"
 #include "platform/grid/recordset_model.h"
 #include "platform/ui/twips.h"
 
@@ -15,6 +16,7 @@
 namespace qo::platform::grid {
 
 FrozenPane::FrozenPane(Grid* grid) : QTableView(grid), grid_(grid) {
+    setHorizontalHeader(new HeadingView(Qt::Horizontal, this));
     setModel(grid->model());
     setSelectionModel(grid->selectionModel());
     // A reset of the rows (sort, filter, re-read) also resets the shared selection through this pane,

@@ -4,6 +4,7 @@
 #include "platform/grid/cell_text.h"
 #include "platform/ui/colors.h"
 
+#include <QBrush>
 #include <QFont>
 
 namespace qo::platform::grid {
@@ -104,6 +105,12 @@ void RecordsetModel::setHeadingsBold(bool on) {
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1);
 }
 
+void RecordsetModel::setHeadingBackColor(std::optional<quint32> color) {
+    headingBack_ = color;
+    if (!columns_.isEmpty())
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1);
+}
+
 QVariant RecordsetModel::value(int row, int col) const {
     if (col >= 0 && col < columns_.size() && columns_[col].dataField.isEmpty() &&
         !columns_[col].constantText.isEmpty())
@@ -178,6 +185,10 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
     }
     case Qt::ForegroundRole:
         return c.captionColor ? QVariant(ui::oleToQColor(*c.captionColor)) : QVariant();
+    case Qt::BackgroundRole: {
+        const std::optional<quint32> back = c.captionBackColor ? c.captionBackColor : headingBack_;
+        return back ? QVariant(QBrush(ui::oleToQColor(*back))) : QVariant();
+    }
     case Qt::FontRole:
         if (headingsBold_) {
             QFont f;

@@ -54,6 +54,9 @@ public:
     void setAlternating(bool on);
     bool alternating() const { return alternating_; }
     void setHeadingsBold(bool on);
+    // The background of every heading whose column names none of its own (OLE); none = the style's.
+    void setHeadingBackColor(std::optional<quint32> color);
+    std::optional<quint32> headingBackColor() const { return headingBack_; }
 
     // Which cells may be edited (the grid decides; locked columns never).
     void setEditable(std::function<bool(int row, int col)> editable) { editable_ = std::move(editable); }
@@ -95,6 +98,7 @@ private:
     bool newRowLine_ = false;
     bool alternating_ = false;
     bool headingsBold_ = false;
+    std::optional<quint32> headingBack_;
     quint32 even_ = 0xFFFFFF;
     quint32 odd_ = 0xFFFFFF;
     std::function<bool(int, int)> editable_;

@@ -27,10 +27,10 @@ const CodeList Countries{QStringLiteral("SELECT Tara_COD, Tara_DESC FROM Tari"),
                          QStringLiteral("Tara_COD")};
 const CodeList Units{QStringLiteral("SELECT UM_COD, UM_DESC FROM UM"), QStringLiteral("UM_COD"),
                      QStringLiteral("UM_COD")};
-const CodeList Natures{QStringLiteral("SELECT TR1_COD || '.' || TR2_COD AS ") +
-                           platform::db::Dialect::quoted(QStringLiteral("COD")) +
-                           QStringLiteral(", TR_DESC FROM Tranzactii"),
-                       QStringLiteral("TR1_COD || '.' || TR2_COD"), QStringLiteral("1")};
+const CodeList Natures{
+    QStringLiteral("SELECT TR1_COD || '.' || TR2_COD AS ") +
+        platform::db::Dialect::quoted(QStringLiteral("COD")) + QStringLiteral(", TR_DESC FROM Tranzactii"),
+    QStringLiteral("TR1_COD || '.' || TR2_COD"), platform::db::Dialect::quoted(QStringLiteral("COD"))};
 const CodeList Terms{QStringLiteral("SELECT Incoterms_COD, Incoterms_DESC FROM Incoterms"),
                      QStringLiteral("Incoterms_COD"), QStringLiteral("Incoterms_COD")};
 const CodeList TransportModes{QStringLiteral("SELECT COD_MOD_TRANS, DESC_MOD_TRANS FROM MOD_TRANS"),

@@ -16,15 +16,6 @@ bool tenDigits(const QString& code) {
     return true;
 }
 
-bool hasControlCharacter(const QString& text) {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7F || u == 0xFFFE || u == 0xFFFF)
-            return true;
-    }
-    return false;
-}
-
 QString header(const QString& element) {
     return QStringLiteral("Antet : ") + element;
 }
@@ -53,7 +44,7 @@ QStringList headerOffenders(const DeclarationHeader& h, bool versionsFound) {
         {"Email", &h.email},           {"Phone", &h.phone},       {"Fax", &h.fax},
         {"Position", &h.position}};
     for (const auto& [element, text] : texts)
-        if (hasControlCharacter(*text))
+        if (server::hasDeclarationControlCharacter(*text))
             offenders << header(QString::fromLatin1(element));
     if (!h.representative)
         return offenders;
@@ -74,7 +65,7 @@ QStringList headerOffenders(const DeclarationHeader& h, bool versionsFound) {
                                                                      {"PostalCode", &h.postalCode}};
     for (const auto& [element, text] : representative) {
         const QString offender = header(QString::fromLatin1(element));
-        if (hasControlCharacter(*text) && !offenders.contains(offender))
+        if (server::hasDeclarationControlCharacter(*text) && !offenders.contains(offender))
             offenders << offender;
     }
     return offenders;

@@ -11,14 +11,6 @@ bool isDigit(QChar c, char lowest = '0') {
     return c >= QLatin1Char(lowest) && c <= QLatin1Char('9');
 }
 
-bool hasControlCharacter(const QString& text) {
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
-            return true;
-    }
-    return false;
-}
-
 bool isCn8Code(const QString& text) {
     if (text.size() != 8)
         return false;
@@ -40,6 +32,11 @@ bool isWholeOfAtLeastOne(const QString& text) {
         nonZero = nonZero || c != QLatin1Char('0');
     }
     return nonZero;
+}
+
+// A code the file cannot leave empty.
+bool isGiven(const QString& text) {
+    return !text.trimmed().isEmpty();
 }
 
 bool isCountryCode(const QString& text) {
@@ -71,6 +68,14 @@ QString declarationValueText(const QVariant& value) {
     return value.toString();
 }
 
+bool hasDeclarationControlCharacter(const QString& text) {
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+            return true;
+    }
+    return false;
+}
+
 bool isDeclarationBlank(const QString& text) {
     return text.isEmpty() || text == QLatin1String(" ");
 }
@@ -90,7 +95,7 @@ bool writesPartnerLines(const DeclarationItemContext& context) {
 QStringList failingItemFields(const DeclarationItem& item, const DeclarationItemContext& context) {
     QStringList failing;
     const auto check = [&](const char* name, const QString& text, bool formOk) {
-        if (!formOk || hasControlCharacter(text))
+        if (!formOk || hasDeclarationControlCharacter(text))
             failing << QLatin1String(name);
     };
     const bool arrival = isArrivalFlow(context.flow);
@@ -103,8 +108,8 @@ QStringList failingItemFields(const DeclarationItem& item, const DeclarationItem
     check("NatureOfTransactionACode", item.natureOfTransaction, natureA);
     if (natureA && !isNatureAB(item.natureOfTransaction))
         failing << QStringLiteral("NatureOfTransactionBCode");
-    check("DeliveryTermsCode", item.deliveryTerms, true);
-    check("ModeOfTransportCode", item.modeOfTransport, true);
+    check("DeliveryTermsCode", item.deliveryTerms, isGiven(item.deliveryTerms));
+    check("ModeOfTransportCode", item.modeOfTransport, isGiven(item.modeOfTransport));
     if (writesCountryOfOrigin(context))
         check("CountryOfOrigin", item.countryOfOrigin, isCountryCode(item.countryOfOrigin));
     if (!isDeclarationBlank(item.supplUnitCode)) {
@@ -117,7 +122,7 @@ QStringList failingItemFields(const DeclarationItem& item, const DeclarationItem
         check("CountryOfDestination", item.countryOfDestination, isCountryCode(item.countryOfDestination));
     if (writesPartnerLines(context)) {
         check("PartnerCountryCode", item.partnerCountryCode, isCountryCode(item.partnerCountryCode));
-        check("PartnerVatNr", item.partnerVatNr, true);
+        check("PartnerVatNr", item.partnerVatNr, isGiven(item.partnerVatNr));
     }
     return failing;
 }

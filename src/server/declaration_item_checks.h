@@ -44,6 +44,10 @@ QString declarationValueText(const QVariant& value);
 // Blank as the writer tests the supplementary unit: empty or a single blank.
 bool isDeclarationBlank(const QString& text);
 
+// A character the file cannot carry: a control character (line breaks and tabs included) or a
+// non-character.
+bool hasDeclarationControlCharacter(const QString& text);
+
 // Which optional elements an item carries.
 bool isArrivalFlow(const QString& flow);
 bool writesCountryOfOrigin(const DeclarationItemContext& context);

@@ -105,6 +105,8 @@ TEST(DeclarationItemChecks, EachFormRefusedUnderItsElementName) {
              item.partnerVatNr = QStringLiteral("1\x01");
          },
          none},
+        {"terms empty", set(&DeclarationItem::deliveryTerms, QString()), {"DeliveryTermsCode"}},
+        {"mode blank", set(&DeclarationItem::modeOfTransport, QStringLiteral(" ")), {"ModeOfTransportCode"}},
         {"control character in the terms",
          set(&DeclarationItem::deliveryTerms, QStringLiteral("EX\tW")),
          {"DeliveryTermsCode"}},
@@ -176,6 +178,8 @@ TEST(DeclarationItemChecks, DispatchWithBlankPartnerCountryRefused) {
     EXPECT_EQ(failingItemFields(item, {QStringLiteral("O"), 2016, true}), QStringList{"PartnerCountryCode"});
     item.partnerCountryCode = QStringLiteral("DE");
     EXPECT_TRUE(failingItemFields(item, {QStringLiteral("O"), 2016, true}).isEmpty());
+    item.partnerVatNr.clear();
+    EXPECT_EQ(failingItemFields(item, {QStringLiteral("O"), 2016, true}), QStringList{"PartnerVatNr"});
 }
 
 TEST(DeclarationItemChecks, ValueTextAsTheFileCarriesIt) {

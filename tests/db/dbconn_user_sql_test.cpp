@@ -8,9 +8,17 @@
 #include "platform/db/user_sql.h"
 #include "server/schema_runner.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <unistd.h>
 
 using namespace qo;
 using namespace qo::platform::db;
@@ -66,12 +74,28 @@ protected:
         c.open(ConnectionDescriptor::login(serverName(), database, login, QStringLiteral("Parola1")));
         return c;
     }
+    // A new login with a role in the company and the common database.
+    QString newLogin(const QString& stem, const QString& role) {
+        const QString login = uniqueLogin(stem);
+        server::Server s = server();
+        s.createLogin(login, QStringLiteral("Parola1"));
+        s.addRoleMember(QLatin1String(CommonDatabase), role, login);
+        s.addRoleMember(QLatin1String(Company), role, login);
+        return login;
+    }
+    // The company as a user query may run on it: on PostgreSQL an owner login (the test server's own
+    // account is a superuser, on whose session user queries do not run); on SQLite the server's account.
+    Connection userConnection() {
+        if (!onPostgres())
+            return open(QLatin1String(Company));
+        return asLogin(newLogin(QStringLiteral("proprietar"), QStringLiteral("db_owner")));
+    }
 };
 
 TEST_F(UserSqlTest, ReadsButCannotChangeAnything) {
     createDatabases();
     const int scripts = schemaRows();
-    Connection conn = open(QLatin1String(Company));
+    Connection conn = userConnection();
     auto rs = queryUserSql(
         conn, QStringLiteral("SELECT TOP 1 [Cod_Fiscal], [Nume_Firma] FROM Rizor_Udirorore.[Firme] "
                              "ORDER BY [Cod_Fiscal]"));
@@ -114,9 +138,13 @@ TEST_F(UserSqlTest, TheServerRunsOneStatementWhateverTheTextCheckSaw) {
         GTEST_SKIP() << "SQLite's own statement check is tested above";
     createDatabases();
     const int scripts = schemaRows();
-    Connection conn = open(QLatin1String(Company));
-    conn.execute(QStringLiteral("SET standard_conforming_strings = off"));
-    conn.execute(QStringLiteral("SET escape_string_warning = off"));
+    // Every session of the login reads strings so, the one a user query runs on too.
+    const QString login = newLogin(QStringLiteral("proprietar"), QStringLiteral("db_owner"));
+    open(QString()).execute(QStringLiteral("ALTER ROLE %1 SET standard_conforming_strings = off").arg(login));
+    open(QString()).execute(QStringLiteral("ALTER ROLE %1 SET escape_string_warning = off").arg(login));
+    Connection conn = asLogin(login);
+    ASSERT_EQ(conn.scalar(QStringLiteral("SHOW standard_conforming_strings")).toString(),
+              QStringLiteral("off"));
     EXPECT_NE(errorOf([&] {
                   queryUserSql(conn, QStringLiteral("SELECT '\\'';COMMIT;DELETE FROM Versiune_Schema;--'"));
               }),
@@ -129,7 +157,7 @@ TEST_F(UserSqlTest, RowsAreTypedAsAPlainQuerysAre) {
     if (!onPostgres())
         GTEST_SKIP() << "SQLite user queries are plain queries";
     createDatabases();
-    Connection conn = open(QLatin1String(Company));
+    Connection conn = userConnection();
     const QString sql = QStringLiteral(
         "SELECT 7::smallint AS a, 8000000000 AS b, 1.25::numeric(5,2) AS c, 2.5::float8 AS d, true AS e, "
         "DATE '2024-01-02' AS f, TIMESTAMP '2024-01-03 10:00' AS g, '\\x0001ff'::bytea AS h, 'ț'::text AS i, "
@@ -151,13 +179,13 @@ TEST_F(UserSqlTest, RowsAreTypedAsAPlainQuerysAre) {
 }
 
 // The session's own role is out of reach however set_config is written: each of these would give the
-// operating-system account (a superuser here) back, and with it the server's files to the query run
-// after it (query_to_xml checks its rights when it runs, not when the statement starts).
+// login's own rights back to the query run after it (query_to_xml checks its rights when it runs, not
+// when the statement starts).
 TEST_F(UserSqlTest, ARoleTakenBackIsRefusedHoweverSpelled) {
     if (!onPostgres())
         GTEST_SKIP() << "SQLite has no roles";
     createDatabases();
-    Connection conn = open(QLatin1String(Company));
+    Connection conn = userConnection();
     const QString spellings[] = {
         QStringLiteral("set_config"),
         QStringLiteral("SET_CONFIG"),
@@ -176,6 +204,177 @@ TEST_F(UserSqlTest, ARoleTakenBackIsRefusedHoweverSpelled) {
         EXPECT_THROW(queryUserSql(conn, sql), Error);
     }
     EXPECT_EQ(conn.transactionDepth(), 0);
+}
+
+// Functions that change the connection are refused (fts3_tokenizer hands out and takes in a pointer);
+// plain functions, the layer's own among them, run.
+TEST_F(UserSqlTest, FunctionsThatChangeTheConnectionAreRefused) {
+    if (onPostgres())
+        GTEST_SKIP() << "PostgreSQL: the reader role and the read-only transaction decide";
+    createDatabases();
+    Connection conn = userConnection();
+    auto rs = queryUserSql(
+        conn, QStringLiteral(
+                  "SELECT upper('a') AS a, qo_year('2024-03-05') AS y, length(hex(randomblob(2))) AS n"));
+    EXPECT_EQ(rs->value(0).toString(), QStringLiteral("A"));
+    EXPECT_EQ(rs->value(1).toInt(), 2024);
+    EXPECT_EQ(rs->value(2).toInt(), 4);
+    const QString refused[] = {
+        QStringLiteral("SELECT hex(fts3_tokenizer('simple'))"),
+        QStringLiteral("SELECT FTS3_TOKENIZER('porter')"),
+        QStringLiteral("SELECT fts3_tokenizer('alt', fts3_tokenizer('simple'))"),
+        QStringLiteral("SELECT load_extension('libm.so.6')"),
+        QStringLiteral("SELECT * FROM pragma_table_info('Firme')"),
+    };
+    for (const QString& sql : refused) {
+        SCOPED_TRACE(sql.toStdString());
+        EXPECT_THROW(queryUserSql(conn, sql), Error);
+    }
+}
+
+// Runs COPY statements as user queries on a session of the login and says what went wrong, "" when
+// nothing did: each is refused with a clear message, the time-out holds inside a COPY, and the session
+// goes on.
+QString copiesAreRefused(const ConnectionDescriptor& login, int scripts) {
+    QStringList problems;
+    Connection conn;
+    conn.open(login);
+    // A COPY in is refused before it starts (the reader may not write); a COPY out gets under way.
+    for (const char* sql : {"COPY (SELECT 1) TO STDOUT", "COPY Versiune_Schema FROM STDIN",
+                            "COPY (SELECT * FROM generate_series(1, 100000)) TO STDOUT"}) {
+        try {
+            queryUserSql(conn, QLatin1String(sql));
+            problems.append(QStringLiteral("ran: ") + QLatin1String(sql));
+        } catch (const Error& e) {
+            if (QByteArray(sql).contains("STDOUT") && !e.description().contains(QLatin1String("COPY")))
+                problems.append(QStringLiteral("unclear: ") + e.description());
+        }
+    }
+    QElapsedTimer t;
+    t.start();
+    try {
+        queryUserSql(conn, QStringLiteral("COPY (SELECT pg_sleep(60)) TO STDOUT"), 1);
+        problems.append(QStringLiteral("the sleeping COPY ran"));
+    } catch (const Error&) {
+    }
+    if (t.elapsed() > 15000)
+        problems.append(QStringLiteral("the time-out did not hold"));
+    if (queryUserSql(conn, QStringLiteral("SELECT * FROM Versiune_Schema"))->recordCount() != scripts ||
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Versiune_Schema")).toInt() != scripts)
+        problems.append(QStringLiteral("the session did not go on"));
+    return problems.join(QLatin1Char('\n'));
+}
+
+// A result the path cannot read (a COPY either way) is refused at once and the session goes on. Run in
+// a child process that an alarm ends, so that a session waiting for ever fails the test, not the run.
+TEST_F(UserSqlTest, ACopyIsRefusedAndTheSessionGoesOn) {
+    if (!onPostgres())
+        GTEST_SKIP() << "SQLite has no COPY";
+    createDatabases();
+    const int scripts = schemaRows();
+    const ConnectionDescriptor login = ConnectionDescriptor::login(
+        serverName(), QLatin1String(Company),
+        newLogin(QStringLiteral("proprietar"), QStringLiteral("db_owner")), QStringLiteral("Parola1"));
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            alarm(60);
+            const QString problems = copiesAreRefused(login, scripts);
+            fprintf(stderr, "%s\n", qPrintable(problems));
+            std::_Exit(problems.isEmpty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A session-level advisory lock a user query takes ends with the query: the administrator creates a
+// company at once, and no lock of the program's stays held.
+TEST_F(UserSqlTest, ALockTakenByAUserQueryEndsWithIt) {
+    if (!onPostgres())
+        GTEST_SKIP() << "SQLite user queries run on a connection of their own, closed after each";
+    createDatabases();
+    Connection reader = asLogin(newLogin(QStringLiteral("cititor"), QStringLiteral("db_DoarCitire")));
+    for (const char* sql : {"SELECT pg_advisory_lock(hashtext('qo_create_database'))",
+                            "SELECT pg_advisory_lock(hashtext('qo_intrastat_' || current_schema()))"}) {
+        try {
+            queryUserSql(reader, QLatin1String(sql));
+        } catch (const Error&) { // refused or run: either way nothing may stay held
+        }
+    }
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(test::errorOf([&] { server().createDatabase(QStringLiteral("Firma_C")); }), 0);
+    EXPECT_LT(t.elapsed(), 10000);
+    // A session's locks go when the server has seen it close, a moment after the client did.
+    Connection top = open(QString());
+    const QDeadlineTimer deadline(10000);
+    int held = 0;
+    while ((held = top.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND "
+                                             "database = (SELECT oid FROM pg_database "
+                                             "WHERE datname = current_database())"))
+                       .toInt()) > 0 &&
+           !deadline.hasExpired())
+        QThread::msleep(50);
+    EXPECT_EQ(held, 0);
+}
+
+// No role confines a superuser, a login that may become one, or one that may read the server's files:
+// user queries refuse such a session and say why and what to use instead. An ordinary login that steps
+// out of the reader role gets only its own rights back.
+TEST_F(UserSqlTest, ASuperuserSessionIsRefusedAndOrdinaryLoginsKeepTheirOwnRights) {
+    if (!onPostgres())
+        GTEST_SKIP() << "SQLite has no superusers";
+    createDatabases();
+    server::Server s = server();
+    s.createDatabase(QStringLiteral("Firma_B"));
+    const QString escapes[] = {
+        QStringLiteral("SELECT query_to_xml('SELECT set_config(''role'',''none'',true)', true, false, ''), "
+                       "query_to_xml('SELECT pg_read_file(''PG_VERSION'')', true, false, '')"),
+        QStringLiteral("SELECT query_to_xml('SELECT set_config(''role'',''none'',true)', true, false, ''), "
+                       "query_to_xml('SELECT * FROM firma_b.versiune_schema', true, false, '')"),
+        QStringLiteral("DO $$BEGIN RESET ROLE; PERFORM pg_read_file('PG_VERSION'); END$$"),
+        QStringLiteral("DO $$BEGIN RESET ROLE; PERFORM * FROM firma_b.versiune_schema; END$$"),
+    };
+    Connection top = open(QString());
+    const QString superRole = uniqueLogin(QStringLiteral("super"));
+    top.execute(QStringLiteral("CREATE ROLE %1 SUPERUSER NOLOGIN").arg(superRole));
+    const QString viaRole = newLogin(QStringLiteral("prin_rol"), QStringLiteral("db_owner"));
+    top.execute(QStringLiteral("GRANT %1 TO %2").arg(superRole, viaRole));
+    const QString files = newLogin(QStringLiteral("fisiere"), QStringLiteral("db_owner"));
+    top.execute(QStringLiteral("GRANT pg_read_server_files TO %1").arg(files));
+
+    struct Refused {
+        Connection conn;
+        const char* reason;
+    };
+    Refused refused[] = {{open(QLatin1String(Company)), "superuser"},
+                         {asLogin(viaRole), "superuser"},
+                         {asLogin(files), "server's files"}};
+    for (Refused& r : refused) {
+        for (const QString& sql :
+             QStringList{QStringLiteral("SELECT 1")} + QStringList(std::begin(escapes), std::end(escapes))) {
+            SCOPED_TRACE(sql.toStdString());
+            try {
+                queryUserSql(r.conn, sql);
+                ADD_FAILURE() << "ran";
+            } catch (const Error& e) {
+                EXPECT_TRUE(e.description().contains(QLatin1String(r.reason)))
+                    << e.description().toStdString();
+                EXPECT_TRUE(e.description().contains(QLatin1String("ordinary login")))
+                    << e.description().toStdString();
+            }
+        }
+    }
+
+    for (const char* role : {"db_owner", "db_DoarCitire"}) {
+        SCOPED_TRACE(role);
+        Connection conn = asLogin(newLogin(QStringLiteral("obisnuit"), QLatin1String(role)));
+        EXPECT_EQ(queryUserSql(conn, QStringLiteral("SELECT * FROM Versiune_Schema"))->recordCount(),
+                  schemaRows());
+        for (const QString& sql : escapes) {
+            SCOPED_TRACE(sql.toStdString());
+            EXPECT_NE(test::errorOf([&] { queryUserSql(conn, sql); }), 0);
+        }
+    }
 }
 
 TEST_F(UserSqlTest, ALoginReadsOnlyTheDatabasesItWasGranted) {

@@ -217,7 +217,63 @@ void loadColumnNames(ConnectionImpl& c) {
                            {r.value(2).toString(), r.value(3).toString()});
 }
 
-// User-written text through libpq's extended protocol (PQexecParams): the server parses it as one
+using ResultPtr = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+
+// Asks the server to stop the statement the session is running.
+void cancelRunning(PGconn* conn) {
+    if (PGcancel* cancel = PQgetCancel(conn)) {
+        char message[256];
+        PQcancel(cancel, message, int(sizeof message));
+        PQfreeCancel(cancel);
+    }
+}
+
+// Sends one statement through the extended protocol and reads every result it gives until the session
+// is idle again. A result this path cannot read (a COPY either way, a second result) ends the COPY,
+// stops the statement and is drained first, so that the session goes on; then it is refused. A session
+// left in the middle of a COPY would make the next statement wait for ever.
+ResultPtr sendAlone(PGconn* conn, const QByteArray& text) {
+    if (!PQsendQueryParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+        throw Error(err::EngineError, QString::fromUtf8(PQerrorMessage(conn)).trimmed(), Source);
+    ResultPtr kept(nullptr, PQclear);
+    QString unreadable;
+    while (PGresult* next = PQgetResult(conn)) {
+        ResultPtr result(next, PQclear);
+        const ExecStatusType status = PQresultStatus(next);
+        if (status == PGRES_COPY_OUT || status == PGRES_COPY_IN || status == PGRES_COPY_BOTH) {
+            unreadable = QStringLiteral("COPY");
+            if (status != PGRES_COPY_OUT)
+                PQputCopyEnd(conn, "COPY is not read by user queries");
+            if (status != PGRES_COPY_IN) {
+                cancelRunning(conn);
+                char* data = nullptr;
+                int got;
+                while ((got = PQgetCopyData(conn, &data, 0)) > 0)
+                    PQfreemem(data);
+                if (got == -2) // the session is lost: its owner closes it
+                    break;
+            }
+        } else if (kept) {
+            if (unreadable.isEmpty())
+                unreadable = QStringLiteral("several results");
+        } else {
+            kept = std::move(result);
+        }
+        if (PQstatus(conn) == CONNECTION_BAD)
+            break;
+    }
+    if (!unreadable.isEmpty())
+        db::raise(err::EngineError,
+                  QStringLiteral("The query gives a result that cannot be read here (%1): only a query that "
+                                 "returns rows can be run.")
+                      .arg(unreadable),
+                  Source);
+    if (!kept)
+        throw Error(err::EngineError, QString::fromUtf8(PQerrorMessage(conn)).trimmed(), Source);
+    return kept;
+}
+
+// User-written text through libpq's extended protocol (PQsendQueryParams): the server parses it as one
 // statement and refuses a text holding more, whatever the text check in front of it saw.
 std::shared_ptr<Recordset> queryAlone(ConnectionImpl& c, const QString& sql) {
     c.catalogue.hasObject(QString());
@@ -229,9 +285,7 @@ std::shared_ptr<Recordset> queryAlone(ConnectionImpl& c, const QString& sql) {
                        : nullptr;
     if (!conn)
         throw Error::standard(err::ObjectClosed, Source);
-    const QByteArray text = sql.toUtf8();
-    const std::unique_ptr<PGresult, void (*)(PGresult*)> owned(
-        PQexecParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0), PQclear);
+    const ResultPtr owned = sendAlone(conn, sql.toUtf8());
     const PGresult* result = owned.get();
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)

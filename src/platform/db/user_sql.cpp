@@ -7,7 +7,6 @@
 #include "platform/db/sql_text.h"
 
 #include <QRegularExpression>
-#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -18,11 +17,21 @@ namespace {
 const QString Source = QStringLiteral("SQL");
 const QString OneStatement = QStringLiteral("Only one SQL statement may be run at a time.");
 
-int readOnlyAuthorizer(void*, int action, const char*, const char*, const char*, const char*) {
+// Functions that change the connection: fts3_tokenizer hands out and takes in a tokenizer's address,
+// load_extension loads code.
+bool changesTheConnection(const char* function) {
+    for (const char* name : {"fts3_tokenizer", "load_extension"})
+        if (function && sqlite3_stricmp(function, name) == 0)
+            return true;
+    return false;
+}
+
+int readOnlyAuthorizer(void*, int action, const char*, const char* function, const char*, const char*) {
     switch (action) {
+    case SQLITE_FUNCTION:
+        return changesTheConnection(function) ? SQLITE_DENY : SQLITE_OK;
     case SQLITE_SELECT:
     case SQLITE_READ:
-    case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
     default:
@@ -37,6 +46,55 @@ qsizetype codeEnd(const QString& text) {
     while (end > 0 && code[end - 1].isSpace())
         --end;
     return end;
+}
+
+// Why no role can confine the session: a superuser, a login that may become one, or one that may reach
+// the server's files; "" for an ordinary login.
+QString unconfined(ConnectionImpl& c) {
+    const QList<QVariantList> found = pg::rows(
+        c,
+        QStringLiteral("SELECT session_user, COALESCE(bool_or(rolsuper), false), COUNT(*) FROM pg_roles "
+                       "WHERE (rolsuper OR rolname IN ('pg_read_server_files', 'pg_write_server_files', "
+                       "'pg_execute_server_program')) AND pg_has_role(session_user, oid, 'MEMBER')"),
+        {});
+    const QVariantList row = found.value(0);
+    if (row.value(2).toLongLong() == 0)
+        return {};
+    return QStringLiteral("User queries do not run on the session of '%1': it %2, and no role can keep such "
+                          "a session to reading its own database. Connect with an ordinary login (one as the "
+                          "administrator commands of the README make) to run them.")
+        .arg(row.value(0).toString(), row.value(1).toBool()
+                                          ? QStringLiteral("is a PostgreSQL superuser or may become one")
+                                          : QStringLiteral("may read, write or run the server's files"));
+}
+
+// PostgreSQL: a session of its own, closed after the run, so that nothing the query takes (a session
+// lock above all) outlives it; a COPY or a failure there leaves the caller's session untouched. The
+// session is refused when no role confines it.
+std::shared_ptr<Recordset> queryPostgres(Connection& connection, const QString& text, int timeoutSeconds) {
+    Connection reader;
+    reader.open(connection.descriptor());
+    ConnectionImpl& r = reader.impl();
+    if (const QString why = unconfined(r); !why.isEmpty())
+        raise(err::EngineError, why, Source);
+    reader.catalogue().hasObject(QString()); // read with the login's rights
+    reader.execute(QStringLiteral("BEGIN READ ONLY"));
+    // The reader role of this database reads its tables (a company's, the common ones too) and nothing
+    // else; a login not granted the database is not its member.
+    if (pg::rows(r,
+                 QStringLiteral("SELECT set_config('role', rolname, true), "
+                                "set_config('statement_timeout', ?, true) FROM pg_roles "
+                                "WHERE rolname = public.qo_reader_role(?) AND pg_has_role(oid, 'MEMBER')"),
+                 {QString::number(qint64(qMax(0, timeoutSeconds)) * 1000), r.schema})
+            .isEmpty())
+        raise(err::EngineError,
+              QStringLiteral("The login may not read the database '%1'.").arg(r.descriptor.database), Source);
+    r.userSql = true;
+    // On failure the session is closed as it stands: closing never waits, and the server rolls back.
+    std::shared_ptr<Recordset> rows = reader.query(text);
+    r.userSql = false;
+    reader.execute(QStringLiteral("ROLLBACK"));
+    return rows;
 }
 
 } // namespace
@@ -84,31 +142,7 @@ std::shared_ptr<Recordset> queryUserSql(Connection& connection, const QString& s
             raise(err::EngineError, QStringLiteral("Only queries that read may be run here."), Source);
         if (connection.transactionDepth() > 0)
             raise(err::EngineError, QStringLiteral("User queries cannot run inside a transaction."), Source);
-        connection.execute(QStringLiteral("BEGIN READ ONLY"));
-        try {
-            // The reader role of this database reads its tables (a company's, the common ones too) and
-            // nothing else; a login not granted the database is not its member.
-            if (pg::rows(
-                    c,
-                    QStringLiteral("SELECT set_config('role', rolname, true), "
-                                   "set_config('statement_timeout', ?, true) FROM pg_roles "
-                                   "WHERE rolname = public.qo_reader_role(?) AND pg_has_role(oid, 'MEMBER')"),
-                    {QString::number(qint64(qMax(0, timeoutSeconds)) * 1000), c.schema})
-                    .isEmpty())
-                raise(err::EngineError,
-                      QStringLiteral("The login may not read the database '%1'.").arg(c.descriptor.database),
-                      Source);
-            c.userSql = true;
-            const auto plain = qScopeGuard([&c] { c.userSql = false; });
-            rows = connection.query(text);
-        } catch (...) {
-            try {
-                connection.execute(QStringLiteral("ROLLBACK"));
-            } catch (...) {
-            }
-            throw;
-        }
-        connection.execute(QStringLiteral("ROLLBACK"));
+        rows = queryPostgres(connection, text, timeoutSeconds);
     }
     rows->setRequerySource([conn = connection, sql, timeoutSeconds]() mutable {
         return queryUserSql(conn, sql, timeoutSeconds);

@@ -16,10 +16,13 @@ class Recordset;
 // trailing "LIMIT n". Text after the first statement is refused, with one message on both engines.
 QString rewriteUserSql(const QString& sql, Backend backend);
 
-// Runs user-written SQL so that it can only read: SQLite on a read-only connection of its own whose
-// authorizer allows only reading; PostgreSQL as one statement through the extended protocol, inside a
-// read-only transaction under the reader role of the connection's database (public.qo_reader_role),
-// rolled back afterwards. Requery runs it the same way.
+// Runs user-written SQL so that it can only read, on a session of its own that is closed after the run
+// (nothing the query takes outlives it): SQLite on a read-only connection whose authorizer allows only
+// reading and functions that leave the connection alone; PostgreSQL as one statement through the
+// extended protocol, inside a read-only transaction under the reader role of the connection's database
+// (public.qo_reader_role). A result that is no rows (a COPY) is refused, and so is a session no role
+// confines (a superuser, or a login that may become one or reach the server's files). Requery runs it
+// the same way.
 std::shared_ptr<Recordset> queryUserSql(Connection& connection, const QString& sql, int timeoutSeconds = 30);
 
 } // namespace qo::platform::db

@@ -275,7 +275,7 @@ TEST_F(UserSqlTest, ACopyIsRefusedAndTheSessionGoesOn) {
     const ConnectionDescriptor login = ConnectionDescriptor::login(
         serverName(), QLatin1String(Company),
         newLogin(QStringLiteral("proprietar"), QStringLiteral("db_owner")), QStringLiteral("Parola1"));
-    GTEST_FLAG_SET(death_test_style, "fast");
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child forks from here: its database and login exist
     EXPECT_EXIT(
         {
             alarm(60);

@@ -1,7 +1,9 @@
 // One article code typed into the purchase lines grid runs the article look-up, the customs-code
-// look-up of the code it brings (twice, as the cell is accepted) and stores the row. With 100,000
-// articles and ten tariff years, 1,000 such chains on the offscreen grid against the same two bound
-// SELECTs run 1,000 times through the bare SQLite C API on the same files.
+// look-up of the code it brings (twice, as the cell is accepted) and stores the row, committed. With
+// 100,000 articles and ten tariff years, 1,000 such chains on the offscreen grid against the same work
+// done 1,000 times through the bare SQLite C API on the same files: the two bound SELECTs, then the same
+// line inserted and committed on its own, on a connection set up as the program's (foreign keys, WAL).
+// Target: a chain on the grid within 3x of the bare one.
 #include "bench_database.h"
 
 #include "core/shared_state.h"
@@ -35,6 +37,13 @@ constexpr int Chains = 1000;
 constexpr const char* Company = "Firma_Bench";
 const char* const ArticleSql = "SELECT Cod_MA_PF, Denumire_RO, UM, Cod_Vamal, Greutate_Neta, Pret_Unitar, "
                                "Tara_Origine FROM MA_PF WHERE Cod_MA_PF = ? ORDER BY Cod_MA_PF";
+// The line the grid stores for a chain: its twenty columns, with the article's values, quantity 2, value 24.
+const char* const LineInsertSql =
+    "INSERT INTO Intrari_Continut (Document_Numar, Document_Data, Document_Intern_Data, Cod_Furnizor, "
+    "Document_Pozitia, Cod_MA_PF, Denumire, UM, Cantitate, Valoare_Valuta, Tara_Origine, Net, Cod_Vamal, "
+    "HS_UM_Supl, UM_Supl, Cantitate_Supl, Net_Unitar, PretUnitar_Valuta, Valoare_TVA, Proc_TVA) VALUES "
+    "('A-1', "
+    "'2024-03-01', '2024-03-05', 'LOR', ?, ?, ?, ?, 2, 24, ?, ?, ?, ?, ?, ?, ?, ?, 4.56, 19)";
 
 QByteArray articleCode(int i) {
     char text[16];
@@ -240,11 +249,14 @@ void BM_TypedArticleChainsOnTheGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_TypedArticleChainsOnTheGrid)->Arg(Chains)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The article SELECT and the customs-code SELECT of the code it brings, bound and stepped to the end.
-void BM_BareArticleAndCustomsSelects(benchmark::State& state) {
+// The article SELECT and the customs-code SELECT of the code it brings, bound and stepped to the end, then
+// the line inserted and committed.
+void BM_BareSelectsAndLineStore(benchmark::State& state) {
     databases();
     sqlite3* company = databases().open(QLatin1String(Company));
     sqlite3* common = databases().open(QLatin1String(db::CommonDatabase));
+    qo::bench::exec(company, "PRAGMA foreign_keys = ON");
+    qo::bench::exec(company, "PRAGMA journal_mode = WAL");
     // The customs-code text the grid runs, from the grid itself.
     BenchEditor editor;
     qo::platform::grid::Grid grid;
@@ -256,35 +268,81 @@ void BM_BareArticleAndCustomsSelects(benchmark::State& state) {
     }
     sqlite3_stmt* article = nullptr;
     sqlite3_stmt* customs = nullptr;
+    sqlite3_stmt* line = nullptr;
     if (sqlite3_prepare_v2(company, ArticleSql, -1, &article, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(company, LineInsertSql, -1, &line, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(common, customsSql.constData(), -1, &customs, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(common));
+        state.SkipWithError(sqlite3_errmsg(line ? common : company));
         return;
     }
     int found = 0;
+    int stored = 0;
+    const auto text = [](sqlite3_stmt* st, int column) {
+        return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, column)));
+    };
     for (auto _ : state) {
+        state.PauseTiming();
+        qo::bench::exec(company, "DELETE FROM Intrari_Continut");
+        state.ResumeTiming();
         for (int i = 0; i < Chains; ++i) {
             const QByteArray code = articleCode(typedArticle(i));
             sqlite3_bind_text(article, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-            QByteArray customsCode;
-            while (sqlite3_step(article) == SQLITE_ROW)
-                customsCode = reinterpret_cast<const char*>(sqlite3_column_text(article, 3));
+            QByteArray name, unit, customsCode, origin;
+            double netUnit = 0, price = 0;
+            while (sqlite3_step(article) == SQLITE_ROW) {
+                name = text(article, 1);
+                unit = text(article, 2);
+                customsCode = text(article, 3);
+                netUnit = sqlite3_column_double(article, 4);
+                price = sqlite3_column_double(article, 5);
+                origin = text(article, 6);
+            }
             sqlite3_reset(article);
             sqlite3_bind_int(customs, 1, 2024);
             sqlite3_bind_text(customs, 2, customsCode.constData(), int(customsCode.size()), SQLITE_TRANSIENT);
-            while (sqlite3_step(customs) == SQLITE_ROW)
-                found += sqlite3_column_int(customs, 3) >= 0;
+            QByteArray supplementaryUnit;
+            int hasUnit = 0;
+            while (sqlite3_step(customs) == SQLITE_ROW) {
+                supplementaryUnit = text(customs, 2);
+                hasUnit = sqlite3_column_int(customs, 3);
+                found += hasUnit >= 0;
+            }
             sqlite3_reset(customs);
+
+            sqlite3_bind_int(line, 1, i + 1);
+            sqlite3_bind_text(line, 2, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(line, 3, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(line, 4, unit.constData(), int(unit.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(line, 5, origin.constData(), int(origin.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(line, 6, 2 * netUnit);
+            sqlite3_bind_text(line, 7, customsCode.constData(), int(customsCode.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(line, 8, hasUnit);
+            if (hasUnit) {
+                sqlite3_bind_text(line, 9, supplementaryUnit.constData(), int(supplementaryUnit.size()),
+                                  SQLITE_TRANSIENT);
+                sqlite3_bind_int(line, 10, 2);
+            } else {
+                sqlite3_bind_null(line, 9);
+                sqlite3_bind_null(line, 10);
+            }
+            sqlite3_bind_double(line, 11, netUnit);
+            sqlite3_bind_double(line, 12, price);
+            // Autocommit: the line is committed on its own, as the grid stores it.
+            stored += sqlite3_step(line) == SQLITE_DONE;
+            sqlite3_reset(line);
         }
     }
     if (found < Chains)
         state.SkipWithError("codes not found");
+    else if (stored != int(state.iterations()) * Chains)
+        state.SkipWithError(sqlite3_errmsg(company));
     sqlite3_finalize(article);
     sqlite3_finalize(customs);
+    sqlite3_finalize(line);
     sqlite3_close(company);
     sqlite3_close(common);
     state.SetItemsProcessed(state.iterations() * Chains);
 }
-BENCHMARK(BM_BareArticleAndCustomsSelects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSelectsAndLineStore)->Unit(benchmark::kMillisecond);
 
 } // namespace

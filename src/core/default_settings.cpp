@@ -4,6 +4,8 @@
 #include "core/settings_catalog.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
+#include "platform/core/services.h"
+#include "platform/system/system_facts.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -28,9 +30,14 @@ QString reportDefinitionFolder() {
     return platform::paths::programFolder() + QStringLiteral("/System/ReportDefinition");
 }
 
+QString documentsFolder() {
+    const auto& system = platform::services().system;
+    return system ? system->documentsFolder()
+                  : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
 QString declarationSaveFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-           QStringLiteral("/INTRASTAT/declaratii/");
+    return documentsFolder() + QStringLiteral("/INTRASTAT/declaratii/");
 }
 
 quint32 root() {
@@ -77,17 +84,29 @@ void Write_Default_Settings() {
     } catch (const Error&) {
     }
 
+    bool seededMisc = false;
     for (const SettingsGroup& group : defaultGroups()) {
         const QString key = group.key.toString();
         if (Registry_Key_Exists(root(), key))
             continue;
         if (Registry_Create_Key(key, root()) != 0)
             continue;
+        seededMisc = seededMisc || group.key == sc::keys::Misc;
         try {
             for (const auto& [setting, value] : group.defaults)
                 writeSetting(*setting, value);
         } catch (const Error&) {
         }
+    }
+    // The save folder this first start has just set is the program's own choice: it exists from now on,
+    // so the first declaration file gets its copy there. A folder the user sets later is the user's.
+    if (!seededMisc)
+        return;
+    try {
+        const QString folder = declarationSaveFolder();
+        if (readSetting(sc::DirectorSalvare).toString() == folder)
+            QDir().mkpath(folder);
+    } catch (const Error&) {
     }
 }
 

@@ -77,13 +77,16 @@ DeclarationFileOutcome writeDeclarationFile(DeclarationFileJob& job) {
 
     if (!saveOrShow(paths::progPath(QStringLiteral("System/IntrastatSave/Machete/STR_1.xml")), content.bytes))
         return outcome;
-    if (!saveOrShow(paths::progPath(QStringLiteral("System/IntrastatSave/") + outcome.fileName),
-                    content.bytes))
+    const QString programCopy = paths::progPath(QStringLiteral("System/IntrastatSave/") + outcome.fileName);
+    if (!saveOrShow(programCopy, content.bytes))
         return outcome;
     outcome.written = true;
 
+    // A save folder that is gone is not made again: it is the user's. The user learns where the file is.
     if (!core::Folder_Exists(job.saveFolder)) {
-        dialogs::msgBox(QStringLiteral("NU EXISTA DIRECTORUL :") + job.saveFolder);
+        dialogs::msgBox(QStringLiteral("NU EXISTA DIRECTORUL :") + job.saveFolder +
+                        QStringLiteral("\r\nFisierul a fost scris in : ") +
+                        QDir::toNativeSeparators(programCopy));
         return outcome;
     }
     if (!saveOrShow(paths::normalizePath(job.saveFolder) + outcome.fileName, content.bytes))

@@ -28,7 +28,8 @@ struct DeclarationFileOutcome {
 // Chooses the versions, reads the month's rows, checks them and writes the files: each file whole or
 // not at all, an earlier file of the same name left whole when writing fails. Shows what happened:
 // the offenders of a refusal or a file that could not be written (critical, "EROARE"), a missing save
-// folder ("NU EXISTA DIRECTORUL :"), or "A fost generat fisierul " with the path of the save copy.
+// folder ("NU EXISTA DIRECTORUL :" with the folder, then where the program's copy was written), or
+// "A fost generat fisierul " with the path of the save copy.
 DeclarationFileOutcome writeDeclarationFile(DeclarationFileJob& job);
 
 } // namespace qo::intrastat

@@ -5,11 +5,11 @@
 #include "core/shared_state.h"
 #include "platform/core/services.h"
 #include "platform/settings/store.h"
+#include "platform/system/fakes.h"
 #include "support/fixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace sc = qo::core::settings_catalog;
@@ -50,9 +50,11 @@ protected:
 };
 
 TEST_F(SettingsDefaults, FirstStartSeedsTheGroupsWithTypedDefaults) {
+    const QString documents = system().documents;
+    ASSERT_FALSE(documents.isEmpty());
+    ASSERT_FALSE(QDir(documents).exists());
     qo::core::Write_Default_Settings();
 
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const struct {
         const sc::Setting& setting;
         QVariant expected;
@@ -82,7 +84,8 @@ TEST_F(SettingsDefaults, FirstStartSeedsTheGroupsWithTypedDefaults) {
     }
     EXPECT_FALSE(keyExists(sc::keys::Mssql));
     EXPECT_FALSE(read(sc::SerieFactura).isValid());
-    EXPECT_FALSE(QDir(documents + QStringLiteral("/INTRASTAT/declaratii")).exists());
+    // The save folder it set exists, so the first declaration file gets both its copies.
+    EXPECT_TRUE(QDir(documents + QStringLiteral("/INTRASTAT/declaratii")).exists());
 
     qo::core::Read_Color_Settings();
     qo::core::Read_Decimal_Settings();
@@ -105,8 +108,12 @@ TEST_F(SettingsDefaults, ExistingGroupIsNeitherCompletedNorReset) {
     qo::core::writeSetting(sc::ZecRotValuta, QStringLiteral("3"));
     qo::core::writeSetting(sc::DirectorSalvare, QStringLiteral("/srv/declaratii/"));
 
+    QDir(system().documents).removeRecursively();
+
     qo::core::Write_Default_Settings();
     EXPECT_FALSE(read(sc::Meniu_Color).isValid());
+    // Only the start that sets the folder makes it: later starts leave the folders as they are.
+    EXPECT_FALSE(QDir(system().documents).exists());
     EXPECT_EQ(read(sc::ZecRotValuta), QVariant(QStringLiteral("3")));
     EXPECT_EQ(read(sc::DirectorSalvare), QVariant(QStringLiteral("/srv/declaratii/")));
 

@@ -248,14 +248,19 @@ TEST_F(DeclarationFileWriter, RefusalsWriteNothingAndLeaveEarlierCopiesWhole) {
     }
 }
 
-TEST_F(DeclarationFileWriter, AMissingSaveFolderKeepsOnlyTheProgramCopy) {
+// A save folder the user set and then removed: the message also names where the file was written.
+TEST_F(DeclarationFileWriter, AMissingSaveFolderKeepsOnlyTheProgramCopyAndSaysWhere) {
     addLine("I", "2016", "3", 1, "84713000", 10, 10, 1, QVariant(), QVariant());
     auto j = job("I", "N-Noua", "2016", "3");
     j.saveFolder = programFolder() + QStringLiteral("/Nu/Exista/");
     const auto outcome = writeDeclarationFile(j);
     EXPECT_TRUE(outcome.written);
     EXPECT_FALSE(programCopy(outcome.fileName).isEmpty());
-    EXPECT_EQ(dialogs().texts(), QStringList{QStringLiteral("NU EXISTA DIRECTORUL :") + j.saveFolder});
+    EXPECT_FALSE(QDir(j.saveFolder).exists());
+    const QString written = QDir::toNativeSeparators(
+        platform::paths::progPath(QStringLiteral("System/IntrastatSave/") + outcome.fileName));
+    EXPECT_EQ(dialogs().texts(), QStringList{QStringLiteral("NU EXISTA DIRECTORUL :") + j.saveFolder +
+                                             QStringLiteral("\r\nFisierul a fost scris in : ") + written});
     EXPECT_EQ(dialogs().records().last().icon, Icon::None);
 }
 

@@ -24,6 +24,9 @@ void Fixture::SetUp() {
     recorder->setFailureHook([](const QString& why) { ADD_FAILURE() << why.toStdString(); });
     s.dialogs = recorder;
     platform::system::installFakeSystemServices(s);
+    // The user's documents: a folder of the test, never the account's own.
+    static_cast<platform::system::FakeSystemFacts&>(*s.system).documents =
+        dir_->path() + QStringLiteral("/documents");
     s.settings = std::make_shared<platform::settings::Store>(settingsFile());
     scoped_ = std::make_unique<platform::ScopedServices>(std::move(s));
 }

@@ -20,6 +20,7 @@ public:
     QString decimal = QStringLiteral(",");
     QString dateSep = QStringLiteral(".");
     QRect workArea = QRect(0, 0, 12000, 9000);
+    QString documents; // the test fixture points it into its own folder
     QStringList drives;
     AppVersion version = compiledAppVersion();
     QHash<QString, QString> fileVersions;
@@ -30,6 +31,7 @@ public:
     QString decimalSeparator() const override { return decimal; }
     QString dateSeparator() const override { return dateSep; }
     QRect workAreaTwips() const override { return workArea; }
+    QString documentsFolder() const override { return documents; }
     QStringList opticalDrives() const override { return drives; }
     AppVersion appVersion() const override { return version; }
     QString fileVersionOf(const QString& path) const override;

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <algorithm>
@@ -184,6 +185,10 @@ QRect RealSystemFacts::workAreaTwips() const {
     if (!screen)
         return QRect(0, 0, 12000, 9000);
     return pixelsRectToTwips(screen->availableGeometry(), screen->logicalDotsPerInch());
+}
+
+QString RealSystemFacts::documentsFolder() const {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 QStringList RealSystemFacts::opticalDrives() const {

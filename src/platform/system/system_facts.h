@@ -50,6 +50,8 @@ public:
     virtual QString dateSeparator() const = 0;
     // The screen's work area in twips, each value capped at 32767.
     virtual QRect workAreaTwips() const = 0;
+    // The user's documents folder (no final separator).
+    virtual QString documentsFolder() const = 0;
     // Roots ("/media/cdrom/") of mounted optical volumes, in mount order.
     virtual QStringList opticalDrives() const = 0;
     virtual AppVersion appVersion() const = 0;
@@ -101,6 +103,7 @@ public:
     QString decimalSeparator() const override;
     QString dateSeparator() const override;
     QRect workAreaTwips() const override;
+    QString documentsFolder() const override;
     QStringList opticalDrives() const override;
     AppVersion appVersion() const override;
     QString fileVersionOf(const QString& path) const override;

@@ -1,7 +1,7 @@
 -- Purchase documents of the demonstration company for February 2024: five invoices from suppliers in
 -- member states, in euro, with their values in lei completed as the server completes them (one carries
 -- invoiced transport spread over its lines, one an additional cost up to the border, the first is
--- validated).
+-- validated). The supplementary units are those the 2024 tariff gives each code, counted in pieces.
 INSERT INTO Intrari_Antet (Document_Numar, Document_Data, Document_Intern_Numar, Document_Intern_Data, Cod_Furnizor,
                            Tip_Document, Tip_Operatiune, Tip_Tranzactie, Incoterms_COD, Mod_Transport, TIP_OP_CONTA,
                            Incoterms_Loc, VAT_No_Vanzator, Tara_Furnizor, Tara_Expeditie, Moneda, Curs_Schimb,
@@ -21,8 +21,8 @@ INSERT INTO Intrari_Continut (Document_Numar, Document_Data, Document_Intern_Dat
                               Valoare_Altele, Arhivat, Preluat, Valoare_Adaos_Lei, Valoare_Stat) VALUES
     ('DE-2024-0117', '2024-02-01', '2024-02-05', 'DE001', 1, 'ART005', 'Surub inox', 'KG', 250, 6850.0000, 'DE', 250.0000, '73181210', 0, NULL, NULL, 1, 27.40, NULL, 19, 27.400000000000, 34073.27, 0, 0, 0, 0, 0, NULL, 0.00, 34073.27),
     ('DE-2024-0117', '2024-02-01', '2024-02-05', 'DE001', 2, 'ART015', 'Scaun auto', 'BUC', 12, 7380.0000, 'DE', 168.0000, '94012000', 0, NULL, NULL, 14, 615.00, NULL, 19, 615.000000000000, 36709.60, 0, 0, 0, 0, 0, NULL, 0.00, 36709.60),
-    ('DE-2024-0117', '2024-02-01', '2024-02-05', 'DE001', 3, 'ART001', 'Tastatura USB', 'BUC', 40, 1756.0000, 'CN', 24.0000, '84716060', 0, NULL, NULL, 0.6, 43.90, NULL, 19, 43.900000000000, 8734.70, 0, 0, 0, 0, 0, NULL, 0.00, 8734.70),
-    ('IT/0452', '2024-02-06', '2024-02-08', 'IT001', 1, 'ART014', 'Aparat aer conditionat split', 'BUC', 10, 20500.0000, 'IT', 320.0000, '84151090', 1, 'p/st', 10, 32, 2050.00, NULL, 19, 2050.000000000000, 102010.05, 0, 0, 0, 0, 0, NULL, 1977.30, 103987.35),
+    ('DE-2024-0117', '2024-02-01', '2024-02-05', 'DE001', 3, 'ART001', 'Tastatura USB', 'BUC', 40, 1756.0000, 'CN', 24.0000, '84716060', 1, 'p/st', 40, 0.6, 43.90, NULL, 19, 43.900000000000, 8734.70, 0, 0, 0, 0, 0, NULL, 0.00, 8734.70),
+    ('IT/0452', '2024-02-06', '2024-02-08', 'IT001', 1, 'ART014', 'Aparat aer conditionat split', 'BUC', 10, 20500.0000, 'IT', 320.0000, '84151090', 0, NULL, NULL, 32, 2050.00, NULL, 19, 2050.000000000000, 102010.05, 0, 0, 0, 0, 0, NULL, 1977.30, 103987.35),
     ('IT/0452', '2024-02-06', '2024-02-08', 'IT001', 2, 'ART019', 'Vin spumant Prosecco', 'L', 600, 21900.0000, 'IT', 450.0000, '22041015', 1, 'l', 600, 0.75, 36.50, NULL, 19, 36.500000000000, 108976.59, 0, 0, 0, 0, 0, NULL, 2112.34, 111088.93),
     ('IT/0452', '2024-02-06', '2024-02-08', 'IT001', 3, 'ART004', 'Surub tirfon', 'KG', 120, 1452.0000, 'IT', 120.0000, '73181100', 0, NULL, NULL, 1, 12.10, NULL, 19, 12.100000000000, 7225.30, 0, 0, 0, 0, 0, NULL, 140.05, 7365.35),
     ('FR-88213', '2024-02-12', '2024-02-14', 'FR001', 1, 'ART011', 'Anvelopa autoturism', 'BUC', 80, 23840.0000, 'FR', 680.0000, '40111000', 1, 'p/st', 80, 8.5, 298.00, NULL, 19, 299.704683750000, 118527.71, 0, 0, 0, 0, 0, NULL, 0.00, 119205.74),
@@ -30,7 +30,7 @@ INSERT INTO Intrari_Continut (Document_Numar, Document_Data, Document_Intern_Dat
     ('PL/2024/031', '2024-02-19', '2024-02-21', 'PL001', 1, 'ART006', 'Birou metalic', 'BUC', 15, 13950.0000, 'PL', 675.0000, '94031051', 0, NULL, NULL, 45, 930.00, NULL, 19, 930.000000000000, 69380.33, 0, 0, 0, 0, 0, NULL, 0.00, 69380.33),
     ('PL/2024/031', '2024-02-19', '2024-02-21', 'PL001', 2, 'ART007', 'Dulap cu sertare', 'BUC', 20, 15300.0000, 'PL', 760.0000, '94031093', 0, NULL, NULL, 38, 765.00, NULL, 19, 765.000000000000, 76094.55, 0, 0, 0, 0, 0, NULL, 0.00, 76094.55),
     ('DE-2024-0198', '2024-02-23', '2024-02-27', 'DE001', 1, 'ART002', 'Telefon inteligent', 'BUC', 25, 29625.0000, 'CN', 5.0000, '85171300', 1, 'p/st', 25, 0.2, 1185.00, NULL, 19, 1185.000000000000, 147396.23, 0, 0, 0, 0, 0, NULL, 0.00, 147396.23),
-    ('DE-2024-0198', '2024-02-23', '2024-02-27', 'DE001', 2, 'ART017', 'Monitor LCD', 'BUC', 30, 22260.0000, 'CN', 126.0000, '85285291', 0, NULL, NULL, 4.2, 742.00, NULL, 19, 742.000000000000, 110752.40, 0, 0, 0, 0, 0, NULL, 0.00, 110752.40);
+    ('DE-2024-0198', '2024-02-23', '2024-02-27', 'DE001', 2, 'ART017', 'Monitor LCD', 'BUC', 30, 22260.0000, 'CN', 126.0000, '85285291', 1, 'p/st', 30, 4.2, 742.00, NULL, 19, 742.000000000000, 110752.40, 0, 0, 0, 0, 0, NULL, 0.00, 110752.40);
 
 INSERT INTO Intrari_Redistribuire_Total (Document_Numar, Document_Data, Document_Intern_Data, Cod_Furnizor,
                                          Valoare_Transport, Valoare_Transport_Moneda, Valoare_Transport_Curs) VALUES

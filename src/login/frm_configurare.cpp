@@ -316,8 +316,15 @@ void Frm_Configurare::onInstall() {
         return;
     common_.reset();
     master_.reset();
-    registry().unload(this);
+    // The login goes on with the operating-system account, and so do the next starts of the workstation:
+    // the setting the configuration stored before the installation follows.
     core::shared().Use_Windows_Authentication = true;
+    try {
+        core::writeSetting(catalog::WinNTSecurity, QStringLiteral("1"));
+    } catch (const Error& e) {
+        onHandlerError(e.info()); // the user learns it is not remembered; the login goes on
+    }
+    registry().unload(this);
     if (auto* login = registry().load(QLatin1String(core::LoginForm)))
         registry().show(login);
 }

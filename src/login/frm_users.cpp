@@ -24,6 +24,12 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
+// On the embedded server a failure also says who may administer it, on a line of its own.
+QString administratorNote() {
+    const QString note = embeddedAdministratorNote(core::shared().Server_Name);
+    return note.isEmpty() ? QString() : CrLf + note;
+}
+
 QLineEdit* textBox(QWidget* parent, const char* name, bool password, const QString& text = {}) {
     auto* box = new QLineEdit(text, parent);
     box->setObjectName(QLatin1String(name));
@@ -135,7 +141,8 @@ void Frm_Users::onConnect() {
     try {
         administration_.connect(core::shared().Server_Name, account());
     } catch (const Error& e) {
-        dialogs::msgBox(QStringLiteral("Eroare la conectare database 'Master'") + CrLf + e.info().description,
+        dialogs::msgBox(QStringLiteral("Eroare la conectare database 'Master'") + CrLf +
+                            e.info().description + administratorNote(),
                         dialogs::Buttons::Ok, dialogs::Icon::Critical, QStringLiteral("EROARE"));
         showLowerPart(false);
         return;
@@ -160,7 +167,8 @@ void Frm_Users::onCreate() {
         dialogs::msgBox(QStringLiteral("Utilizatorul a fost creat"), dialogs::Buttons::Ok,
                         dialogs::Icon::Information, QStringLiteral("Mesaj"));
     } catch (const Error& e) {
-        dialogs::msgBox(QStringLiteral("Eroare la creare user") + CrLf + e.info().description,
+        dialogs::msgBox(QStringLiteral("Eroare la creare user") + CrLf + e.info().description +
+                            administratorNote(),
                         dialogs::Buttons::Ok, dialogs::Icon::Critical, QStringLiteral("EROARE"));
     }
     registry().unload(this);

@@ -7,6 +7,9 @@
 #include "platform/db/recordset.h"
 #include "server/server.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace qo::login {
 
 using platform::db::Command;
@@ -27,6 +30,20 @@ void closeConnection(std::unique_ptr<Connection>& connection) {
 }
 
 } // namespace
+
+QString embeddedAdministratorNote(const QString& serverName) {
+    const platform::db::ServerAddress address = platform::db::resolveServerName(serverName);
+    if (address.backend != platform::db::Backend::Sqlite)
+        return {};
+    const QString folder = platform::db::readableServerName(QDir::toNativeSeparators(address.folder));
+    const QString owner = QFileInfo(address.folder).owner();
+    QString note = QStringLiteral("Administratorul serverului local este contul sistemului de operare care "
+                                  "detine directorul bazelor de date (%1)")
+                       .arg(folder);
+    if (!owner.isEmpty())
+        note += QStringLiteral(": \"%1\"").arg(owner);
+    return note + QStringLiteral(". Conectati-va cu el bifand \"Use Windows NT Security\".");
+}
 
 LoginAdministration::LoginAdministration() = default;
 
@@ -64,32 +81,29 @@ void LoginAdministration::createLogin(const QString& login, const QString& passw
     server::Server server(descriptor(QString(), account_));
     if (hashIterations_ > 0)
         server.setHashIterations(hashIterations_);
-    server.createLogin(login, password);
+    // The login and every access and role it is given are one piece of work: a step that fails leaves
+    // no login behind, with or without rights.
+    const std::unique_ptr<server::NewLogin> made = server.beginLogin(login, password);
 
-    grantDatabase(*common_, descriptor(QLatin1String(platform::db::CommonDatabase), account_),
-                  QLatin1String(platform::db::CommonDatabase), login, fullRights);
+    grantDatabase(*common_, *made, QLatin1String(platform::db::CommonDatabase), fullRights);
 
     // One company connection, reused for each database in turn.
     Connection company;
     for (const QString& database : companies_) {
         if (company.isOpen())
             company.close();
-        const ConnectionDescriptor access = descriptor(database, accountNow ? accountNow() : account_);
-        company.open(access);
-        grantDatabase(company, access, database, login, fullRights);
+        company.open(descriptor(database, accountNow ? accountNow() : account_));
+        grantDatabase(company, *made, database, fullRights);
     }
+    made->commit();
 }
 
-void LoginAdministration::grantDatabase(Connection& connection, const ConnectionDescriptor& access,
-                                        const QString& database, const QString& login,
-                                        bool fullRights) const {
+void LoginAdministration::grantDatabase(Connection& connection, server::NewLogin& made,
+                                        const QString& database, bool fullRights) const {
     if (!fullRights)
         runProcedure(connection, "Grant_Creare_Role_DoarCitire");
-    ConnectionDescriptor serverAccess = access;
-    serverAccess.database.clear();
-    server::Server server(serverAccess);
-    server.grantAccess(database, login);
-    server.addRoleMember(database, QLatin1String(fullRights ? FullRightsRole : ReadOnlyRole), login);
+    made.grantAccess(database);
+    made.addRoleMember(database, QLatin1String(fullRights ? FullRightsRole : ReadOnlyRole));
     if (!fullRights) {
         runProcedure(connection, "Grant_ReadOnly_DoarCitire_SP");
         runProcedure(connection, "Grant_ReadOnly_DoarCitire_Table");

@@ -11,6 +11,9 @@
 namespace qo::platform::db {
 class Connection;
 }
+namespace qo::server {
+class NewLogin;
+}
 
 // What the logins window does that needs no window: the administrator's connections, the company list
 // and the making of a login with full or read-only rights in every database.
@@ -26,6 +29,11 @@ struct AdminAccount {
 // The roles a new login is made a member of in every database.
 inline constexpr const char* FullRightsRole = "db_owner";
 inline constexpr const char* ReadOnlyRole = "db_DoarCitire";
+
+// On the embedded server (a SQLite folder), the sentence that names its administrator: the
+// operating-system account that owns the folder, the one account that may make logins there. "" for a
+// PostgreSQL server, whose administrator is one of its own roles.
+QString embeddedAdministratorNote(const QString& serverName);
 
 // The connections the logins window holds while it is loaded, and the steps it runs on them.
 class LoginAdministration {
@@ -45,7 +53,7 @@ public:
     // The create step: the login, then in the common database and in every listed company database in
     // turn the access and the membership of the role (db_owner for full rights, else db_DoarCitire with
     // the read-only procedures around it). Each company database is opened with the account `accountNow`
-    // gives at that moment. The first failure is raised; nothing done before it is undone.
+    // gives at that moment. All or nothing: the first failure is raised and leaves no login behind.
     void createLogin(const QString& login, const QString& password, bool fullRights,
                      const std::function<AdminAccount()>& accountNow);
 
@@ -57,9 +65,9 @@ public:
 
 private:
     platform::db::ConnectionDescriptor descriptor(const QString& database, const AdminAccount& account) const;
-    // The steps every database takes, on a connection to it opened with `access`.
-    void grantDatabase(platform::db::Connection& connection, const platform::db::ConnectionDescriptor& access,
-                       const QString& database, const QString& login, bool fullRights) const;
+    // The steps every database takes, on a connection to it, for the login being made.
+    void grantDatabase(platform::db::Connection& connection, server::NewLogin& made, const QString& database,
+                       bool fullRights) const;
 
     QString serverName_;
     AdminAccount account_; // the account of the last connect

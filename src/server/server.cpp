@@ -127,10 +127,27 @@ int Server::reindex(const QString& database) {
     return int(tables.size());
 }
 
-void Server::createLogin(const QString& login, const QString& password) {
-    ensureMaster();
+namespace {
+
+void checkLoginName(const QString& login) {
     if (login.isEmpty() || login.toUtf8().size() > 63)
         raise(err::EngineError, QStringLiteral("Invalid login name '%1'.").arg(login), Source);
+}
+
+// True for db_owner, false for db_DoarCitire; any other role is refused.
+bool ownerRole(const QString& role) {
+    const bool owner = role.compare(QLatin1String("db_owner"), Qt::CaseInsensitive) == 0;
+    const bool reader = role.compare(QLatin1String("db_DoarCitire"), Qt::CaseInsensitive) == 0;
+    if (!owner && !reader)
+        raise(err::EngineError, QStringLiteral("Unknown role '%1'.").arg(role), Source);
+    return owner;
+}
+
+} // namespace
+
+void Server::createLogin(const QString& login, const QString& password) {
+    ensureMaster();
+    checkLoginName(login);
     Connection master = open(QLatin1String(MasterDatabase));
     engine_->createLogin(master, login, password, hashIterations_);
 }
@@ -142,13 +159,37 @@ void Server::grantAccess(const QString& database, const QString& login) {
 }
 
 void Server::addRoleMember(const QString& database, const QString& role, const QString& login) {
-    const bool owner = role.compare(QLatin1String("db_owner"), Qt::CaseInsensitive) == 0;
-    const bool reader = role.compare(QLatin1String("db_DoarCitire"), Qt::CaseInsensitive) == 0;
-    if (!owner && !reader)
-        raise(err::EngineError, QStringLiteral("Unknown role '%1'.").arg(role), Source);
+    const bool owner = ownerRole(role);
     ensureMaster();
     Connection master = open(QLatin1String(MasterDatabase));
     engine_->addRoleMember(master, database, owner, login);
+}
+
+std::unique_ptr<NewLogin> Server::beginLogin(const QString& login, const QString& password) {
+    ensureMaster();
+    checkLoginName(login);
+    std::unique_ptr<NewLogin> made(new NewLogin(engine_, open(QLatin1String(MasterDatabase)), login));
+    engine_->createLogin(made->master_, login, password, hashIterations_);
+    return made;
+}
+
+NewLogin::NewLogin(std::shared_ptr<const ServerEngine> engine, Connection master, QString login)
+    : engine_(std::move(engine)), master_(std::move(master)), login_(std::move(login)) {
+    transaction_ = std::make_unique<Transaction>(master_);
+}
+
+NewLogin::~NewLogin() = default;
+
+void NewLogin::grantAccess(const QString& database) {
+    engine_->grantAccess(master_, database, login_);
+}
+
+void NewLogin::addRoleMember(const QString& database, const QString& role) {
+    engine_->addRoleMember(master_, database, ownerRole(role), login_);
+}
+
+void NewLogin::commit() {
+    transaction_->commit();
 }
 
 } // namespace qo::server

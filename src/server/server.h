@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/descriptor.h"
 #include "platform/db/server_address.h"
+#include "platform/db/transaction.h"
 #include "server/schema_runner.h"
 
 #include <QString>
@@ -16,6 +17,7 @@ namespace qo::server {
 inline constexpr const char* TemplateDatabase = "QO_Etalon";
 
 class ServerEngine;
+class NewLogin;
 
 // The server as a whole: the stand-in of its system database and system procedures. SQLite: the
 // server folder, one <Name>.db per database and master.db; PostgreSQL: one schema per database in
@@ -83,6 +85,9 @@ public:
     // Iterations of the password hash for new SQLite logins.
     void setHashIterations(int iterations) { hashIterations_ = iterations; }
 
+    // A login made together with its rights (NewLogin): refused, as createLogin is, when it exists.
+    std::unique_ptr<NewLogin> beginLogin(const QString& login, const QString& password);
+
 private:
     void checkName(const QString& name) const;
 
@@ -90,6 +95,32 @@ private:
     platform::db::ServerAddress address_;
     std::shared_ptr<const ServerEngine> engine_;
     int hashIterations_ = 0;
+};
+
+// A login being made with its access and roles, all in one transaction on the server's own database,
+// opened once with the server's account: commit() makes the login with every right given through it,
+// and a NewLogin destroyed before its commit leaves nothing of it on the server. Nothing here opens the
+// server again, so a login made while no login existed (SQLite lets any name in then) keeps its rights.
+class NewLogin {
+public:
+    ~NewLogin();
+    NewLogin(const NewLogin&) = delete;
+    NewLogin& operator=(const NewLogin&) = delete;
+
+    const QString& name() const { return login_; }
+    void grantAccess(const QString& database);
+    // "db_owner" or "db_DoarCitire".
+    void addRoleMember(const QString& database, const QString& role);
+    void commit();
+
+private:
+    friend class Server;
+    NewLogin(std::shared_ptr<const ServerEngine> engine, platform::db::Connection master, QString login);
+
+    std::shared_ptr<const ServerEngine> engine_;
+    platform::db::Connection master_;
+    std::unique_ptr<platform::db::Transaction> transaction_;
+    QString login_;
 };
 
 } // namespace qo::server

@@ -181,6 +181,8 @@ TEST_F(ServerConfiguration, InstallationAttachesTheCompaniesItFindsAndOpensTheLo
     auto* login = platform::forms::registry().find(QStringLiteral("Frm_Selectie_Firma"));
     EXPECT_TRUE(login->isVisible());
     EXPECT_TRUE(login->control<QCheckBox>(QStringLiteral("WinNTSecurity"))->isChecked());
+    // The next start of the workstation presets the same account.
+    EXPECT_EQ(mssql("WinNTSecurity"), QStringLiteral("1"));
 }
 
 TEST_F(ServerConfiguration, InstallationWithoutCompaniesStopsAfterTheCommonDatabase) {

@@ -10,6 +10,7 @@
 #include "support/error_of.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -239,6 +240,68 @@ TEST_F(UsersWindow, MakingTheSameLoginTwiceReportsTheServersRefusal) {
     EXPECT_EQ(registry().find(QLatin1String(login::Frm_Users::Name)), nullptr);
     // The first creation's full rights stand.
     EXPECT_FALSE(openAs(login, QLatin1String(Company)).isReadOnly());
+    expectNoPasswordShown();
+}
+
+// A login and its rights are made together or not at all: a company database that cannot be opened
+// stops the creation and leaves no login, so the same login is made once the database is back.
+TEST_F(UsersWindow, ALoginWhoseRightsCannotAllBeGivenIsNotMade) {
+    createCompanyServer();
+    addCompany(QStringLiteral("RO200"), QStringLiteral("Firma Lipsa SRL"), QStringLiteral("Firma_Lipsa"));
+    const QString login = uniqueLogin(QStringLiteral("eva"));
+    createThroughWindow(login, true);
+    ASSERT_EQ(dialogs().records().size(), 1);
+    EXPECT_TRUE(dialogs().texts().value(0).startsWith(QStringLiteral("Eroare la creare user\r\n")))
+        << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(registry().find(QLatin1String(login::Frm_Users::Name)), nullptr);
+
+    dialogs().clear();
+    open(QLatin1String(platform::db::CommonDatabase))
+        .execute(QStringLiteral("DELETE FROM Firme WHERE Cod_Fiscal = 'RO200'"));
+    createThroughWindow(login, true);
+    EXPECT_EQ(dialogs().lines(), QStringList({"Mesaj | Utilizatorul a fost creat"}));
+    EXPECT_FALSE(openAs(login, QLatin1String(Company)).isReadOnly());
+}
+
+// The embedded server lets any name in while it has no login: the first login, made by an administrator
+// who typed a name that does not exist, gets its rights all the same; afterwards that name is refused, and
+// the message names the account that administers the server.
+TEST_F(UsersWindow, TheEmbeddedServersFirstLoginMadeUnderATypedNameKeepsItsRights) {
+    if (onPostgres())
+        GTEST_SKIP() << "a PostgreSQL server refuses a name it does not know from the start";
+    createCompanyServer();
+    const QString login = uniqueLogin(QStringLiteral("ion"));
+    login::Frm_Users* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    type(form, "Txt_Sa_Pass", AdminPassword); // Txt_SA keeps "sa", which the server does not know
+    click(form, "CmdOK_sa");
+    ASSERT_TRUE(lowerPartShown(form)) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    type(form, "Txt_User", login);
+    type(form, "Txt_Pass", NewPassword);
+    type(form, "Txt_RePass", NewPassword);
+    click(form, "CmdOk");
+    EXPECT_EQ(dialogs().lines(), QStringList({"Mesaj | Utilizatorul a fost creat"}));
+    for (const char* database : {platform::db::CommonDatabase, Company, "QO_Etalon"})
+        EXPECT_FALSE(openAs(login, QLatin1String(database)).isReadOnly()) << database;
+
+    // Now that a login exists, "sa" is refused, and the message says who administers the server.
+    dialogs().clear();
+    form = openWindow();
+    ASSERT_NE(form, nullptr);
+    type(form, "Txt_Sa_Pass", AdminPassword);
+    click(form, "CmdOK_sa");
+    EXPECT_FALSE(lowerPartShown(form));
+    ASSERT_EQ(dialogs().records().size(), 1);
+    const QString text = dialogs().texts().value(0);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Eroare la conectare database 'Master'\r\n")))
+        << text.toStdString();
+    const QString owner = QFileInfo(serverFolder()).owner();
+    ASSERT_FALSE(owner.isEmpty());
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nAdministratorul serverului local este contul sistemului "
+                                             "de operare")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1Char('"') + owner + QLatin1Char('"'))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Use Windows NT Security"))) << text.toStdString();
     expectNoPasswordShown();
 }
 

@@ -56,20 +56,27 @@ TEST(SystemFacts, LocaleSeparatorsComeFromTheProgramsLocaleNotTheDefault) {
 TEST(SystemFacts, TheProgramsLocaleIsDecidedFromTheEnvironmentsName) {
     struct Case {
         const char* environment;
+        bool unchosen;
         const char* program;
     };
     const Case cases[] = {
-        {"C", "ro_RO"},          {"POSIX", "ro_RO"},      {"C.UTF-8", "ro_RO"},     {"C.utf8", "ro_RO"},
-        {"POSIX@euro", "ro_RO"}, {"", "ro_RO"},           {"ro_RO.UTF-8", "ro_RO"}, {"en_US.UTF-8", "en_US"},
-        {"en_GB", "en_GB"},      {"de_DE@euro", "de_DE"}, {"ca_ES", "ca_ES"},       {"cs_CZ", "cs_CZ"},
+        {"C", true, "ro_RO"},
+        {"POSIX", true, "ro_RO"},
+        {"C.UTF-8", true, "ro_RO"},
+        {"C.utf8", true, "ro_RO"},
+        {"POSIX@euro", true, "ro_RO"},
+        {"", true, "ro_RO"},
+        {"ro_RO.UTF-8", false, "ro_RO"},
+        {"en_US.UTF-8", false, "en_US"},
+        {"en_GB", false, "en_GB"},
+        {"de_DE@euro", false, "de_DE"},
+        {"ca_ES", false, "ca_ES"},
+        {"cs_CZ", false, "cs_CZ"},
     };
     for (const Case& c : cases) {
         const QString name = QString::fromLatin1(c.environment);
-        const QLocale decided = programLocale(QLocale(name));
-        EXPECT_EQ(decided.name(), QLatin1String(c.program)) << c.environment;
-        EXPECT_EQ(isUnchosenLocaleName(name),
-                  QLatin1String(c.program) == QLatin1String("ro_RO") && !name.startsWith(QLatin1String("ro")))
-            << c.environment;
+        EXPECT_EQ(isUnchosenLocaleName(name), c.unchosen) << c.environment;
+        EXPECT_EQ(programLocale(QLocale(name)).name(), QLatin1String(c.program)) << c.environment;
     }
     // What the decision gives under C is what the program shows and reads.
     const QLocale underC = programLocale(QLocale::c());

@@ -9,6 +9,7 @@
 #include "platform/settings/store.h"
 #include "platform/system/install.h"
 #include "platform/system/instance_lock.h"
+#include "platform/system/program_locale.h"
 #include "platform/ui/look.h"
 #include "server/common_procedures.h"
 #include "server/export_materials_procedure.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorendo"));
+    // Dates and numbers follow the workstation's locale, or the Romanian conventions where it names none.
+    qo::platform::system::applyProgramLocale();
     qo::platform::ui::applyProgramLook();
 
     qo::platform::Services services;

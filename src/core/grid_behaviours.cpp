@@ -38,6 +38,12 @@ void setLabel(QLabel* label, const QString& text) {
         label->setText(text);
 }
 
+QString labelText(const QLabel* label) {
+    if (const auto* status = qobject_cast<const platform::forms::StatusLabel*>(label))
+        return status->text();
+    return label->text();
+}
+
 } // namespace
 
 platform::report::PrintSettings Grid_Print_Settings(const QString& windowCaption,
@@ -146,6 +152,15 @@ void Show_Current_Cell(platform::grid::Grid& grid, QLabel* label) {
                      (value.isNull() || !value.isValid() ? QString()
                                                          : platform::numbers::vbStr(value, QLocale())));
     });
+}
+
+void Show_Stored_Cell(platform::grid::Grid& grid, QLabel* label, int col) {
+    if (!label || col != grid.currentColumnNumber())
+        return;
+    // A message written while the cell was stored (a look-up's result) stays.
+    if (!labelText(label).startsWith(grid.currentCaption() + QStringLiteral(" : ")))
+        return;
+    Show_Current_Cell(grid, label);
 }
 
 } // namespace qo::core

@@ -71,4 +71,8 @@ void Report_Grid_Error(QWidget* window, platform::grid::Grid& grid, int dataErro
 // On a change of the grid's row or column: "<column caption> : <cell value>".
 void Show_Current_Cell(platform::grid::Grid& grid, QLabel* label);
 
+// After a typed value of column `col` is stored: when the label shows that cell (the current one), it
+// shows the value now stored, not the one the cell held when it was entered.
+void Show_Stored_Cell(platform::grid::Grid& grid, QLabel* label, int col);
+
 } // namespace qo::core

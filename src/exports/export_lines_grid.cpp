@@ -50,7 +50,10 @@ void ExportLinesGrid::attach() {
     auto& e = grid_.events();
     e.gotFocus = [this] { GotFocus(); };
     e.beforeColUpdate = [this](int c, const QVariant& old, bool& cancel) { BeforeColUpdate(c, old, cancel); };
-    e.afterColUpdate = [this](int c) { AfterColUpdate(c); };
+    e.afterColUpdate = [this](int c) {
+        AfterColUpdate(c);
+        core::Show_Stored_Cell(grid_, context_.messageLabel(), c);
+    };
     e.beforeUpdate = [this](bool& cancel) { BeforeUpdate(cancel); };
     e.afterUpdate = [this] { step([this] { context_.setFooters(); }); };
     e.beforeInsert = [this] { linePending_ = true; };

@@ -136,7 +136,10 @@ void Frm_INTRARI_Taxare::buildControls() {
 
 void Frm_INTRARI_Taxare::hookGrid() {
     auto& e = GridContinut->events();
-    e.afterColUpdate = [this](int col) { quietly([&] { computeTaxes(col); }); };
+    e.afterColUpdate = [this](int col) {
+        quietly([&] { computeTaxes(col); });
+        core::Show_Stored_Cell(*GridContinut, Lbl_Mesaj, col);
+    };
     e.afterColEdit = [this](int) { GridContinut->setFocus(Qt::OtherFocusReason); };
     e.afterUpdate = [this] { showTotals(); };
     e.afterDelete = [this] { showTotals(); };

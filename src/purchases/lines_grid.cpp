@@ -90,7 +90,10 @@ void LinesGrid::attach() {
     grid_.setEscapeThenEscape(true);
     grid_.setEscapeMainRecordset(context_.headerRecordset());
     auto& e = grid_.events();
-    e.afterColUpdate = [this](int c) { AfterColUpdate(c); };
+    e.afterColUpdate = [this](int c) {
+        AfterColUpdate(c);
+        core::Show_Stored_Cell(grid_, context_.messageLabel(), c);
+    };
     e.beforeColUpdate = [this](int c, const QVariant& old, bool& cancel) { BeforeColUpdate(c, old, cancel); };
     e.buttonClick = [this](int c) { ButtonClick(c); };
     e.beforeUpdate = [this](bool& cancel) { BeforeUpdate(cancel); };

@@ -237,6 +237,16 @@ TEST_F(ExportLinesGridTest, EscThenEscAndDataErrors) {
     EXPECT_TRUE(dialogs().records().isEmpty());
 }
 
+// The status line shows the value a typed cell stores, not the one it held when it was entered.
+TEST_F(ExportLinesGridTest, TheStatusLineShowsTheValueBeingStored) {
+    open();
+    ASSERT_TRUE(grid->setCurrentCell(0, col::Valoare));
+    EXPECT_EQ(status(), QStringLiteral("Valoare Valuta : 100,5"));
+    typeCell(0, col::Valoare, QStringLiteral("6000"));
+    EXPECT_EQ(status(), QStringLiteral("Valoare Valuta : 6000"));
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(u'\n').toStdString();
+}
+
 // The packages button of a begun line stores it, sets the line's filter and opens the packages window
 // on it; without a position it does nothing.
 TEST_F(ExportLinesGridTest, ThePackagesButtonStoresThePendingLineAndOpensItsWindow) {

@@ -103,22 +103,54 @@ TEST(NumbersFormat, Dates) {
     EXPECT_EQ(vbDateText(QDate(), ro), QString());
     EXPECT_EQ(mdy(d), QStringLiteral("03-05-2024"));
     EXPECT_EQ(mdy(QDate()), QString());
+}
 
+// Every typed date is read by one function: the locale's short date (day and month of one or two
+// digits), ISO, and day.month.year with dots whatever the locale.
+TEST(NumbersFormat, TypedDatesUnderEachLocale) {
+    const QDate d(2024, 3, 5);
     struct Case {
+        const char* locale;
         const char* text;
         QDate expected; // invalid: not a date
     };
     const Case cases[] = {
-        {"05.03.2024", d},  {"5.3.2024", d},  {" 05.03.2024 ", d},   {"2024-03-05", d}, {"31.02.2024", {}},
-        {"05/03/2024", {}}, {"05.03.24", {}}, {"5 martie 2024", {}}, {"", {}},          {"abc", {}},
+        {"ro_RO", "05.03.2024", d},
+        {"ro_RO", "5.3.2024", d},
+        {"ro_RO", " 05.03.2024 ", d},
+        {"ro_RO", "2024-03-05", d},
+        {"ro_RO", "31.02.2024", {}},
+        {"ro_RO", "05/03/2024", {}},
+        {"ro_RO", "05.03.24", {}},
+        {"ro_RO", "5 martie 2024", {}},
+        {"ro_RO", "", {}},
+        {"ro_RO", "abc", {}},
+        // Another locale reads its own short form with the full year, and the dotted day first.
+        {"en_US", "3/5/2024", d},
+        {"en_US", "05.03.2024", d},
+        {"en_US", "5.3.2024", d},
+        {"en_US", "2024-03-05", d},
+        {"en_US", "13/5/2024", {}},
+        {"en_US", "31.02.2024", {}},
+        {"en_GB", "05/03/2024", d},
+        {"en_GB", "05.03.2024", d},
+        {"de_DE", "05.03.2024", d},
+        {"de_DE", "5.3.2024", d},
+        // C: the short form ("d MMM yyyy"), ISO and the dotted form.
+        {"C", "5 Mar 2024", d},
+        {"C", "05.03.2024", d},
+        {"C", "15.02.2024", QDate(2024, 2, 15)},
+        {"C", "2024-03-05", d},
+        {"C", "05.03.24", {}},
+        {"C", "05.03.2024.", {}},
+        {"C", "05..03.2024", {}},
     };
     for (const Case& c : cases) {
-        const auto parsed = parseUserDate(QString::fromLatin1(c.text), ro);
+        const auto parsed =
+            parseUserDate(QString::fromLatin1(c.text), QLocale(QString::fromLatin1(c.locale)));
         if (c.expected.isValid())
-            EXPECT_EQ(parsed, c.expected) << c.text;
+            EXPECT_EQ(parsed, c.expected) << c.locale << " " << c.text;
         else
-            EXPECT_FALSE(parsed.has_value()) << c.text;
+            EXPECT_FALSE(parsed.has_value()) << c.locale << " " << c.text;
     }
-    // Another locale reads its own short form with the full year.
-    EXPECT_EQ(parseUserDate(QStringLiteral("3/5/2024"), QLocale(QStringLiteral("en_US"))), d);
 }

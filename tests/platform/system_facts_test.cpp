@@ -1,5 +1,6 @@
 #include "platform/system/desktop.h"
 #include "platform/system/fakes.h"
+#include "platform/system/program_locale.h"
 #include "platform/system/system_facts.h"
 
 #include <QCoreApplication>
@@ -43,12 +44,44 @@ TEST(SystemFacts, DateSeparatorIsFirstNonAlphanumericOfShortFormat) {
         EXPECT_EQ(dateSeparatorOf(QString::fromUtf8(c.format)), QString::fromUtf8(c.separator)) << c.format;
 }
 
-TEST(SystemFacts, LocaleSeparatorsComeFromTheSystemLocaleNotTheDefault) {
-    // The test main makes ro_RO the default locale; the facts must not follow it.
+TEST(SystemFacts, LocaleSeparatorsComeFromTheProgramsLocaleNotTheDefault) {
+    // The test main makes ro_RO the default locale; the facts follow the decision over the system's.
     RealSystemFacts facts;
-    const QLocale system = QLocale::system();
-    EXPECT_EQ(facts.decimalSeparator(), system.decimalPoint());
-    EXPECT_EQ(facts.dateSeparator(), dateSeparatorOf(system.dateFormat(QLocale::ShortFormat)));
+    const QLocale program = programLocale(QLocale::system());
+    EXPECT_EQ(facts.decimalSeparator(), program.decimalPoint());
+    EXPECT_EQ(facts.dateSeparator(), dateSeparatorOf(program.dateFormat(QLocale::ShortFormat)));
+}
+
+// A locale the user never chose (none, C, POSIX) gives the Romanian conventions; any other is kept.
+TEST(SystemFacts, TheProgramsLocaleIsDecidedFromTheEnvironmentsName) {
+    struct Case {
+        const char* environment;
+        bool unchosen;
+        const char* program;
+    };
+    const Case cases[] = {
+        {"C", true, "ro_RO"},
+        {"POSIX", true, "ro_RO"},
+        {"C.UTF-8", true, "ro_RO"},
+        {"C.utf8", true, "ro_RO"},
+        {"POSIX@euro", true, "ro_RO"},
+        {"", true, "ro_RO"},
+        {"ro_RO.UTF-8", false, "ro_RO"},
+        {"en_US.UTF-8", false, "en_US"},
+        {"en_GB", false, "en_GB"},
+        {"de_DE@euro", false, "de_DE"},
+        {"ca_ES", false, "ca_ES"},
+        {"cs_CZ", false, "cs_CZ"},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.environment);
+        EXPECT_EQ(isUnchosenLocaleName(name), c.unchosen) << c.environment;
+        EXPECT_EQ(programLocale(QLocale(name)).name(), QLatin1String(c.program)) << c.environment;
+    }
+    // What the decision gives under C is what the program shows and reads.
+    const QLocale underC = programLocale(QLocale::c());
+    EXPECT_EQ(underC.dateFormat(QLocale::ShortFormat), QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(underC.decimalPoint(), QStringLiteral(","));
 }
 
 TEST(SystemFacts, OpticalDrivesOverInjectedVolumes) {

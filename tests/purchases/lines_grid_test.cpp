@@ -324,6 +324,21 @@ TEST_F(LinesGridTest, TheGridStatusLineEscAndDataErrors) {
     EXPECT_EQ(document->parent()->editMode(), platform::db::EditMode::None);
 }
 
+// The status line repeats the current cell; once a value is typed into it, it shows the value stored,
+// and a look-up's result written while a code is stored stays.
+TEST_F(LinesGridTest, TheStatusLineShowsTheValueBeingStored) {
+    openLines();
+    ASSERT_TRUE(grid->setCurrentCell(0, col::Valoare_Valuta));
+    EXPECT_EQ(editor.label.text(), QStringLiteral("Valoare Valuta : 5"));
+    typeCell(0, col::Valoare_Valuta, QStringLiteral("6000"));
+    EXPECT_EQ(editor.label.text(), QStringLiteral("Valoare Valuta : 6000"));
+    typeCell(0, col::Cantitate, QStringLiteral("8"));
+    EXPECT_EQ(editor.label.text(), QStringLiteral("Cantitate : 8"));
+    typeCell(0, col::Tara_Origine, QStringLiteral("de"));
+    EXPECT_EQ(editor.label.text(), QStringLiteral("VALOARE GASITA: DE : Germania"));
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(u'\n').toStdString();
+}
+
 TEST_F(LinesGridTest, EnteringTheGridOfANewDocumentStoresItsHeaderFirst) {
     core::shared().Company_Connection->execute(QStringLiteral("DELETE FROM Intrari_Continut"));
     openLines(2);

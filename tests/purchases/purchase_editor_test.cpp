@@ -6,9 +6,11 @@
 #include "platform/db/procedures.h"
 #include "platform/grid/grid.h"
 #include "platform/system/fakes.h"
+#include "platform/system/program_locale.h"
 #include "platform/xlsx_support.h"
 #include "purchases/lines_grid_format.h"
 #include "purchases/purchase_document.h"
+#include "support/scoped_locale.h"
 
 #include <QFile>
 #include <QLabel>
@@ -65,6 +67,58 @@ TEST_F(PurchaseEditor, MandatoryTestNamesTheFirstBlankControlAndStoresNothing) {
                   QStringList{QStringLiteral("EROARE | %1  -  Obligatoriu de completat !").arg(c.label)});
         EXPECT_EQ(dialogs().records().value(0).icon, platform::dialogs::Icon::Critical);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Intrari_Antet")), QStringLiteral("1"));
+        registry().discardAll();
+    }
+}
+
+// A workstation whose locale names none (LANG=C) works with the Romanian conventions; under any locale a
+// new document typed with dotted dates is stored, shows its dates and closes without a word.
+TEST_F(PurchaseEditor, DottedDatesAreStoredUnderAnUnsetLocaleAndUnderAnother) {
+    const struct {
+        QLocale environment;
+        const char* documentShown;
+    } cases[] = {
+        {QLocale::c(), "15.02.2024"},
+        {QLocale(QStringLiteral("en_US")), "2/15/2024"},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment.name().toStdString());
+        const QLocale program = platform::system::programLocale(c.environment);
+        test::ScopedDefaultLocale locale(program);
+        system().decimal = program.decimalPoint();
+        system().dateSep = platform::system::dateSeparatorOf(program.dateFormat(QLocale::ShortFormat));
+        const QString key = QStringLiteral("D%1").arg(++number);
+        Frm_INTRARI* editor = openEditor(2);
+        ASSERT_NE(editor, nullptr);
+        for (const auto& [control, text] : {std::pair{"TXT_DocumentNumar", key},
+                                            {"TXT_DocumentData", QStringLiteral("15.02.2024")},
+                                            {"TXT_ReceptieData", QStringLiteral("16.02.2024")},
+                                            {"TXT_DVData", QStringLiteral("5.3.2024")},
+                                            {"Combo_TipDocument", QStringLiteral("FACT")},
+                                            {"Combo_TipOperatiune", QStringLiteral("UE")},
+                                            {"Combo_TipTranzactie", QStringLiteral("1.1")},
+                                            {"Combo_Moneda", QStringLiteral("EUR")},
+                                            {"Combo_Furnizor", QStringLiteral("S1")},
+                                            {"Combo_CondLivrare", QStringLiteral("DAP")},
+                                            {"Combo_ModTransport", QStringLiteral("3")},
+                                            {"Combo_TaraFurnizor", QStringLiteral("DE")},
+                                            {"Combo_TaraExp", QStringLiteral("DE")}})
+            set(editor, control, text);
+        dialogs().clear();
+        EXPECT_TRUE(editor->saveDocument()) << dialogs().lines().join(u'\n').toStdString();
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT Document_Data FROM Intrari_Antet WHERE Document_Numar = ?"), {key}),
+            QStringLiteral("2024-02-15"));
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT Document_Intern_Data FROM Intrari_Antet WHERE Document_Numar = ?"),
+                   {key}),
+            QStringLiteral("2024-02-16"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT DV_Data FROM Intrari_Antet WHERE Document_Numar = ?"), {key}),
+                  QStringLiteral("2024-03-05"));
+        EXPECT_EQ(value(editor, "TXT_DocumentData"), QLatin1String(c.documentShown));
+        registry().unload(editor);
+        EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(u'\n').toStdString();
         registry().discardAll();
     }
 }

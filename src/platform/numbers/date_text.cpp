@@ -50,6 +50,8 @@ std::optional<QDate> parseUserDate(const QString& text, const QLocale& locale) {
     }
     if (!date.isValid())
         date = QDate::fromString(s, Qt::ISODate);
+    if (!date.isValid()) // day.month.year with dots, the form typed on any workstation
+        date = QDate::fromString(s, QStringLiteral("d.M.yyyy"));
     if (!date.isValid())
         return std::nullopt;
     return date;

@@ -17,8 +17,9 @@ QString shortDateFormat(const QLocale& locale);
 QString vbDateText(const QDate& date, const QLocale& locale);
 QString vbDateText(const QDateTime& dateTime, const QLocale& locale);
 
-// A typed date: the locale's short format (one- or two-digit day and month), then ISO "yyyy-MM-dd";
-// nothing else is a date.
+// A typed date: the locale's short format (one- or two-digit day and month), then ISO "yyyy-MM-dd", then
+// day.month.year with dots ("15.02.2024", "5.3.2024") under any locale; nothing else is a date. Every
+// place that reads a typed date reads it here.
 std::optional<QDate> parseUserDate(const QString& text, const QLocale& locale);
 
 // "MM-dd-yyyy", the form date literals of queries use; "" for an invalid date.

@@ -1,5 +1,7 @@
 #include "platform/system/system_facts.h"
 
+#include "platform/system/program_locale.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -145,7 +147,7 @@ AppVersion compiledAppVersion() {
 
 RealSystemFacts::RealSystemFacts(VolumeSource volumes)
     : volumes_(volumes ? std::move(volumes) : VolumeSource(&RealSystemFacts::systemVolumes)),
-      locale_(QLocale::system()) {}
+      locale_(programLocale(QLocale::system())) {}
 
 std::optional<OsVersion> RealSystemFacts::osVersion() const {
     static const QRegularExpression numbers(QStringLiteral("^(\\d+)\\.(\\d+)"));

@@ -45,7 +45,7 @@ public:
     virtual std::optional<QString> computerName() const = 0;
     // The login name; "" when it has 40 characters or more.
     virtual QString userName() const = 0;
-    // Separators of the user's locale as it was at start-up.
+    // Separators of the program's locale (programLocale()) as it was at start-up.
     virtual QString decimalSeparator() const = 0;
     virtual QString dateSeparator() const = 0;
     // The screen's work area in twips, each value capped at 32767.
@@ -90,8 +90,8 @@ QByteArray ownFileVersionMarker();
 // The program's compiled-in version.
 AppVersion compiledAppVersion();
 
-// The facts of this workstation. The locale is captured when the object is made; the mounted volumes
-// come from the given source (the system's list when none is given).
+// The facts of this workstation. The program's locale is captured when the object is made; the mounted
+// volumes come from the given source (the system's list when none is given).
 class RealSystemFacts : public SystemFacts {
 public:
     using VolumeSource = std::function<QList<MountedVolume>()>;

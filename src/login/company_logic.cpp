@@ -4,6 +4,7 @@
 #include "platform/core/services.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
 #include "platform/system/clock.h"
 #include "platform/system/system_facts.h"
 #include "server/server.h"
@@ -111,20 +112,29 @@ CreateOutcome createCompany(server::Server& server, Connection& ownCommon, Conne
                    {fiscalCodeOf(company)})
             ->recordCount() > 0)
         return CreateOutcome::FiscalCodeTaken;
-    if (server.databaseExists(company.databaseName))
+    if (server.databaseExists(company.databaseName) &&
+        !server.removeInterruptedCreation(company.databaseName, [&] {
+            return ownCommon
+                       .query(QStringLiteral("SELECT 1 FROM Firme WHERE UPPER(DataBaseName) = UPPER(?)"),
+                              {company.databaseName})
+                       ->recordCount() == 0;
+        }))
         return CreateOutcome::DatabaseTaken;
 
-    server.createFromTemplate(company.databaseName, QLatin1String(server::TemplateDatabase));
-    try {
-        insertCompanyRow(common, company, server.dataFileOf(company.databaseName));
-    } catch (const Error&) {
-        try {
-            server.drop(company.databaseName);
-        } catch (const Error&) {
-            // The insert's own error is the one the user is shown.
-        }
-        throw;
-    }
+    // The row is the creation's last step: on PostgreSQL in the transaction that makes the database,
+    // on SQLite once the database is whole under its name. Killed before it, the creation leaves
+    // nothing the next run of it cannot take up; a refused row removes the database again.
+    server.createFromTemplate(company.databaseName, QLatin1String(server::TemplateDatabase),
+                              [&](Connection* creating, const QString& dataFile) {
+                                  if (creating) {
+                                      // The row is the login's to write: tried first on its own
+                                      // connection and undone, so that what it may not write is
+                                      // refused with that connection's error.
+                                      platform::db::Transaction trial(common);
+                                      insertCompanyRow(common, company, dataFile);
+                                  }
+                                  insertCompanyRow(creating ? *creating : common, company, dataFile);
+                              });
     return CreateOutcome::Created;
 }
 

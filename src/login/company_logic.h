@@ -47,9 +47,11 @@ struct NewCompany {
 enum class CreateOutcome { Created, FiscalCodeTaken, DatabaseTaken };
 
 // Creates the company: refused when `ownCommon` lists its fiscal code or the server holds the database;
-// otherwise the database is copied from the template and the Firme row inserted through `common`. When
-// the row cannot be inserted the new database is removed again and the insert's error raised; any other
-// failure raises its error and leaves neither a database nor a row.
+// otherwise the database is copied from the template and the Firme row inserted (PostgreSQL: in the
+// creating transaction, on the creating account; SQLite: through `common`, once the file is in place).
+// When the row cannot be inserted the new database is removed again and the insert's error raised; any
+// other failure raises its error and leaves neither a database nor a row. A database that a creation of
+// the name left when it was killed before its row (and that no Firme row names) is replaced.
 CreateOutcome createCompany(server::Server& server, platform::db::Connection& ownCommon,
                             platform::db::Connection& common, const NewCompany& company);
 

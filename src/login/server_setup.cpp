@@ -97,8 +97,10 @@ InstallOutcome installDatabases(const ConnectionDescriptor& master, const Connec
     server.ensureMaster();
     markInstallation(server, true); // before anything is attached
     const QString commonName = QLatin1String(InstalledCommonDatabase);
-    if (state == InstallState::NotInstalled) {
-        server.attach(commonName, shippedDataFile(commonName));
+    // A run that stopped leaves what it attached whole (a database is put in place only when complete);
+    // one that is there without its scripts, left by an older build, is attached again.
+    if (state == InstallState::NotInstalled || !server.isComplete(commonName)) {
+        server.attach(commonName, shippedDataFile(commonName), true);
         yieldWith(yield);
         notice(QStringLiteral("Date generale au fost instalate"), Icon::None);
     }
@@ -119,11 +121,12 @@ InstallOutcome installDatabases(const ConnectionDescriptor& master, const Connec
     for (companies->moveFirst(); !companies->eof(); companies->moveNext()) {
         const QVariant name = companies->value(QStringLiteral("DataBaseName"));
         const QString databaseName = core::Value_Or_Default(name, QString()).toString();
-        if (state == InstallState::Unfinished && server.databaseExists(databaseName))
+        if (state == InstallState::Unfinished && server.databaseExists(databaseName) &&
+            server.isComplete(databaseName))
             continue; // attached by the run that stopped
         const QString file = shippedDataFile(databaseName);
         if (core::File_Exists(file)) {
-            server.attach(databaseName, file);
+            server.attach(databaseName, file, state == InstallState::Unfinished);
             yieldWith(yield);
             notice(QStringLiteral("S-A INSTALAT :") + databaseName, Icon::None);
         } else {

@@ -34,6 +34,11 @@ int ServerEngine::currentVersion(const QString& name) const {
     return scripts.isEmpty() ? 0 : scripts.last().number;
 }
 
+bool ServerEngine::isIncomplete(const QString& name) const {
+    Connection c = open(name);
+    return schemaVersion(c) == 0;
+}
+
 Server::Server(ConnectionDescriptor access)
     : access_(std::move(access)), address_(resolveServerName(access_.server)),
       engine_(address_.backend == Backend::Sqlite ? makeSqliteEngine(access_, address_)
@@ -75,24 +80,35 @@ void Server::checkName(const QString& name) const {
 void Server::createDatabase(const QString& name) {
     ensureMaster();
     checkName(name);
-    engine_->create({name, NewDatabase::From::Scripts, QString()});
+    engine_->create({name, NewDatabase::From::Scripts, QString(), false, {}});
 }
 
-void Server::attach(const QString& name, const QString& imagePath) {
+void Server::attach(const QString& name, const QString& imagePath, bool replaceIncomplete) {
     ensureMaster();
     if (!QFileInfo(imagePath).isFile())
         raise(err::Unreachable, QStringLiteral("The file '%1' does not exist.").arg(imagePath), Source);
     checkName(name);
-    engine_->create({name, NewDatabase::From::Image, imagePath});
+    engine_->create({name, NewDatabase::From::Image, imagePath, replaceIncomplete, {}});
 }
 
-void Server::createFromTemplate(const QString& newName, const QString& templateName) {
+bool Server::isComplete(const QString& name) {
+    return !engine_->isIncomplete(name);
+}
+
+void Server::createFromTemplate(const QString& newName, const QString& templateName,
+                                const Completion& complete) {
     ensureMaster();
     if (!databaseExists(templateName))
         raise(err::Unreachable, QStringLiteral("The database '%1' does not exist.").arg(templateName),
               Source);
     checkName(newName);
-    engine_->create({newName, NewDatabase::From::Template, templateName});
+    engine_->create({newName, NewDatabase::From::Template, templateName, false, complete});
+}
+
+bool Server::removeInterruptedCreation(const QString& name, const std::function<bool()>& unclaimed) {
+    ensureMaster();
+    checkName(name);
+    return engine_->removeInterrupted(name, unclaimed);
 }
 
 void Server::drop(const QString& name) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace qo::server {
@@ -18,6 +19,13 @@ inline constexpr const char* TemplateDatabase = "QO_Etalon";
 
 class ServerEngine;
 class NewLogin;
+
+// What completes a creation besides its database (a company's Firme row), done as its last step: on
+// PostgreSQL inside the creating transaction, `creating` being its connection (the new database's schema
+// first on the search path, the common database's after it); on SQLite once the new file is in place,
+// `creating` null. `dataFile` is what dataFileOf gives for the new database. A failure removes the
+// database again and is the error raised.
+using Completion = std::function<void(platform::db::Connection* creating, const QString& dataFile)>;
 
 // The server as a whole: the stand-in of its system database and system procedures. SQLite: the
 // server folder, one <Name>.db per database and master.db; PostgreSQL: one schema per database in
@@ -53,9 +61,16 @@ public:
     // PostgreSQL: an advisory lock held by the creating transaction). A name already taken is refused
     // with "Database '<name>' already exists."; a failure leaves nothing behind and is the error raised.
 
+    // Killed at any point (a power cut), a creation leaves the database whole or not at all: SQLite
+    // builds the file under a temporary name beside its own (<Name>.db.qo-new, never listed) and renames
+    // it into place when complete; PostgreSQL makes it in one transaction.
+
     // A new database from a shipped image: SQLite copies the file in as <Name>.db (never over an
-    // existing file); PostgreSQL builds the schema from the scripts and copies the image's rows.
-    void attach(const QString& name, const QString& imagePath);
+    // existing file); PostgreSQL builds the schema from the scripts and copies the image's rows. With
+    // `replaceIncomplete`, a database of the name that records no script (see isComplete) is replaced.
+    void attach(const QString& name, const QString& imagePath, bool replaceIncomplete = false);
+    // Whether a database the server holds records its scripts (Versiune_Schema is not empty).
+    bool isComplete(const QString& name);
     // A new, empty database of the kind its name gives, built from the scripts.
     void createDatabase(const QString& name);
     // Applies the scripts newer than the database's version; returns the version.
@@ -64,7 +79,15 @@ public:
     // A copy of a template database under a new name (SQLite: an online backup of the template file;
     // PostgreSQL: a schema from the scripts, then the template's rows). The logins the template lets in
     // get the same access and role in the copy, as a copy of the template's file would have kept them.
-    void createFromTemplate(const QString& newName, const QString& templateName);
+    // `complete` is the creation's last step (see Completion).
+    void createFromTemplate(const QString& newName, const QString& templateName,
+                            const Completion& complete = {});
+    // SQLite: a creation with a completion that was killed after its file was put in place and before
+    // its completion was done leaves the file with a marker beside it (<Name>.db.qo-pending) whose
+    // process is gone; this removes such a file when `unclaimed` (asked under the creation lock) says
+    // nothing names the database, and returns whether it did. Any other database is left alone. On
+    // PostgreSQL a creation is one transaction and leaves nothing: always false.
+    bool removeInterruptedCreation(const QString& name, const std::function<bool()>& unclaimed);
 
     // Removes a database and every login's access to it (SQLite: its file and its rows of master.db;
     // PostgreSQL: its schema), under the creation lock. The server's own database, the common database

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/descriptor.h"
 #include "platform/db/server_address.h"
+#include "server/server.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,11 @@ struct NewDatabase {
     QString name;
     From from = From::Scripts;
     QString source; // the image file (Image) or the template database (Template)
+    // A database of the name that is there but incomplete (no script recorded: what a creation stopped
+    // before this one could be left) is replaced instead of refusing the name.
+    bool replaceIncomplete = false;
+    // What completes the creation besides the database (a company's Firme row); see Server.
+    Completion complete;
 };
 
 class ServerEngine {
@@ -36,8 +42,13 @@ public:
     virtual QString dataFileOf(const QString& name) const = 0;
     // Makes a database whose name has been checked: the creation lock is taken before anything exists
     // and held until the database is complete; a name taken meanwhile is refused (refuseTaken); a
-    // failure leaves nothing behind and its own error is the one raised.
+    // failure leaves nothing behind and its own error is the one raised. Killed at any point, it leaves
+    // the database whole or not at all under its name.
     virtual void create(const NewDatabase& request) const = 0;
+    // Removes what a creation with a completion left when it was killed after its database was in place
+    // and before the completion was done: only when that creation's process is gone and `unclaimed` says
+    // nothing names the database. Returns whether it removed it.
+    virtual bool removeInterrupted(const QString& name, const std::function<bool()>& unclaimed) const = 0;
     // Removes a database the server holds, with the logins' access to it, under the creation lock.
     virtual void drop(const QString& name) const = 0;
 
@@ -52,6 +63,9 @@ public:
     virtual void addRoleMember(platform::db::Connection& master, const QString& database, bool owner,
                                const QString& login) const = 0;
 
+    // Whether a database the server holds records no script: made by a creation that was stopped before
+    // this program built databases under a temporary name, or one that is not this program's at all.
+    bool isIncomplete(const QString& name) const;
     // Opens a database of the server with the server's account ("" on PostgreSQL: no schema).
     platform::db::Connection open(const QString& database, bool readOnly = false) const;
 

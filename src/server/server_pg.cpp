@@ -1,6 +1,7 @@
 // The PostgreSQL server: one schema per database in the server's database, logins and roles as real
 // roles. A database is made on one connection in one transaction (its schema, its scripts, its rows and
 // the grants), under a transaction-level advisory lock: it appears whole or not at all.
+#include "platform/core/crash_point.h"
 #include "platform/db/db_error.h"
 #include "platform/db/pg_logins.h"
 #include "platform/db/recordset.h"
@@ -191,26 +192,40 @@ public:
     }
 
     void create(const NewDatabase& request) const override {
+        const bool replacing = request.replaceIncomplete &&
+                               databases().contains(request.name, Qt::CaseInsensitive) &&
+                               isIncomplete(request.name);
         Connection c = open(QString());
         Transaction tx(c);
         takeCreationLock(c);
-        refuseTaken(request.name, databases());
         const QString schema = request.name.toLower();
+        if (replacing)
+            c.execute(QStringLiteral("DROP SCHEMA ") + Dialect::quoted(schema) + QStringLiteral(" CASCADE"));
+        else
+            refuseTaken(request.name, databases());
         c.execute(QStringLiteral("CREATE SCHEMA ") + Dialect::quoted(schema));
         // The name is checked (letters, digits, "_"), so it may stand as a literal here.
         c.execute(QStringLiteral("COMMENT ON SCHEMA ") + Dialect::quoted(schema) + QStringLiteral(" IS '") +
                   request.name + QLatin1Char('\''));
         useSchema(c, request.name);
+        platform::crashPoint("schema", request.name);
         applySchema(c, kindOfDatabase(request.name));
         if (request.from == NewDatabase::From::Image)
             copyImageRows(c, request.source);
         else if (request.from == NewDatabase::From::Template)
             copyTemplateRows(c, request.source);
+        platform::crashPoint("copy", request.name);
         c.query(QStringLiteral("SELECT master.qo_grant_reader(?)"), {schema});
         if (request.from == NewDatabase::From::Template)
             copyMemberships(c, request.source, request.name);
+        if (request.complete) {
+            platform::crashPoint("row", request.name);
+            request.complete(&c, schema);
+        }
         tx.commit();
     }
+
+    bool removeInterrupted(const QString&, const std::function<bool()>&) const override { return false; }
 
     void drop(const QString& name) const override {
         Connection c = open(QString());

@@ -1,6 +1,8 @@
 // The SQLite server: a folder holding <Name>.db for each database and master.db, logins and roles as
-// rows of master.db. Databases are made under a lock file in the folder, each a new file that nothing
-// else may be at.
+// rows of master.db. Databases are made under a lock file in the folder, each built under a temporary
+// name beside its own and renamed into place when whole, so that a killed creation never leaves a
+// database part-made under its name.
+#include "platform/core/crash_point.h"
 #include "platform/core/paths.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
@@ -10,6 +12,7 @@
 #include "server/schema_runner.h"
 #include "server/server_engine.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace qo::server {
@@ -20,6 +23,10 @@ namespace {
 
 // How long a creation waits for another one on the same folder.
 constexpr int LockWaitMs = 60000;
+// A database is built as <Name>.db.qo-new (never listed: not "*.db") and renamed into place when whole.
+constexpr const char* BuildingSuffix = ".qo-new";
+// Beside a database put in place whose creation's completion is not done yet.
+constexpr const char* PendingSuffix = ".qo-pending";
 
 class SqliteServer final : public ServerEngine {
 public:
@@ -66,46 +73,87 @@ public:
     void create(const NewDatabase& request) const override {
         sqlitefile::FolderLock lock(address_.folder);
         lock.lock(LockWaitMs);
-        refuseTaken(request.name, databases());
-        const QString path = fileOf(request.name);
+        const QString existing = dataFileOf(request.name);
+        const bool replacing = request.replaceIncomplete && !existing.isEmpty() && isIncomplete(request.name);
+        if (!replacing)
+            refuseTaken(request.name, databases());
+        const QString path = replacing ? existing : fileOf(request.name);
+        const QString building = path + QLatin1String(BuildingSuffix);
+        // The lock says no creation runs: a file under the temporary name is one a killed run left.
+        sqlitefile::remove(building);
         switch (request.from) {
         case NewDatabase::From::Scripts:
-            sqlitefile::createNew(path);
+            sqlitefile::createNew(building);
             break;
         case NewDatabase::From::Image:
-            sqlitefile::createNew(path, request.source);
+            sqlitefile::createNew(building, request.source);
             break;
         case NewDatabase::From::Template:
-            sqlitefile::createNew(path, dataFileOf(request.source));
+            sqlitefile::createNew(building, dataFileOf(request.source));
             break;
         }
+        const QString pending = path + QLatin1String(PendingSuffix);
+        bool inPlace = false;
         try {
-            Connection c = open(request.name);
-            applySchema(c, kindOfDatabase(request.name));
+            platform::crashPoint("schema", request.name);
+            {
+                ConnectionDescriptor d = access_;
+                d.database = request.name;
+                d.file = building;
+                Connection c;
+                c.open(d);
+                applySchema(c, kindOfDatabase(request.name));
+            }
+            // Until its completion is done, the database in place is marked as this creation's.
+            if (request.complete)
+                writeMarker(pending);
+            sqlitefile::moveIntoPlace(building, path);
+            inPlace = true;
             if (request.from == NewDatabase::From::Template)
                 open(QLatin1String(MasterDatabase))
                     .execute(QStringLiteral("INSERT INTO Utilizatori_Roluri (Baza_Date, Login_Name, Rol) "
                                             "SELECT ?, Login_Name, Rol FROM Utilizatori_Roluri "
                                             "WHERE Baza_Date = ? ON CONFLICT DO NOTHING"),
                              {request.name, request.source});
+            if (request.complete) {
+                platform::crashPoint("row", request.name);
+                request.complete(nullptr, path);
+            }
         } catch (...) {
-            sqlitefile::remove(path);
+            if (inPlace)
+                discard(request.name, path);
+            else
+                sqlitefile::remove(building);
+            QFile::remove(pending);
             throw;
         }
+        QFile::remove(pending);
+    }
+
+    bool removeInterrupted(const QString& name, const std::function<bool()>& unclaimed) const override {
+        sqlitefile::FolderLock lock(address_.folder);
+        lock.lock(LockWaitMs);
+        const QString path = dataFileOf(name);
+        if (path.isEmpty())
+            return false;
+        // A creation holds the lock until its marker is gone: a marker found under the lock is one whose
+        // process was killed.
+        const QString pending = path + QLatin1String(PendingSuffix);
+        if (!QFileInfo::exists(pending))
+            return false;
+        if (!unclaimed()) {
+            QFile::remove(pending); // the completion was done; only the marker's removal was not
+            return false;
+        }
+        discard(name, path);
+        QFile::remove(pending);
+        return true;
     }
 
     void drop(const QString& name) const override {
         sqlitefile::FolderLock lock(address_.folder);
         lock.lock(LockWaitMs);
-        const QString path = dataFileOf(name);
-        Connection master = open(QLatin1String(MasterDatabase));
-        Transaction tx(master);
-        master.execute(QStringLiteral("DELETE FROM Utilizatori_Roluri WHERE Baza_Date = ?"), {name});
-        sqlitefile::remove(path);
-        if (QFileInfo::exists(path))
-            raise(err::EngineError, QStringLiteral("The file '%1' cannot be removed.").arg(path),
-                  QStringLiteral("Master"));
-        tx.commit();
+        discard(name, dataFileOf(name));
     }
 
     QStringList tablesOf(Connection& c) const override {
@@ -150,6 +198,26 @@ public:
     }
 
 private:
+    // Removes a database and every login's rows for it; under the creation lock.
+    void discard(const QString& name, const QString& path) const {
+        Connection master = open(QLatin1String(MasterDatabase));
+        Transaction tx(master);
+        master.execute(QStringLiteral("DELETE FROM Utilizatori_Roluri WHERE Baza_Date = ?"), {name});
+        sqlitefile::remove(path);
+        if (QFileInfo::exists(path))
+            raise(err::EngineError, QStringLiteral("The file '%1' cannot be removed.").arg(path),
+                  QStringLiteral("Master"));
+        tx.commit();
+    }
+
+    static void writeMarker(const QString& path) {
+        QFile marker(path);
+        if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            raise(err::EngineError,
+                  QStringLiteral("The file '%1' cannot be made: %2").arg(path, marker.errorString()),
+                  QStringLiteral("Master"));
+    }
+
     QString fileOf(const QString& name) const {
         return address_.folder + QLatin1Char('/') + name + QStringLiteral(".db");
     }

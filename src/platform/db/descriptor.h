@@ -16,6 +16,9 @@ struct ConnectionDescriptor {
     QString password;
     int timeoutSeconds = 60;
     bool readOnly = false;
+    // SQLite only, for the server making a database: the file opened as `database` in place of the
+    // server folder's <database>.db (a new database is built under a temporary name beside it).
+    QString file;
 
     static ConnectionDescriptor osAccount(const QString& server, const QString& database);
     static ConnectionDescriptor login(const QString& server, const QString& database, const QString& user,

@@ -1,13 +1,20 @@
 #include "platform/db/sqlite_file.h"
 
+#include "platform/core/crash_point.h"
 #include "platform/db/db_error.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStringList>
 #include <QUrl>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qo::platform::db::sqlitefile {
 
@@ -30,16 +37,19 @@ sqlite3* openUri(const QString& path, Mode mode) {
     return db;
 }
 
-// Copies the whole of `from` into the open, empty `to` through the online backup.
-void backup(sqlite3* from, sqlite3* to) {
+// Copies the whole of `from` into the open, empty `to` through the online backup, some pages at a time
+// (`name` names the copy for the crash tests).
+void backup(sqlite3* from, sqlite3* to, const QString& name) {
     sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
     if (!b)
         raiseSqlite(to, Source);
     int rc;
     do {
-        rc = sqlite3_backup_step(b, -1);
+        rc = sqlite3_backup_step(b, 64);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
             sqlite3_sleep(50);
+        else if (rc == SQLITE_OK || rc == SQLITE_DONE)
+            crashPoint("copy", name);
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE)
@@ -120,11 +130,39 @@ void createNew(const QString& path, const QString& from) {
         return;
     try {
         File target(path, Mode::ReadWrite);
-        backup(source->handle(), target.handle());
+        backup(source->handle(), target.handle(), QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0));
     } catch (...) {
         remove(path);
         throw;
     }
+}
+
+void syncFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const QString text = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        raise(err::EngineError, QStringLiteral("The file '%1' cannot be written: %2").arg(path, text),
+              Source);
+    }
+    ::close(fd);
+}
+
+void moveIntoPlace(const QString& from, const QString& to) {
+    for (const char* journal : Journals)
+        if (QFile::exists(from + QLatin1String(journal)))
+            raise(err::EngineError,
+                  QStringLiteral("The file '%1' is still in use and cannot be moved.").arg(from), Source);
+    syncFile(from);
+    for (const char* journal : Journals)
+        QFile::remove(to + QLatin1String(journal));
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        raise(err::EngineError,
+              QStringLiteral("The file '%1' cannot be renamed to '%2': %3")
+                  .arg(from, to, QString::fromLocal8Bit(std::strerror(errno))),
+              Source);
+    syncFile(QFileInfo(to).absolutePath());
 }
 
 void remove(const QString& path) {

@@ -48,6 +48,15 @@ private:
 // first (they would be replayed into the new file). A copy that fails removes what it made.
 void createNew(const QString& path, const QString& from = {});
 
+// Puts a complete database file in place under its final name in the same folder: the file written
+// through to the disk, then renamed in one step (over what is there, with that file's journals) and the
+// folder written through, so that a power cut leaves either the old state or the whole new file. The
+// file must be closed, with no journal of its own left.
+void moveIntoPlace(const QString& from, const QString& to);
+
+// Writes a file (or a folder's entries) through to the disk.
+void syncFile(const QString& path);
+
 // Removes a database file and its journals.
 void remove(const QString& path);
 

@@ -291,7 +291,8 @@ void open(ConnectionImpl& c) {
         c.descriptor.database.compare(QLatin1String(MasterDatabase), Qt::CaseInsensitive) == 0;
     const QString fileName =
         master ? QStringLiteral("master.db") : c.descriptor.database + QStringLiteral(".db");
-    const QString path = paths::resolveNoCase(folder, fileName);
+    const QString path =
+        c.descriptor.file.isEmpty() ? paths::resolveNoCase(folder, fileName) : c.descriptor.file;
     if (path.isEmpty())
         raise(err::Unreachable,
               QStringLiteral("The database '%1' does not exist.").arg(c.descriptor.database), Source);

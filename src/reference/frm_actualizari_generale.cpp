@@ -6,6 +6,7 @@
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "platform/db/connection.h"
+#include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/action_button.h"
@@ -130,7 +131,7 @@ void Frm_Actualizari_Generale::hookGrid() {
 void Frm_Actualizari_Generale::onLoad() {
     setWindowState(windowState() | Qt::WindowMaximized);
     kind_ = core::shared().Nomenclature_Kind;
-    spec_ = nomenclatureKind(kind_);
+    nomenclatureKind_ = nomenclatureKind(kind_);
     setUpKind();
     placeGrid();
     resizeToScreen();
@@ -158,21 +159,21 @@ void Frm_Actualizari_Generale::setUpKind() {
     g->setAlternatingRows(true);
     g->setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
     g->setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
-    if (!spec_)
+    if (!nomenclatureKind_)
         return;
     DropDown_Tara.reset();
     DropDown_INCOTERMS.reset();
-    setWindowTitle(spec_->caption);
-    bindRows(spec_->query);
-    if (spec_->rowHeight > 0)
-        g->setRowHeightTwips(spec_->rowHeight);
-    g->setAllowAddNew(spec_->allowAddDelete);
-    g->setAllowDelete(spec_->allowAddDelete);
+    setWindowTitle(nomenclatureKind_->caption);
+    bindRows(nomenclatureKind_->query);
+    if (nomenclatureKind_->rowHeight > 0)
+        g->setRowHeightTwips(nomenclatureKind_->rowHeight);
+    g->setAllowAddNew(nomenclatureKind_->allowAddDelete);
+    g->setAllowDelete(nomenclatureKind_->allowAddDelete);
 }
 
 std::shared_ptr<platform::db::Connection> Frm_Actualizari_Generale::kindConnection() const {
     const auto& s = core::shared();
-    return spec_ && spec_->onCommonDb ? s.Common_Connection : s.Company_Connection;
+    return nomenclatureKind_ && nomenclatureKind_->onCommonDb ? s.Common_Connection : s.Company_Connection;
 }
 
 std::shared_ptr<platform::db::Recordset> Frm_Actualizari_Generale::listRows(ColumnList list) {
@@ -195,20 +196,22 @@ void Frm_Actualizari_Generale::bindRows(const QString& sql) {
     if (!connection)
         throw Error(3704, QStringLiteral("Legatura cu baza de date nu este deschisa."));
     rows_ = connection->query(sql);
-    auto columns = kindGridColumns(*spec_, *rows_, [this](ColumnList list) { return listRows(list); });
+    auto columns =
+        kindGridColumns(*nomenclatureKind_, *rows_, [this](ColumnList list) { return listRows(list); });
     Grid_Actualizare->setRecordset(rows_);
     Grid_Actualizare->setColumns(columns);
     Grid_Actualizare->setEscapeMainRecordset(rows_);
 }
 
 void Frm_Actualizari_Generale::placeGrid() {
-    if (!spec_)
+    if (!nomenclatureKind_)
         return;
-    const int px = platform::ui::twipsToPixels(spec_->gridLeft);
-    if (spec_->gridLeft >= 0)
+    const int px = platform::ui::twipsToPixels(nomenclatureKind_->gridLeft);
+    if (nomenclatureKind_->gridLeft >= 0)
         Grid_Actualizare->move(px, Grid_Actualizare->y());
-    if (spec_->gridWidth >= 0)
-        Grid_Actualizare->resize(platform::ui::twipsToPixels(spec_->gridWidth), Grid_Actualizare->height());
+    if (nomenclatureKind_->gridWidth >= 0)
+        Grid_Actualizare->resize(platform::ui::twipsToPixels(nomenclatureKind_->gridWidth),
+                                 Grid_Actualizare->height());
 }
 
 void Frm_Actualizari_Generale::resizeToScreen() {
@@ -227,10 +230,15 @@ void Frm_Actualizari_Generale::readAllRows() {
 }
 
 void Frm_Actualizari_Generale::sortByColumn(int c) {
-    if (!spec_ || spec_->sortTable.isEmpty() || c < 0 || c >= Grid_Actualizare->gridColumnCount())
+    if (!nomenclatureKind_ || nomenclatureKind_->sortTable.isEmpty() || c < 0 ||
+        c >= Grid_Actualizare->gridColumnCount())
         return;
+    // The column's field name reaches the ORDER BY as text: only a plain name is taken.
     const QString field = Grid_Actualizare->gridColumn(c).dataField;
-    bindRows(QStringLiteral("SELECT * FROM ") + spec_->sortTable + QStringLiteral(" ORDER BY ") + field);
+    if (!platform::db::Dialect::isPlainName(field))
+        return;
+    bindRows(QStringLiteral("SELECT * FROM ") + nomenclatureKind_->sortTable + QStringLiteral(" ORDER BY ") +
+             field);
 }
 
 void Frm_Actualizari_Generale::search() {
@@ -238,7 +246,8 @@ void Frm_Actualizari_Generale::search() {
         return;
     // The kind's own query, on the database its rows were read from (not a word in a connection string);
     // the rows found stay editable.
-    const SearchSource source{query_, {}, !spec_ || spec_->onCommonDb, core::RecordsetAccess::Updatable};
+    const SearchSource source{
+        query_, {}, !nomenclatureKind_ || nomenclatureKind_->onCommonDb, core::RecordsetAccess::Updatable};
     Open_Search_Dialog(*Grid_Actualizare, source, this);
 }
 
@@ -268,13 +277,13 @@ void Frm_Actualizari_Generale::beforeColEdit(int col, bool& cancel) {
 }
 
 void Frm_Actualizari_Generale::beforeColUpdate(int col, bool& cancel) {
-    if (!spec_)
+    if (!nomenclatureKind_)
         return;
     if (kind_ == 3 && col == CustomsCodeColumn) {
         lookUpCustomsCode(Grid_Actualizare->editorText());
         return;
     }
-    for (const KindColumn& k : spec_->columns) {
+    for (const KindColumn& k : nomenclatureKind_->columns) {
         if (k.col == col && k.listCheck && !listCheck(col)) {
             cancel = true;
             return;

@@ -75,7 +75,7 @@ private:
     platform::forms::ActionButton* Cmd_Excel = nullptr;
 
     int kind_ = 0;
-    const NomenclatureKind* spec_ = nullptr;
+    const NomenclatureKind* nomenclatureKind_ = nullptr;
     QString query_;
     std::shared_ptr<platform::db::Recordset> rows_;
     std::shared_ptr<platform::db::Recordset> DropDown_Tara;

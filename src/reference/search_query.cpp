@@ -135,7 +135,7 @@ QString trimmedEnd(const QString& text) {
     return text.left(end);
 }
 
-QString specLiteral(const QString& text) {
+QString shownLiteral(const QString& text) {
     QString quoted = text;
     quoted.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
@@ -196,16 +196,16 @@ BoundQuery SearchCondition::toBound(const Dialect& dialect, bool textField) cons
     return q;
 }
 
-QString SearchCondition::toSpecText() const {
+QString SearchCondition::displayText() const {
     const QString column = QLatin1Char('[') + field_ + QLatin1Char(']');
     QStringList parts;
     for (const Term& t : terms_) {
         if (t.exact)
-            parts << column + QStringLiteral(" = ") + specLiteral(t.text);
+            parts << column + QStringLiteral(" = ") + shownLiteral(t.text);
         else
             parts << column + QStringLiteral(" LIKE ") +
-                         specLiteral((t.anyBefore ? QStringLiteral("%") : QString()) + t.text +
-                                     (t.anyAfter ? QStringLiteral("%") : QString()));
+                         shownLiteral((t.anyBefore ? QStringLiteral("%") : QString()) + t.text +
+                                      (t.anyAfter ? QStringLiteral("%") : QString()));
     }
     return parts.join(and_ ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
 }

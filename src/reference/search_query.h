@@ -51,7 +51,7 @@ public:
     // and as itself when matched exactly.
     BoundQuery toBound(const platform::db::Dialect& dialect, bool textField) const;
     // The condition as the list's users read it: "[F] LIKE '%cai%' OR [F] LIKE '%O''Neil%'".
-    QString toSpecText() const;
+    QString displayText() const;
 
 private:
     QString field_;

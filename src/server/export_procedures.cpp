@@ -283,7 +283,7 @@ void redistribuieTransport(ProcedureContext& ctx) {
                    {stored(added[i], 2), stored(statisticalValue(header->rate, cost[i], added[i]), 2)});
 }
 
-QList<ParameterSpec> keyParameters() {
+QList<ProcedureParameter> keyParameters() {
     return {{QStringLiteral("@Document_Numar"), ado::VarChar, ParameterDirection::In, 30},
             {QStringLiteral("@Document_Data"), ado::Date, ParameterDirection::In}};
 }
@@ -294,24 +294,25 @@ void registerExportProcedures(ProcedureRegistry& registry) {
     registry.registerProcedure(
         QStringLiteral("Iesiri_Calcul_Valori"),
         {keyParameters()
-             << ParameterSpec{QStringLiteral("@Mod_Calcul"), ado::VarChar, ParameterDirection::In, 2}
-             << ParameterSpec{QStringLiteral("@Proc_TVA"), ado::Numeric, ParameterDirection::In}
-             << ParameterSpec{QStringLiteral("@Scutit_TVA"), ado::SmallInt, ParameterDirection::In},
+             << ProcedureParameter{QStringLiteral("@Mod_Calcul"), ado::VarChar, ParameterDirection::In, 2}
+             << ProcedureParameter{QStringLiteral("@Proc_TVA"), ado::Numeric, ParameterDirection::In}
+             << ProcedureParameter{QStringLiteral("@Scutit_TVA"), ado::SmallInt, ParameterDirection::In},
          true},
         calculValori);
-    registry.registerProcedure(
-        QStringLiteral("Iesiri_Redistribuie_Net"),
-        {keyParameters() << ParameterSpec{QStringLiteral("@Dupa_Cantitate"), ado::SmallInt,
-                                          ParameterDirection::In}
-                         << ParameterSpec{QStringLiteral("@Net_Total"), ado::Numeric, ParameterDirection::In},
-         true},
-        redistribuieNet);
+    registry.registerProcedure(QStringLiteral("Iesiri_Redistribuie_Net"),
+                               {keyParameters() << ProcedureParameter{QStringLiteral("@Dupa_Cantitate"),
+                                                                      ado::SmallInt, ParameterDirection::In}
+                                                << ProcedureParameter{QStringLiteral("@Net_Total"),
+                                                                      ado::Numeric, ParameterDirection::In},
+                                true},
+                               redistribuieNet);
     registry.registerProcedure(
         QStringLiteral("Iesiri_Redistribuie_Transport"),
-        {keyParameters() << ParameterSpec{QStringLiteral("@Valoare"), ado::Numeric, ParameterDirection::In}
-                         << ParameterSpec{QStringLiteral("@Moneda"), ado::VarChar, ParameterDirection::In, 3}
-                         << ParameterSpec{QStringLiteral("@Curs"), ado::Numeric, ParameterDirection::In}
-                         << ParameterSpec{QStringLiteral("@Zecimale"), ado::SmallInt, ParameterDirection::In},
+        {keyParameters()
+             << ProcedureParameter{QStringLiteral("@Valoare"), ado::Numeric, ParameterDirection::In}
+             << ProcedureParameter{QStringLiteral("@Moneda"), ado::VarChar, ParameterDirection::In, 3}
+             << ProcedureParameter{QStringLiteral("@Curs"), ado::Numeric, ParameterDirection::In}
+             << ProcedureParameter{QStringLiteral("@Zecimale"), ado::SmallInt, ParameterDirection::In},
          true},
         redistribuieTransport);
 }

@@ -113,7 +113,7 @@ void recalculate(ProcedureContext& ctx) {
     }
 }
 
-QList<ParameterSpec> keyParameters() {
+QList<ProcedureParameter> keyParameters() {
     return {{QStringLiteral("@TIP"), ado::VarChar, ParameterDirection::In, 1},
             {QStringLiteral("@Cod_Fiscal"), ado::VarChar, ParameterDirection::In, 30},
             {QStringLiteral("@Anul"), ado::VarChar, ParameterDirection::In, 4},
@@ -127,12 +127,12 @@ void registerIntrastatAdjustProcedures(ProcedureRegistry& registry) {
                                [](ProcedureContext& ctx) { groupRows(ctx, true); });
     registry.registerProcedure(QStringLiteral("Proc_Intrastat_Grup_Recalculare_O"), {keyParameters(), false},
                                [](ProcedureContext& ctx) { groupRows(ctx, false); });
-    QList<ParameterSpec> row = keyParameters();
-    row << ParameterSpec{QStringLiteral("@Tara"), ado::VarChar, ParameterDirection::In, 2}
-        << ParameterSpec{QStringLiteral("@Incoterms"), ado::VarChar, ParameterDirection::In, 5}
-        << ParameterSpec{QStringLiteral("@Mod_Transp"), ado::VarChar, ParameterDirection::In, 2}
-        << ParameterSpec{QStringLiteral("@Val_Fiscala"), ado::Numeric, ParameterDirection::In, 0}
-        << ParameterSpec{QStringLiteral("@Procent_Ajustare"), ado::Numeric, ParameterDirection::In, 0};
+    QList<ProcedureParameter> row = keyParameters();
+    row << ProcedureParameter{QStringLiteral("@Tara"), ado::VarChar, ParameterDirection::In, 2}
+        << ProcedureParameter{QStringLiteral("@Incoterms"), ado::VarChar, ParameterDirection::In, 5}
+        << ProcedureParameter{QStringLiteral("@Mod_Transp"), ado::VarChar, ParameterDirection::In, 2}
+        << ProcedureParameter{QStringLiteral("@Val_Fiscala"), ado::Numeric, ParameterDirection::In, 0}
+        << ProcedureParameter{QStringLiteral("@Procent_Ajustare"), ado::Numeric, ParameterDirection::In, 0};
     registry.registerProcedure(QStringLiteral("Intrastat_Recalaculeaza_Statistic"), {row, true}, recalculate);
 }
 

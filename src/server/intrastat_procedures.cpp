@@ -282,7 +282,7 @@ void takeOver(ProcedureContext& ctx, const Source& s) {
     }
 }
 
-QList<ParameterSpec> monthParameters() {
+QList<ProcedureParameter> monthParameters() {
     return {{QStringLiteral("@Tip"), ado::VarChar, ParameterDirection::In, 1},
             {QStringLiteral("@Cod_Fiscal"), ado::VarChar, ParameterDirection::In, 30},
             {QStringLiteral("@Anul"), ado::VarChar, ParameterDirection::In, 4},
@@ -292,11 +292,12 @@ QList<ParameterSpec> monthParameters() {
 } // namespace
 
 void registerIntrastatProcedures(ProcedureRegistry& registry) {
-    registry.registerProcedure(QStringLiteral("Intrastat_Verifica_Existenta"),
-                               {monthParameters() << ParameterSpec{QStringLiteral("@Exista"), ado::SmallInt,
-                                                                   ParameterDirection::Out},
-                                false},
-                               verificaExistenta);
+    registry.registerProcedure(
+        QStringLiteral("Intrastat_Verifica_Existenta"),
+        {monthParameters() << ProcedureParameter{QStringLiteral("@Exista"), ado::SmallInt,
+                                                 ParameterDirection::Out},
+         false},
+        verificaExistenta);
     registry.registerProcedure(QStringLiteral("Intrastat_I"), {monthParameters(), true},
                                [](ProcedureContext& ctx) { takeOver(ctx, Arrivals); });
     registry.registerProcedure(QStringLiteral("Intrastat_O"), {monthParameters(), true},

@@ -162,7 +162,7 @@ void intrastatVerifica(ProcedureContext& ctx) {
 
 void registerIntrastatVerifyProcedure(ProcedureRegistry& registry) {
     const auto text = [](const char* name, int size) {
-        return ParameterSpec{QLatin1String(name), ado::VarChar, ParameterDirection::In, size};
+        return ProcedureParameter{QLatin1String(name), ado::VarChar, ParameterDirection::In, size};
     };
     registry.registerProcedure(
         QStringLiteral("Intrastat_Verifica"),

@@ -257,7 +257,7 @@ void redistribuieTransport(ProcedureContext& ctx) {
                    {stored(added[i], 2), stored(statisticalValue(header->rate, cost[i], added[i]), 2)});
 }
 
-QList<ParameterSpec> keyParameters() {
+QList<ProcedureParameter> keyParameters() {
     return {{QStringLiteral("@Document_Numar"), ado::VarChar, ParameterDirection::In, 30},
             {QStringLiteral("@Document_Data"), ado::Date, ParameterDirection::In},
             {QStringLiteral("@Document_Intern_Data"), ado::Date, ParameterDirection::In},
@@ -274,25 +274,26 @@ void registerPurchaseProcedures(ProcedureRegistry& registry) {
                                 false},
                                returnCurs);
     registry.registerProcedure(QStringLiteral("Intrari_Calcul_Valori"),
-                               {keyParameters() << ParameterSpec{QStringLiteral("@TVA_Furnizor"),
-                                                                 ado::SmallInt, ParameterDirection::In},
+                               {keyParameters() << ProcedureParameter{QStringLiteral("@TVA_Furnizor"),
+                                                                      ado::SmallInt, ParameterDirection::In},
                                 true},
                                calculValori);
     registry.registerProcedure(QStringLiteral("Intrari_Validare_Document"), {keyParameters(), true},
                                validareDocument);
-    registry.registerProcedure(
-        QStringLiteral("Intrari_Redistribuie_Net"),
-        {keyParameters() << ParameterSpec{QStringLiteral("@Dupa_Cantitate"), ado::SmallInt,
-                                          ParameterDirection::In}
-                         << ParameterSpec{QStringLiteral("@Net_Total"), ado::Numeric, ParameterDirection::In},
-         true},
-        redistribuieNet);
+    registry.registerProcedure(QStringLiteral("Intrari_Redistribuie_Net"),
+                               {keyParameters() << ProcedureParameter{QStringLiteral("@Dupa_Cantitate"),
+                                                                      ado::SmallInt, ParameterDirection::In}
+                                                << ProcedureParameter{QStringLiteral("@Net_Total"),
+                                                                      ado::Numeric, ParameterDirection::In},
+                                true},
+                               redistribuieNet);
     registry.registerProcedure(
         QStringLiteral("Intrari_Redistribuie_Transport"),
-        {keyParameters() << ParameterSpec{QStringLiteral("@Valoare"), ado::Numeric, ParameterDirection::In}
-                         << ParameterSpec{QStringLiteral("@Moneda"), ado::VarChar, ParameterDirection::In, 3}
-                         << ParameterSpec{QStringLiteral("@Curs"), ado::Numeric, ParameterDirection::In}
-                         << ParameterSpec{QStringLiteral("@Zecimale"), ado::SmallInt, ParameterDirection::In},
+        {keyParameters()
+             << ProcedureParameter{QStringLiteral("@Valoare"), ado::Numeric, ParameterDirection::In}
+             << ProcedureParameter{QStringLiteral("@Moneda"), ado::VarChar, ParameterDirection::In, 3}
+             << ProcedureParameter{QStringLiteral("@Curs"), ado::Numeric, ParameterDirection::In}
+             << ProcedureParameter{QStringLiteral("@Zecimale"), ado::SmallInt, ParameterDirection::In},
          true},
         redistribuieTransport);
 }

@@ -52,9 +52,10 @@ TEST_F(DocumentFilter, DocumentKeyShowsItsTextAndRunsWithFourBoundValues) {
 
     const SqlFilter f =
         core::purchaseDocumentFilter(QStringLiteral("F1-A"), feb5, feb7, QStringLiteral("S1"));
-    EXPECT_EQ(f.toSpecText(), QStringLiteral(" WHERE [Document_Numar]='F1-A' AND [Document_Data]= "
-                                             "CONVERT(DATETIME,'2024-02-05',120) AND [Document_Intern_Data]= "
-                                             "CONVERT(DATETIME,'2024-02-07',120) AND [Cod_Furnizor]='S1'"));
+    EXPECT_EQ(f.displayText(),
+              QStringLiteral(" WHERE [Document_Numar]='F1-A' AND [Document_Data]= "
+                             "CONVERT(DATETIME,'2024-02-05',120) AND [Document_Intern_Data]= "
+                             "CONVERT(DATETIME,'2024-02-07',120) AND [Cod_Furnizor]='S1'"));
     // What runs carries no value in its text.
     EXPECT_EQ(f.sql(), QStringLiteral(" WHERE Document_Numar = ? AND Document_Data = ? AND "
                                       "Document_Intern_Data = ? AND Cod_Furnizor = ?"));
@@ -71,14 +72,14 @@ TEST_F(DocumentFilter, QuotesInAKeyStayValuesAndANewDocumentSelectsNone) {
     addHeader(QStringLiteral("F2"), feb5, feb7, "S1");
 
     const SqlFilter f = core::purchaseDocumentFilter(quoted, feb5, feb7, QStringLiteral("S1"));
-    EXPECT_TRUE(f.toSpecText().startsWith(QLatin1String(" WHERE [Document_Numar]='F''1 OR ''''=''''' AND")))
-        << f.toSpecText().toStdString();
+    EXPECT_TRUE(f.displayText().startsWith(QLatin1String(" WHERE [Document_Numar]='F''1 OR ''''=''''' AND")))
+        << f.displayText().toStdString();
     EXPECT_EQ(numbers("Intrari_Antet", f), QStringList{quoted});
 
     // A document not stored yet: empty values, a filter that selects nothing on either engine.
     const SqlFilter none = core::purchaseDocumentFilter({}, {}, {}, {});
-    EXPECT_EQ(none.toSpecText(), QStringLiteral(" WHERE [Document_Numar]='' AND [Document_Data]='' AND "
-                                                "[Document_Intern_Data]='' AND [Cod_Furnizor]=''"));
+    EXPECT_EQ(none.displayText(), QStringLiteral(" WHERE [Document_Numar]='' AND [Document_Data]='' AND "
+                                                 "[Document_Intern_Data]='' AND [Cod_Furnizor]=''"));
     EXPECT_EQ(none.params().size(), 4);
     EXPECT_TRUE(numbers("Intrari_Antet", none).isEmpty());
     EXPECT_TRUE(numbers("Lista_Intrari", none).isEmpty());
@@ -94,8 +95,8 @@ TEST_F(DocumentFilter, PeriodAndLineTermsAndTheEmptyFilter) {
     SqlFilter july;
     july.yearEquals(QStringLiteral("Document_Intern_Data"), 2024)
         .monthEquals(QStringLiteral("Document_Intern_Data"), 7);
-    EXPECT_EQ(july.toSpecText(), QStringLiteral(" WHERE DATEPART(yyyy, Document_Intern_Data)='2024'AND "
-                                                "DATEPART(mm, Document_Intern_Data)='7'"));
+    EXPECT_EQ(july.displayText(), QStringLiteral(" WHERE DATEPART(yyyy, Document_Intern_Data)='2024'AND "
+                                                 "DATEPART(mm, Document_Intern_Data)='7'"));
     EXPECT_EQ(numbers("Intrari_Antet", july), (QStringList{"A", "B"}));
     EXPECT_EQ(numbers("Lista_Intrari", july), (QStringList{"A", "B"}));
 
@@ -107,7 +108,7 @@ TEST_F(DocumentFilter, PeriodAndLineTermsAndTheEmptyFilter) {
     SqlFilter line = core::purchaseDocumentFilter(QStringLiteral("B"), QDate(2024, 7, 20), QDate(2024, 7, 31),
                                                   QStringLiteral("S2"));
     line.numberEquals(QStringLiteral("Document_Pozitia"), 2);
-    EXPECT_TRUE(line.toSpecText().endsWith(QLatin1String("[Cod_Furnizor]='S2' AND [Document_Pozitia]=2")));
+    EXPECT_TRUE(line.displayText().endsWith(QLatin1String("[Cod_Furnizor]='S2' AND [Document_Pozitia]=2")));
     auto rs = company.query(QStringLiteral("SELECT Document_Pozitia FROM Intrari_Continut") + line.sql(),
                             line.params());
     ASSERT_EQ(rs->recordCount(), 1);
@@ -117,7 +118,7 @@ TEST_F(DocumentFilter, PeriodAndLineTermsAndTheEmptyFilter) {
     const SqlFilter all;
     EXPECT_TRUE(all.isEmpty());
     EXPECT_EQ(all.sql(), QString());
-    EXPECT_EQ(all.toSpecText(), QString());
+    EXPECT_EQ(all.displayText(), QString());
     EXPECT_EQ(numbers("Intrari_Antet", all), (QStringList{"A", "B", "C", "D"}));
 
     // A column is a name, never an expression.

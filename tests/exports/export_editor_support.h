@@ -37,7 +37,7 @@ protected:
         // and a test may make it fail.
         using namespace platform::db;
         const auto text = [](const char* name, int size) {
-            return ParameterSpec{QLatin1String(name), ado::VarChar, ParameterDirection::In, size};
+            return ProcedureParameter{QLatin1String(name), ado::VarChar, ParameterDirection::In, size};
         };
         procedures_->registerProcedure(
             QStringLiteral("Iesiri_Calcul_Valori"),

@@ -131,7 +131,7 @@ TEST_F(ExportEditor, ConsigneeVatOfTwoCharactersIsRefusedThreeAreStored) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT VAT_No_Destinatar FROM Factura_Export_Antet WHERE Document_Numar "
                                     "= 'EXP1'")),
               QStringLiteral("DE1"));
-    EXPECT_EQ(core::shared().Export_Document_Filter.toSpecText(),
+    EXPECT_EQ(core::shared().Export_Document_Filter.displayText(),
               QStringLiteral(
                   " WHERE [Document_Numar]='EXP1' AND [Document_Data]= CONVERT(DATETIME,'2024-02-05',120)"));
 }
@@ -145,7 +145,7 @@ TEST_F(ExportEditor, SavingANewKeyReopensTheInvoiceWithItsLines) {
     set(editor, "TXT_DocumentData", QStringLiteral("06.02.2024"));
     ASSERT_TRUE(editor->saveDocument()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(
-        core::shared().Export_Document_Filter.toSpecText(),
+        core::shared().Export_Document_Filter.displayText(),
         QStringLiteral(
             " WHERE [Document_Numar]='EXP''9' AND [Document_Data]= CONVERT(DATETIME,'2024-02-06',120)"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Factura_Export_Continut WHERE Document_Numar = "

@@ -269,7 +269,7 @@ TEST_F(ExportLinesGridTest, ThePackagesButtonStoresThePendingLineAndOpensItsWind
     QString caption, storedThen, filterThen;
     QStringList boxes;
     QTimer::singleShot(0, [&] {
-        filterThen = core::shared().Export_Line_Filter.toSpecText();
+        filterThen = core::shared().Export_Line_Filter.displayText();
         auto* window = platform::forms::registry().find(QLatin1String(exports::Frm_Ambalare_Export::Name));
         ASSERT_NE(window, nullptr);
         caption = window->windowTitle();

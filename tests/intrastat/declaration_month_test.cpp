@@ -10,7 +10,7 @@ TEST(DeclarationMonthFilter, BindsTheKeyAndShowsTheLiteralClause) {
     const auto filter = month.filter();
     EXPECT_EQ(filter.sql(), " WHERE TIP = ? AND Cod_Fiscal = ? AND Anul = ? AND Luna = ?");
     EXPECT_EQ(filter.params(), (QVariantList{"O", "RO1'2", "2024", "5"}));
-    EXPECT_EQ(filter.toSpecText(),
+    EXPECT_EQ(filter.displayText(),
               " WHERE [TIP]='O' AND [Cod_Fiscal]='RO1''2' AND [Anul]='2024' AND [Luna]='5'");
 }
 

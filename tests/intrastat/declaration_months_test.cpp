@@ -146,7 +146,7 @@ TEST_F(DeclarationMonths, TakeOverChoiceKeepsTheMarkTrueToTheMonthTakenOver) {
     existing_ << QStringLiteral("I|2024|4");
     choice.leavePeriod(QStringLiteral("2024 - 4"));
     EXPECT_TRUE(choice.markTicked());
-    EXPECT_EQ(choice.month().filter().toSpecText(),
+    EXPECT_EQ(choice.month().filter().displayText(),
               QStringLiteral(" WHERE [TIP]='I' AND [Cod_Fiscal]='RO123' AND [Anul]='2024' AND [Luna]='4'"));
 }
 

@@ -34,7 +34,7 @@ public:
         for (const char* name : {"TXT_Tip", "TXT_CodFiscal", "TXT_Anul", "TXT_Luna"})
             (new QLineEdit(this))->setObjectName(QLatin1String(name));
     }
-    void onLoad() override { filterAtLoad = core::shared().Intrastat_Filter.toSpecText(); }
+    void onLoad() override { filterAtLoad = core::shared().Intrastat_Filter.displayText(); }
     void onActivate() override {
         boxesAtShow.clear();
         for (const char* name : {"TXT_Tip", "TXT_CodFiscal", "TXT_Anul", "TXT_Luna"})
@@ -79,13 +79,14 @@ protected:
     void registerProcedures() {
         using namespace platform::db;
         const auto text = [](const char* name, int size) {
-            return ParameterSpec{QLatin1String(name), ado::VarChar, ParameterDirection::In, size};
+            return ProcedureParameter{QLatin1String(name), ado::VarChar, ParameterDirection::In, size};
         };
-        const QList<ParameterSpec> key = {text("@Tip", 1), text("@Cod_Fiscal", 20), text("@Anul", 4),
-                                          text("@Luna", 2)};
+        const QList<ProcedureParameter> key = {text("@Tip", 1), text("@Cod_Fiscal", 20), text("@Anul", 4),
+                                               text("@Luna", 2)};
         procedures_->registerProcedure(
             QStringLiteral("Intrastat_Verifica_Existenta"),
-            {key + QList<ParameterSpec>{{QStringLiteral("@Exista"), ado::Boolean, ParameterDirection::Out}},
+            {key + QList<ProcedureParameter>{{QStringLiteral("@Exista"), ado::Boolean,
+                                              ParameterDirection::Out}},
              false},
             [this](ProcedureContext& ctx) {
                 const QString month = ctx.in(1).toString() + QLatin1Char('|') + ctx.in(3).toString() +

@@ -187,7 +187,7 @@ TEST_F(PurchaseEditor, RefreshReKeysTheDocumentAndItsLinesFollow) {
               QStringList{QStringLiteral("MESAJ | Doar daca ati modificat: Numar, Data, Cod "
                                          "furnizor\r\nContinuati ?")});
     const auto& filter = core::shared().Purchase_Document_Filter;
-    EXPECT_EQ(filter.toSpecText(),
+    EXPECT_EQ(filter.displayText(),
               QStringLiteral(
                   " WHERE [Document_Numar]='F1-A' AND [Document_Data]= CONVERT(DATETIME,'2024-02-05',120) "
                   "AND [Document_Intern_Data]= CONVERT(DATETIME,'2024-02-07',120) AND "

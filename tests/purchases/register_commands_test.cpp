@@ -53,7 +53,7 @@ TEST_F(RegisterCommandsTest, EmptyListOnlyAddOpensTheEditor) {
     EXPECT_TRUE(registry().find(QLatin1String(Editor))->isVisible());
     EXPECT_EQ(core::shared().Document_Mode, 2);
     EXPECT_EQ(
-        core::shared().Purchase_Document_Filter.toSpecText(),
+        core::shared().Purchase_Document_Filter.displayText(),
         QStringLiteral(" WHERE [Document_Numar]='' AND [Document_Data]='' AND [Document_Intern_Data]='' "
                        "AND [Cod_Furnizor]=''"));
 }
@@ -84,7 +84,7 @@ TEST_F(RegisterCommandsTest, OpeningCommandsHandOverModeAndKey) {
         EXPECT_EQ(core::shared().Document_Mode, c.mode);
         const auto& filter = core::shared().Purchase_Document_Filter;
         EXPECT_EQ(
-            filter.toSpecText(),
+            filter.displayText(),
             QStringLiteral(" WHERE [Document_Numar]='A-1' AND [Document_Data]= CONVERT(DATETIME,'2024-02-05',"
                            "120) AND [Document_Intern_Data]= CONVERT(DATETIME,'2024-02-07',120) AND "
                            "[Cod_Furnizor]='L''OR'"));

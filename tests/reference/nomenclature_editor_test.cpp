@@ -410,6 +410,15 @@ TEST_F(NomenclatureEditor, SearchAndHeadingClicks) {
     EXPECT_EQ(f->currentQuery(), QStringLiteral("SELECT * FROM Tip_Operatiune ORDER BY Cod_OP"));
     EXPECT_EQ(f->rows()->value(0).toString(), QStringLiteral("EXT"));
     EXPECT_EQ(f->grid()->gridColumn(2).caption, QStringLiteral("INTRASTAT"));
+
+    // A column whose field is no plain name never reaches the ORDER BY.
+    for (const QString& field : {QStringLiteral("Cod_OP; DELETE FROM Tip_Operatiune"),
+                                 QStringLiteral("(SELECT 1)"), QStringLiteral("Cod_OP DESC")}) {
+        SCOPED_TRACE(field.toStdString());
+        f->grid()->changeColumn(1, [&field](platform::grid::GridColumn& c) { c.dataField = field; });
+        f->sortByColumn(1);
+        EXPECT_EQ(f->currentQuery(), QStringLiteral("SELECT * FROM Tip_Operatiune ORDER BY Cod_OP"));
+    }
 }
 
 } // namespace

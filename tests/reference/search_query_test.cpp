@@ -47,7 +47,7 @@ TEST(SearchCondition, EachOptionGivesItsConditionWithTheTextAsBoundValues) {
         SCOPED_TRACE(c.typed);
         const SearchCondition condition =
             SearchCondition::build(QStringLiteral("Denumire"), QString::fromUtf8(c.typed), c.option);
-        EXPECT_EQ(condition.toSpecText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(condition.displayText(), QString::fromUtf8(c.shown));
         const BoundQuery bound = condition.toBound(Dialect(Backend::Sqlite), true);
         QStringList params;
         for (const QVariant& p : bound.params)
@@ -79,7 +79,7 @@ TEST(SearchCondition, SqlFollowsTheEngineTheColumnTypeAndTheName) {
         SearchCondition::build(QStringLiteral("Cod Articol"), QStringLiteral("A"), SearchOption::Exact);
     EXPECT_EQ(alias.toBound(Dialect(Backend::Sqlite), true).sql,
               QStringLiteral("\"Cod Articol\" LIKE ? ESCAPE '\\'"));
-    EXPECT_EQ(alias.toSpecText(), QStringLiteral("[Cod Articol] = 'A'"));
+    EXPECT_EQ(alias.displayText(), QStringLiteral("[Cod Articol] = 'A'"));
 }
 
 TEST(SearchQuery, TheConditionJoinsTheListsOwnBeforeGroupingAndOrder) {

@@ -61,7 +61,7 @@ void Command::refreshParameters() {
     parameters_.append(Parameter{QStringLiteral("@RETURN_VALUE"), ado::Integer,
                                  ParameterDirection::ReturnValue, 0, nullOf(ado::Integer)});
     // Outputs start as Null of their type, inputs Empty until the caller sets them.
-    for (const ParameterSpec& param : p->signature.parameters)
+    for (const ProcedureParameter& param : p->signature.parameters)
         parameters_.append(
             Parameter{param.name, param.adoType, param.direction, param.size,
                       param.direction == ParameterDirection::In ? QVariant() : nullOf(param.adoType)});

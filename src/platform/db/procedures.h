@@ -18,7 +18,7 @@ class Recordset;
 enum class ParameterDirection { In = 1, Out = 2, InOut = 3, ReturnValue = 4 };
 
 // One declared parameter of a server procedure.
-struct ParameterSpec {
+struct ProcedureParameter {
     QString name;
     int adoType = ado::VarChar;
     ParameterDirection direction = ParameterDirection::In;
@@ -27,7 +27,7 @@ struct ParameterSpec {
 
 // What a procedure takes and whether its body writes (it then runs under the write lock).
 struct ProcedureSignature {
-    QList<ParameterSpec> parameters;
+    QList<ProcedureParameter> parameters;
     bool writes = false;
 };
 

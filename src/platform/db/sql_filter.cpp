@@ -75,7 +75,7 @@ QVariantList SqlFilter::params() const {
     return out;
 }
 
-QString SqlFilter::toSpecText() const {
+QString SqlFilter::displayText() const {
     if (terms_.isEmpty())
         return {};
     QString out = QStringLiteral(" WHERE ");

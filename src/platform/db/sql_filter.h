@@ -10,7 +10,7 @@ namespace qo::platform::db {
 
 // A WHERE clause held as its terms, all joined by AND: the document and period filters the windows
 // hand each other. What runs is the bound form, sql() with params(); values never enter the text.
-// toSpecText() writes the same clause as the documents and messages of the program show it, with
+// displayText() writes the same clause as the documents and messages of the program show it, with
 // the values as literals, for display and tests only: it is never executed.
 class SqlFilter {
 public:
@@ -36,7 +36,7 @@ public:
     // The values of the placeholders of sql(), in order.
     QVariantList params() const;
     // The clause with its values as literals: " WHERE [Document_Numar]='F1' AND ...", or "".
-    QString toSpecText() const;
+    QString displayText() const;
 
     bool operator==(const SqlFilter& other) const { return terms_ == other.terms_; }
 

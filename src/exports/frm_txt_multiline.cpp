@@ -29,7 +29,7 @@ const QString CrLf = QStringLiteral("\r\n");
 Frm_Txt_Multiline::Frm_Txt_Multiline() {
     setObjectName(QLatin1String(Name));
     setWindowTitle(QStringLiteral("Introducere text"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setTitleButtons(false, false);
     look::place(this, 0, 0, 4680, 3315);
 
     Label1 = look::label(this, "Label1", QString(), true);

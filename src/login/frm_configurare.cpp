@@ -45,8 +45,7 @@ QString engineMessage(const ErrorInfo& reason) {
 Frm_Configurare::Frm_Configurare() {
     setObjectName(QStringLiteral("Frm_Configurare"));
     setWindowTitle(QStringLiteral("Login  -  Configurare Server MS SQL (MSDE)"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setTitleButtons(true, false);
     parts::setColors(this, ole::Blue);
     parts::place(this, 0, 0, 5400, 3000);
 

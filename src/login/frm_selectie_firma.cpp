@@ -45,7 +45,7 @@ void closeConnection(const std::shared_ptr<Connection>& connection) {
 Frm_Selectie_Firma::Frm_Selectie_Firma() {
     setObjectName(QStringLiteral("Frm_Selectie_Firma"));
     setWindowTitle(QStringLiteral("Selectare Firma"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setTitleButtons(false, false);
     parts::setColors(this, ole::Blue);
     parts::place(this, 0, 0, 5895, 3960);
 

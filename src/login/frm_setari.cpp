@@ -75,7 +75,7 @@ QLineEdit* pageBox(QWidget* page, const char* name, int left, int top, int width
 Frm_Setari::Frm_Setari() {
     setObjectName(QLatin1String(settings::FormName));
     setWindowTitle(QStringLiteral("Setari"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setTitleButtons(false, false);
     parts::place(this, 0, 0, 5820, 6000);
     setFixedSize(size());
 

@@ -159,6 +159,8 @@ void Frm_Actualizari_Generale::setUpKind() {
     g->setAlternatingRows(true);
     g->setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
     g->setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
+    // Captions such as "Greutate Neta" and "Pret Unitar MATERIALE" take two lines in their columns.
+    g->setHeadingLines(2);
     if (!nomenclatureKind_)
         return;
     DropDown_Tara.reset();

@@ -43,8 +43,7 @@ QString explanation(SearchOption option) {
 FRM_cautare::FRM_cautare() {
     setObjectName(QLatin1String(Name));
     setWindowTitle(QStringLiteral("Cautare"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setTitleButtons(false, false);
     resize(look::pixels(6885, 4065));
 
     // The white strip behind the explanation, kept inside the window.

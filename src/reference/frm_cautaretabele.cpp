@@ -43,7 +43,8 @@ constexpr quint32 Green = 0x00FF00;
 Frm_CautareTabele::Frm_CautareTabele() {
     setObjectName(QLatin1String(Name));
     setWindowTitle(QStringLiteral("Selectie / Cautare"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool);
+    setTitleButtons(false, false);
     resize(look::pixels(9915, 7215));
 
     GridCautare = new Grid(this);

@@ -217,6 +217,23 @@ QString listQuery(ColumnList list) {
     return {};
 }
 
+namespace {
+
+// A drop-down list's columns: its code and its description under their headings; further fields hidden.
+QList<platform::grid::GridColumn> dropDownListColumns(const platform::db::Recordset& list) {
+    QList<platform::grid::GridColumn> columns;
+    for (int f = 0; f < list.fieldCount(); ++f) {
+        auto c = platform::grid::GridColumn::forField(
+            list.field(f).name, f == 0 ? QStringLiteral("Cod") : QStringLiteral("Descriere"),
+            f == 0 ? 1000 : 3000);
+        c.visible = f < 2;
+        columns.append(c);
+    }
+    return columns;
+}
+
+} // namespace
+
 QList<platform::grid::GridColumn>
 kindGridColumns(const NomenclatureKind& kind, const platform::db::Recordset& rows,
                 const std::function<std::shared_ptr<platform::db::Recordset>(ColumnList)>& lists) {
@@ -246,6 +263,8 @@ kindGridColumns(const NomenclatureKind& kind, const platform::db::Recordset& row
             c.backColor = White;
         if (k.list != ColumnList::None && lists)
             c.dropDown = lists(k.list);
+        if (c.dropDown)
+            c.dropDownColumns = dropDownListColumns(*c.dropDown);
     }
     return columns;
 }

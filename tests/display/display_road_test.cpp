@@ -91,14 +91,14 @@ TEST_F(DisplayRoad, FirstStartInstallationLoginAndMainWindow) {
     ASSERT_EQ(core::Main(lock), core::StartupResult::Started);
     auto* configuration = shown("Frm_Configurare");
     ASSERT_NE(configuration, nullptr);
-    expectClean(configuration, {QSize(5400, 3000)});
+    expectClean(configuration, {QSize(5400, 3000), false, false});
 
     click(configuration, "CmdInstallData");
     EXPECT_EQ(dialogs().texts().value(dialogs().texts().size() - 1), QStringLiteral("Copiere Terminata"))
         << dialogs().lines().join(QLatin1Char('\n')).toStdString();
     auto* login = shown("Frm_Selectie_Firma");
     ASSERT_NE(login, nullptr);
-    expectClean(login, {QSize(5895, 3960)});
+    expectClean(login, {QSize(5895, 3960), false, false});
 
     // The test's input carries made-up time stamps that the installation's run guard would take for input
     // given while it ran: start the clock afresh.
@@ -128,7 +128,11 @@ TEST_F(DisplayRoad, FirstStartInstallationLoginAndMainWindow) {
         EXPECT_FALSE(label->text().isEmpty()) << name;
     }
 
-    // The nomenclature editor, on the articles as the menu opens it, covers the work area.
+    // The nomenclature editor, on the articles as the menu opens it, covers the work area; an article's
+    // weight and prices show whole under their two-line headings.
+    core::shared().Company_Connection->execute(
+        QStringLiteral("INSERT INTO MA (Cod_MA_PF, Denumire_RO, Greutate_Neta, Pret_Unitar, PU_Materiale) "
+                       "VALUES ('ART-001', 'Surub M8', 12345.6789, 51884.5, 1234.5678)"));
     core::shared().Nomenclature_Kind = 3;
     auto* editor = registry().load(QStringLiteral("Frm_Actualizari_Generale"));
     ASSERT_NE(editor, nullptr);
@@ -178,7 +182,7 @@ TEST_F(DisplayRoad, StandInAndGuideWindows) {
     ASSERT_NE(about, nullptr);
     bool audited = false;
     QTimer::singleShot(0, about, [&] {
-        expectClean(about, {QSize(5925, 4110)});
+        expectClean(about, {QSize(5925, 4110), false, false});
         audited = true;
         registry().unload(about);
     });
@@ -283,14 +287,14 @@ TEST_F(DisplayRoad, PickListAndSearchDialog) {
     QTimer::singleShot(0, [&] {
         auto* list = registry().find(QStringLiteral("Frm_CautareTabele"));
         ASSERT_NE(list, nullptr);
-        expectClean(list, {QSize(9915, 7215)});
+        expectClean(list, {QSize(9915, 7215), false, false});
         auditedList = true;
         QTimer::singleShot(0, [&] {
             auto* search = registry().find(QStringLiteral("FRM_cautare"));
             ASSERT_NE(search, nullptr);
             // The longest explanation: the advanced search's two lines.
             search->control<QRadioButton>(QStringLiteral("Option4"))->click();
-            expectClean(search, {QSize(6885, 4065)});
+            expectClean(search, {QSize(6885, 4065), false, false});
             auditedSearch = true;
             registry().unload(search);
         });
@@ -317,7 +321,7 @@ TEST_F(DisplayRoad, SettingsDialogPages) {
             SCOPED_TRACE(page);
             tabs->setCurrentIndex(page);
             QApplication::processEvents();
-            expectClean(settings, {QSize(5820, 6000)});
+            expectClean(settings, {QSize(5820, 6000), false, false});
             ++audited;
         }
         registry().unload(settings);
@@ -486,7 +490,7 @@ TEST_F(DisplayRoad, ExportLongTextAndMaterialsDialogs) {
     ASSERT_NE(text, nullptr);
     text->setText(QStringLiteral("Surub M8 x 40, zincat\r\nDIN 933\r\nClasa 8.8"), 250);
     registry().show(text);
-    expectClean(text, {QSize(4680, 3315)});
+    expectClean(text, {QSize(4680, 3315), false, false});
     registry().unload(text);
 
     auto* materials = registry().load(QStringLiteral("Frm_Redistribuire_Materiale"));

@@ -1,4 +1,5 @@
 // The grid's model over a recordset, its columns and looks, the list mode and the drop-down cells.
+#include "platform/grid/column_width.h"
 #include "platform/grid_support.h"
 #include "recordset_rows.h"
 #include "support/fixture.h"
@@ -171,6 +172,34 @@ TEST_F(GridModel, RecordsetMovesByCodeMoveTheGrid) {
     EXPECT_TRUE(h.log.isEmpty());
 }
 
+// A column exactly as wide as its text in the designed font (MS Sans Serif 8 pt: 6 px a digit, 3 px a
+// point, comma or blank) shows that text whole in the font the system stands in for it, whatever its
+// width; a heading wider than its column still shows whole.
+TEST_F(GridModel, WhatTheDesignedWidthHeldShowsWhole) {
+    struct Case {
+        const char* text;
+        int designedPixels;
+    };
+    const Case cases[] = {{"51,884.50", 48}, {"4.9751", 33}, {"23.02.2024", 54}, {"23 02 2024", 54}};
+    GridHost h;
+    QList<GridColumn> columns;
+    for (const Case& c : cases)
+        columns << GridColumn::forField(QStringLiteral("Nume"), QStringLiteral("N"), c.designedPixels * 15);
+    columns << GridColumn::forField(QStringLiteral("Id"), QStringLiteral("Proprietate"), 500);
+    h.grid->setColumns(columns);
+    h.grid->setHeadingsBold(true);
+    h.grid->setRecordset(fiveRows());
+    h.show();
+    const QFontMetrics fm(h.grid->font());
+    for (int col = 0; col < int(std::size(cases)); ++col)
+        EXPECT_LE(fm.horizontalAdvance(QLatin1String(cases[col].text)),
+                  h.grid->columnWidth(col) - platform::grid::cellChrome(*h.grid))
+            << cases[col].text << " in " << h.grid->font().family().toStdString();
+    QFont bold = h.grid->horizontalHeader()->font();
+    bold.setBold(true);
+    EXPECT_GE(h.grid->columnWidth(4), QFontMetrics(bold).horizontalAdvance(QStringLiteral("Proprietate")));
+}
+
 TEST_F(GridModel, ColumnsKeepWidthsHiddenStateAndFooters) {
     GridHost h;
     GridColumn code = GridColumn::forField(QStringLiteral("Nume"), {}, 1500);
@@ -181,7 +210,7 @@ TEST_F(GridModel, ColumnsKeepWidthsHiddenStateAndFooters) {
     h.grid->setRecordset(fiveRows());
     h.grid->setFootersVisible(true);
     h.show();
-    EXPECT_EQ(h.grid->horizontalHeader()->sectionSize(0), 100); // 1500 twips at 96 DPI
+    EXPECT_EQ(h.grid->horizontalHeader()->sectionSize(0), platform::grid::columnPixels(*h.grid, 1500));
     EXPECT_TRUE(h.grid->isColumnHidden(1));
     EXPECT_EQ(h.grid->footerText(0), "Total");
     h.grid->setRecordset(fiveRows(10)); // columns hold through a rebind

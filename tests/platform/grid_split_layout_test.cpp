@@ -1,4 +1,5 @@
 // The split grid (the first columns kept in place) and the layout files.
+#include "platform/grid/column_width.h"
 #include "platform/grid_support.h"
 #include "recordset_rows.h"
 #include "support/fixture.h"
@@ -65,7 +66,8 @@ TEST_F(GridSplit, FirstColumnsStayInPlaceWhileTheOthersScroll) {
     ASSERT_NE(pane, nullptr);
     EXPECT_TRUE(pane->isVisible());
     EXPECT_EQ(pane->geometry().left(), h.grid->viewport()->geometry().left());
-    EXPECT_EQ(pane->viewport()->width(), 200) << "sized to exactly its two columns";
+    EXPECT_EQ(pane->viewport()->width(), h.grid->columnWidth(0) + h.grid->columnWidth(1))
+        << "sized to exactly its two columns";
     for (int col = 0; col < 6; ++col)
         EXPECT_EQ(pane->isColumnHidden(col), col >= 2) << col;
     EXPECT_EQ(pane->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
@@ -198,7 +200,8 @@ TEST_F(GridLayoutFile, WhatTheUserChangedComesBack) {
             c.caption = QStringLiteral("Activ\r\nda/nu");
         });
         savedWidths = h.widths();
-        EXPECT_EQ(savedWidths, QList<int>({1500, 1500, 1000, 2250, 1500, 1500}))
+        EXPECT_EQ(savedWidths,
+                  QList<int>({1500, 1500, 1000, platform::grid::columnTwips(*h.grid, 150), 1500, 1500}))
             << "a width the user did not touch stays exact";
         ASSERT_TRUE(h.grid->saveLayout(file(), QStringLiteral("Save_Grid")));
     }

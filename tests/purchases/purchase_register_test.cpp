@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialog_recorder.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/stub_form.h"
+#include "platform/grid/column_width.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/recordset_model.h"
 #include "platform/numbers/decimal.h"
@@ -260,7 +261,7 @@ TEST_F(PurchaseRegister, HeadingSortThenInitialSortBringsBackTheDefaultOrderAndF
         EXPECT_EQ(numbers(f), (QStringList{"T1", "T2", "T3"})) << click;
     }
     ask(f, QStringLiteral("Moneda"), QStringLiteral("EUR"), "CmdFilter");
-    g->horizontalHeader()->resizeSection(5, platform::ui::twipsToPixels(3000));
+    g->horizontalHeader()->resizeSection(5, platform::grid::columnPixels(*g, 3000));
     close(f);
     ASSERT_TRUE(QFile::exists(Frm_Lista_Intrari::layoutFile()));
 

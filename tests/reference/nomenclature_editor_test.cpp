@@ -15,6 +15,7 @@
 #include "reference/search_request.h"
 
 #include <QApplication>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -230,8 +231,16 @@ TEST_F(NomenclatureEditor, APartnerCountryMustBeTheListsEntry) {
     key(g, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(dialogs().lines(), QStringList{QStringLiteral("Mesaj | Selectati o valoare din lista")});
-    EXPECT_TRUE(g->dropDownPopup() && g->dropDownPopup()->isVisible());
+    ASSERT_TRUE(g->dropDownPopup() && g->dropDownPopup()->isVisible());
     EXPECT_TRUE(f->rows()->value(7).isNull());
+    // The list shows its code and description under their headings, and nothing more.
+    auto* list = qobject_cast<QTableView*>(g->dropDownPopup());
+    ASSERT_NE(list, nullptr);
+    QStringList headings;
+    for (int col = 0; col < list->model()->columnCount(); ++col)
+        if (!list->isColumnHidden(col))
+            headings << list->model()->headerData(col, Qt::Horizontal).toString();
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("Cod"), QStringLiteral("Descriere")}));
 
     // A code of the list in other letters is taken.
     discardWindows();

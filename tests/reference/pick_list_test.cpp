@@ -4,6 +4,7 @@
 
 #include "platform/core/values.h"
 #include "platform/db/field.h"
+#include "platform/grid/column_width.h"
 #include "platform/grid/recordset_model.h"
 #include "reference/frm_cautare.h"
 #include "reference/frm_cautaretabele.h"
@@ -298,18 +299,20 @@ TEST_F(PickList, AStatementThatCannotBeOpenedRaisesToTheOpener) {
 
 TEST_F(PickList, OpenPickListShowsItModalAndReturnsOnceLeft) {
     int widthSet = 0;
+    int widthDesigned = 0;
     QTimer::singleShot(0, [&] {
         auto* list = registry().find<Frm_CautareTabele>(QLatin1String(Frm_CautareTabele::Name));
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(list->isVisible());
         widthSet = gridOf(list)->columnWidth(1);
+        widthDesigned = platform::grid::columnPixels(*gridOf(list), 6500);
         key(list, Qt::Key_Return);
     });
     reference::Open_Pick_List(nullptr, [](Grid& grid) {
         grid.changeColumn(1, [](platform::grid::GridColumn& c) { c.widthTwips = 6500; });
     });
     EXPECT_FALSE(loaded());
-    EXPECT_EQ(widthSet, 6500 / 15);
+    EXPECT_EQ(widthSet, widthDesigned);
     EXPECT_EQ(openerRow(), QStringList({"AB2", "alfa", "<null>"}));
 }
 

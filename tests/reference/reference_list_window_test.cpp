@@ -5,6 +5,7 @@
 
 #include "login/menu_dispatch.h"
 #include "platform/forms/stub_form.h"
+#include "platform/grid/column_width.h"
 #include "platform/grid/recordset_model.h"
 #include "platform/report/print_settings.h"
 #include "platform/ui/twips.h"
@@ -86,7 +87,9 @@ TEST_F(ReferenceListWindow, MemberStatesByAccessionDateThenCodeAndTransactionCod
     EXPECT_EQ(headings(grid(members)), (QStringList{"COD", "DESCRIERE TARA", "Data Aderarii"}));
     const QList<int> widths = {1500, 3500, 1500};
     for (int col = 0; col < widths.size(); ++col)
-        EXPECT_NEAR(platform::ui::pixelsToTwips(grid(members)->columnWidth(col)), widths[col], 15) << col;
+        EXPECT_NEAR(platform::grid::columnTwips(*grid(members), grid(members)->columnWidth(col)), widths[col],
+                    15)
+            << col;
 
     Frm_Lista_tabele* natures = openFromMenu("Nat_Tranzactiei");
     ASSERT_NE(natures, nullptr);
@@ -100,8 +103,8 @@ TEST_F(ReferenceListWindow, TheRestOfTheGridGoesToTheDescriptionAndThePrintoutCa
     Grid* g = grid(units);
     EXPECT_NEAR(platform::ui::pixelsToTwips(g->width()), 11295, 15);
     EXPECT_NEAR(platform::ui::pixelsToTwips(g->height()), 6495 + 600, 15) << "grown by the extra height";
-    EXPECT_NEAR(platform::ui::pixelsToTwips(g->columnWidth(0)), 1500, 15);
-    EXPECT_NEAR(platform::ui::pixelsToTwips(g->columnWidth(1)), 11295 - 2100, 15);
+    EXPECT_NEAR(platform::grid::columnTwips(*g, g->columnWidth(0)), 1500, 15);
+    EXPECT_NEAR(platform::grid::columnTwips(*g, g->columnWidth(1)), 11295 - 2100, 15);
 
     units->control<QPushButton>(QStringLiteral("CmdPrint"))->click();
     ASSERT_EQ(dialogs().previews().size(), 1);

@@ -7,6 +7,7 @@
 #include "login/menu_dispatch.h"
 #include "platform/forms/action_button.h"
 #include "platform/forms/stub_form.h"
+#include "platform/grid/column_width.h"
 #include "platform/grid/recordset_model.h"
 #include "platform/report/print_settings.h"
 #include "platform/system/fakes.h"
@@ -340,8 +341,9 @@ TEST_F(TariffBrowser, MenuWritesLandOnTheRealGridAndStayThroughARebinding) {
             for (int col = 0; col < c.widths.size(); ++col) {
                 const int expected = c.widths[col] < 0 ? 10935 + 1200 - 2100 : c.widths[col];
                 // A hidden column keeps the width written for it.
-                const int shown = g->isColumnHidden(col) ? g->gridColumn(col).widthTwips
-                                                         : platform::ui::pixelsToTwips(g->columnWidth(col));
+                const int shown = g->isColumnHidden(col)
+                                      ? g->gridColumn(col).widthTwips
+                                      : platform::grid::columnTwips(*g, g->columnWidth(col));
                 EXPECT_NEAR(shown, expected, 15) << col;
             }
             for (int col = 0; col < g->gridColumnCount(); ++col)

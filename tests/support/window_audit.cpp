@@ -1,6 +1,9 @@
 #include "window_audit.h"
 
 #include "platform/forms/window_placement.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/recordset_model.h"
+#include "platform/numbers/decimal.h"
 #include "platform/ui/look.h"
 #include "platform/ui/twips.h"
 
@@ -8,8 +11,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHash>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -152,6 +157,116 @@ void checkPlacement(QWidget* window, const WindowDesign& design, QStringList& fa
                       .arg(designed.height());
 }
 
+// Whether a cell's value is an amount, a count or a date: what must show whole.
+bool isNumberOrDate(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return true;
+    default:
+        return value.typeId() == qMetaTypeId<Decimal>();
+    }
+}
+
+// A grid's headings and the amounts and dates of its first rows show whole: the heading's caption fits
+// its section on the lines the heading has, a cell's text fits inside the style's text margins.
+void checkGrid(platform::grid::Grid* grid, QStringList& faults) {
+    constexpr int FirstRows = 5;
+    QAbstractItemModel* model = grid->model();
+    QStyle* style = grid->style();
+    QHeaderView* header = grid->horizontalHeader();
+    const int headerMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const int gridLine = grid->showGrid() ? 1 : 0;
+    for (int col = 0; col < model->columnCount(); ++col) {
+        if (grid->isColumnHidden(col) || grid->columnWidth(col) <= 0)
+            continue;
+        const QString caption = model->headerData(col, Qt::Horizontal).toString();
+        if (!header->isHidden() && !caption.trimmed().isEmpty()) {
+            QFont font = header->font();
+            const QVariant own = model->headerData(col, Qt::Horizontal, Qt::FontRole);
+            if (own.canConvert<QFont>())
+                font = own.value<QFont>().resolve(font);
+            const QFontMetrics fm(font);
+            const QRect room(0, 0, header->sectionSize(col) - 2 * headerMargin,
+                             header->height() - 2 * headerMargin);
+            const QRect needed = fm.boundingRect(QRect(0, 0, room.width(), 10000),
+                                                 Qt::AlignCenter | Qt::TextWordWrap, caption);
+            if (needed.width() > room.width() || needed.height() > room.height())
+                faults << QStringLiteral("%1: heading \"%2\" needs %3x%4 px, has %5x%6")
+                              .arg(name(grid), QString(caption).replace(QLatin1Char('\n'), QLatin1Char(' ')))
+                              .arg(needed.width())
+                              .arg(needed.height())
+                              .arg(room.width())
+                              .arg(room.height());
+        }
+        const int rows = qMin(FirstRows, model->rowCount());
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = model->index(row, col);
+            if (!isNumberOrDate(index.data(platform::grid::RecordsetModel::ValueRole)))
+                continue;
+            const QString text = index.data(Qt::DisplayRole).toString();
+            QFont font = grid->font();
+            const QVariant own = index.data(Qt::FontRole);
+            if (own.canConvert<QFont>())
+                font = own.value<QFont>().resolve(font);
+            const int needed = QFontMetrics(font).horizontalAdvance(text);
+            const int room = grid->columnWidth(col) - gridLine - 2 * textMargin;
+            if (needed > room)
+                faults << QStringLiteral("%1: row %2 \"%3\" shows \"%4\" in %5 px, needs %6")
+                              .arg(name(grid))
+                              .arg(row + 1)
+                              .arg(caption.simplified(), text)
+                              .arg(room)
+                              .arg(needed);
+        }
+    }
+}
+
+// What the window tells the window manager about its title buttons, and what the manager allows, as
+// xprop reads them from the X server.
+void checkNoMaximise(QWidget* window, QStringList& faults) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("_MOTIF_WM_HINTS"),
+                 QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+    if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0) {
+        faults << QStringLiteral("xprop could not read the window's properties");
+        return;
+    }
+    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+    // _MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = flags, functions, decorations, input mode, status
+    QList<uint> motif;
+    for (const QString& line : out.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("_MOTIF_WM_HINTS")) && line.contains(QLatin1Char('=')))
+            for (const QString& v : line.section(QLatin1Char('='), 1).split(QLatin1Char(',')))
+                motif << v.trimmed().toUInt(nullptr, 0);
+    constexpr uint FunctionsGiven = 1, DecorationsGiven = 2, AllFunctions = 1, MaximiseFunction = 0x10;
+    // Without any decoration there is no title bar, so no button either.
+    if (motif.size() >= 3 && (motif[0] & DecorationsGiven) && motif[2] == 0)
+        return;
+    const QString allowed = out.section(QStringLiteral("_NET_WM_ALLOWED_ACTIONS"), 1);
+    if (allowed.contains(QStringLiteral("_NET_WM_ACTION_"))) {
+        if (allowed.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE")))
+            faults << QStringLiteral("the window manager offers to maximise it: %1").arg(out.simplified());
+        return;
+    }
+    // Functions all but those listed, or only those listed; none given leaves every function.
+    const bool given = motif.size() >= 2 && (motif[0] & FunctionsGiven);
+    const bool listed = given && (motif[1] & MaximiseFunction);
+    if (!given || ((motif[1] & AllFunctions) ? !listed : listed))
+        faults << QStringLiteral("its hints leave the window manager free to maximise it: %1")
+                      .arg(out.trimmed());
+}
+
 void saveShot(QWidget* window, const QImage& picture) {
     const QString folder = qEnvironmentVariable("QO_DISPLAY_SHOTS");
     if (folder.isEmpty())
@@ -179,6 +294,8 @@ QStringList auditWindow(QWidget* window, const WindowDesign& design) {
     // Let the window system settle the frame and the first paint.
     QTest::qWait(50);
     checkPlacement(window, design, faults);
+    if (!design.maximiseButton)
+        checkNoMaximise(window, faults);
     const QImage picture = window->grab().toImage();
     saveShot(window, picture);
     const QRect client(QPoint(0, 0), window->size());
@@ -196,6 +313,9 @@ QStringList auditWindow(QWidget* window, const WindowDesign& design) {
         checkTextFits(w, text, faults);
         checkContrast(window, picture, w, faults);
     }
+    for (auto* grid : window->findChildren<platform::grid::Grid*>())
+        if (grid->isVisible() && grid->window() == window)
+            checkGrid(grid, faults);
     for (QString& f : faults)
         f.prepend(name(window) + QStringLiteral(": "));
     return faults;

@@ -6,15 +6,70 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHideEvent>
+#include <QShowEvent>
+#include <QWindow>
+#include <cstdlib>
+#include <qguiapplication_platform.h>
+#include <xcb/xcb.h>
 
 namespace qo::platform::forms {
+
+namespace {
+
+// The Motif window-manager hints: which functions the manager offers and which decorations it draws.
+constexpr uint32_t MwmFunctions = 1, MwmDecorations = 2;
+constexpr uint32_t MwmFuncMove = 4, MwmFuncMinimise = 8, MwmFuncClose = 32;
+constexpr uint32_t MwmDecorBorder = 2, MwmDecorTitle = 8, MwmDecorMenu = 16, MwmDecorMinimise = 32;
+
+// On X11 the toolkit always lets the window manager resize a window whose functions it lists, and some
+// managers (openbox) take resizing as leave to maximise. A window designed without a maximise button
+// lists its functions again, without resizing and maximising: every manager that reads the hints then
+// offers no maximising, whatever the window's size limits.
+void withholdMaximising(const QWidget& window) {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || !window.windowHandle())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    static constexpr char Name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof(Name) - 1, Name), nullptr);
+    if (!atom)
+        return;
+    const bool minimise = window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+    const uint32_t hints[5] = {
+        MwmFunctions | MwmDecorations, MwmFuncMove | MwmFuncClose | (minimise ? MwmFuncMinimise : 0),
+        MwmDecorBorder | MwmDecorTitle | MwmDecorMenu | (minimise ? MwmDecorMinimise : 0), 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom->atom,
+                        atom->atom, 32, 5, hints);
+    xcb_flush(connection);
+    free(atom);
+}
+
+} // namespace
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
 
 Form::~Form() {
     if (modalLoop_)
         modalLoop_->quit();
+}
+
+void Form::setTitleButtons(bool minimise, bool maximise) {
+    Qt::WindowFlags flags = windowType() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    flags.setFlag(Qt::WindowMinimizeButtonHint, minimise);
+    flags.setFlag(Qt::WindowMaximizeButtonHint, maximise);
+    setWindowFlags(flags);
+    maximiseWithheld_ = !maximise;
+}
+
+void Form::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window exists and is not mapped yet: what the window manager reads when it takes the window.
+    if (maximiseWithheld_)
+        withholdMaximising(*this);
 }
 
 void Form::onHandlerError(const ErrorInfo& error) {

@@ -76,9 +76,15 @@ public:
 
     bool isUnloading() const { return unloading_; }
 
+    // The title bar's buttons besides the close box, as the window is designed. They are window flags the
+    // window manager reads, so it offers no maximising (or minimising) the window does not have, whatever
+    // the window's size. The window's kind (window, tool window, dialog) stays.
+    void setTitleButtons(bool minimise, bool maximise);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Hooks {
@@ -94,6 +100,7 @@ private:
     QHash<QWidget*, Hooks> hooks_;
     QList<QPointer<QWidget>> declared_;
     bool unloading_ = false;
+    bool maximiseWithheld_ = false; // designed without a maximise button
     bool validating_ = false;
     bool placed_ = false; // sized and placed for its first show
     bool framed_ = false; // its frame checked against the screen once mapped

@@ -1,9 +1,9 @@
 #include "platform/grid/drop_down_popup.h"
 
 #include "platform/db/recordset.h"
+#include "platform/grid/column_width.h"
 #include "platform/grid/grid_delegate.h"
 #include "platform/grid/recordset_model.h"
-#include "platform/ui/twips.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,7 +22,7 @@ DropDownPopup::DropDownPopup(std::shared_ptr<db::Recordset> list, const QList<Gr
     setModel(model_);
     for (int c = 0; c < columns.size(); ++c) {
         setColumnHidden(c, !columns[c].visible);
-        horizontalHeader()->resizeSection(c, ui::twipsToPixels(columns[c].widthTwips));
+        horizontalHeader()->resizeSection(c, columnPixels(*this, columns[c].widthTwips));
     }
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

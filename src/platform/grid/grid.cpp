@@ -1,6 +1,7 @@
 #include "platform/grid/grid.h"
 
 #include "platform/db/recordset.h"
+#include "platform/grid/column_width.h"
 #include "platform/grid/footer_strip.h"
 #include "platform/grid/frozen_pane.h"
 #include "platform/grid/grid_delegate.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace qo::platform::grid {
 
@@ -148,7 +150,7 @@ void Grid::applyColumns() {
         for (int col = 0; col < gridColumnCount(); ++col) {
             const GridColumn& c = gridColumn(col);
             setColumnHidden(col, !c.visible);
-            horizontalHeader()->resizeSection(col, ui::twipsToPixels(c.widthTwips));
+            horizontalHeader()->resizeSection(col, designedColumnWidth(col));
         }
     }
     const int lineHeight = horizontalHeader()->fontMetrics().height();
@@ -156,6 +158,35 @@ void Grid::applyColumns() {
     applySplit();
     applyMerges();
     footer_->update();
+}
+
+int Grid::designedColumnWidth(int col) const {
+    const GridColumn& c = gridColumn(col);
+    const int designed = columnPixels(*this, c.widthTwips);
+    if (designed <= 0)
+        return designed;
+    // A heading shows whole on the lines the grid gives it: the column is never narrower than that needs.
+    const QString caption = model_->headerData(col, Qt::Horizontal).toString();
+    if (caption.trimmed().isEmpty())
+        return designed;
+    QFont font = horizontalHeader()->font();
+    const QVariant own = model_->headerData(col, Qt::Horizontal, Qt::FontRole);
+    if (own.canConvert<QFont>())
+        font = own.value<QFont>().resolve(font);
+    const QFontMetrics fm(font);
+    const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    const int lines = fm.lineSpacing() * headingLines_;
+    // The caption on one line, as wide as its ink or its advance, whichever is wider.
+    const int widest = qMax(fm.horizontalAdvance(caption),
+                            fm.boundingRect(QRect(0, 0, 100000, 1000), Qt::AlignCenter, caption).width()) +
+                       margins;
+    for (int width = designed; width < widest; width += 2) {
+        const QRect needed =
+            fm.boundingRect(QRect(0, 0, width - margins, 10000), Qt::AlignCenter | Qt::TextWordWrap, caption);
+        if (needed.width() <= width - margins && needed.height() <= lines)
+            return width;
+    }
+    return qMax(designed, widest);
 }
 
 void Grid::refresh() {
@@ -247,6 +278,8 @@ void Grid::setFontName(const QString& family) {
     QFont f = font();
     f.setFamily(family);
     setFont(f);
+    // The columns' widths follow the font's width.
+    applyColumns();
     viewport()->update();
 }
 

@@ -218,6 +218,8 @@ private:
     void onPositionMoved();
     void onFocusChanged(QWidget* old, QWidget* now);
     void applyColumns();
+    // The pixels the column's designed width takes, widened where its heading would not show whole.
+    int designedColumnWidth(int col) const;
     void applyModes();
     // The spans of the merged columns, recomputed from the rows shown.
     void applyMerges();

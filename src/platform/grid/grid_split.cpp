@@ -1,11 +1,11 @@
 // The split grid: the first columns kept in place in a pane laid over the grid's left edge (the
 // frozen-column technique), and the column order the user may change by dragging headings.
+#include "platform/grid/column_width.h"
 #include "platform/grid/frozen_pane.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_delegate.h"
 #include "platform/grid/heading_view.h"
 #include "platform/grid/recordset_model.h"
-#include "platform/ui/twips.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -176,8 +176,8 @@ void Grid::onSectionResized(int col, int, int newSize) {
         return;
     // The user's width becomes the column's; a width the grid set from the column stays exact.
     GridColumn& c = model_->column(col);
-    if (ui::twipsToPixels(c.widthTwips) != newSize)
-        c.widthTwips = ui::pixelsToTwips(newSize);
+    if (designedColumnWidth(col) != newSize)
+        c.widthTwips = columnTwips(*this, newSize);
     if (frozen_ && col < split_) {
         frozen_->setColumnWidth(col, newSize);
         placeFrozenPane();

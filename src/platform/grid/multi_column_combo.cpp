@@ -3,10 +3,11 @@
 #include "platform/db/recordset.h"
 #include "platform/forms/form.h"
 #include "platform/grid/cell_text.h"
+#include "platform/grid/column_width.h"
 #include "platform/grid/grid_delegate.h"
 #include "platform/grid/recordset_model.h"
 #include "platform/ui/colors.h"
-#include "platform/ui/twips.h"
+#include "platform/ui/fonts.h"
 
 #include <QCompleter>
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ void MultiColumnCombo::applyColumns() {
     for (int col = 0; col < model_->columnCount(); ++col) {
         const GridColumn& c = model_->columns().at(col);
         view_->setColumnHidden(col, !c.visible);
-        const int px = ui::twipsToPixels(c.widthTwips);
+        const int px = columnPixels(*view_, c.widthTwips);
         view_->horizontalHeader()->resizeSection(col, px);
         if (c.visible)
             width += px;
@@ -106,7 +107,7 @@ void MultiColumnCombo::setBoundColumn(int col) {
 }
 
 void MultiColumnCombo::setListWidthTwips(int twips) {
-    listWidth_ = ui::twipsToPixels(twips);
+    listWidth_ = ui::designedTextWidth(twips, view_->font());
     applyColumns();
 }
 

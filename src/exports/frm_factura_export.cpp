@@ -173,6 +173,19 @@ void Frm_Factura_Export::openDocument() {
         Document_Recordset->parent()->addNew();
 }
 
+void Frm_Factura_Export::newHeaderCancelled() {
+    if (documentMode() != 2 || !Document_Recordset)
+        return;
+    const auto& header = Document_Recordset->parent();
+    if (!header->bof() && !header->eof())
+        return;
+    quietly([&header] { header->addNew(); });
+    quietly([&header] { Fill_New_Invoice_Defaults(*header); });
+    quietly([this, &header] { Apply_Invoice_Model(this, *header); });
+    Apply_Lohn_Column_Rule(text("CMB_ModCalcul"));
+    Set_Footers();
+}
+
 void Frm_Factura_Export::setPackingColumn(int mode) {
     quietly([this, mode] {
         const int count = GridFactCon->gridColumnCount();
@@ -332,7 +345,10 @@ void Frm_Factura_Export::onQueryUnload(bool& cancel) {
         quietly([this] { Save_Invoice_Model(modelControls()); });
     const Store stored = storeHeader();
     headerStored_ = stored == Store::Stored;
-    if (stored != Store::Failed)
+    // A line still being typed is stored as when the user leaves it: its checks and a refusal are told,
+    // and the user is asked as for a header that could not be stored.
+    const bool lineRefused = stored != Store::Failed && !GridFactCon->commitRow();
+    if (stored != Store::Failed && !lineRefused)
         return;
     const auto answer = dialogs::msgBox(QStringLiteral("Inchideti fereastra fara salvare ?"),
                                         dialogs::Buttons::YesNo, dialogs::Icon::Question, std::nullopt, 2);

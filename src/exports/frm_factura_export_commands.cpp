@@ -67,13 +67,17 @@ void Frm_Factura_Export::Refresh_After_Redistribution(int footerColumn) {
         if (!number.isEmpty() && date.isValid())
             key = Export_Key_Filter(number, date);
     });
-    if (!stored) {
-        quietly([this] { Document_Recordset->child()->requery(); });
-    } else if (key && !(*key == openedFilter_)) {
-        core::shared().Export_Document_Filter = *key;
-        reopenOnSavedKey();
-    } else {
-        quietly([this] { Document_Recordset->requery(); });
+    // Reading again would leave the line being typed: it goes through the grid's row gate first, as when
+    // the user leaves it, so that a refusal is told; a refused line keeps its values and nothing is read.
+    if (GridFactCon->commitRow()) {
+        if (!stored) {
+            quietly([this] { Document_Recordset->child()->requery(); });
+        } else if (key && !(*key == openedFilter_)) {
+            core::shared().Export_Document_Filter = *key;
+            reopenOnSavedKey();
+        } else {
+            quietly([this] { Document_Recordset->requery(); });
+        }
     }
     quietly([this] { GridFactCon->setRecordset(Document_Recordset->child()); });
     quietly([this] { Format_Lines_Grid(*GridFactCon, core::shared().Document_Mode); });

@@ -345,10 +345,7 @@ void Frm_Factura_Export::onQueryUnload(bool& cancel) {
         quietly([this] { Save_Invoice_Model(modelControls()); });
     const Store stored = storeHeader();
     headerStored_ = stored == Store::Stored;
-    // A line still being typed is stored as when the user leaves it: its checks and a refusal are told,
-    // and the user is asked as for a header that could not be stored.
-    const bool lineRefused = stored != Store::Failed && !GridFactCon->commitRow();
-    if (stored != Store::Failed && !lineRefused)
+    if (stored != Store::Failed)
         return;
     const auto answer = dialogs::msgBox(QStringLiteral("Inchideti fereastra fara salvare ?"),
                                         dialogs::Buttons::YesNo, dialogs::Icon::Question, std::nullopt, 2);

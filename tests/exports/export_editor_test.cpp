@@ -294,37 +294,6 @@ TEST_F(ExportEditor, AHeaderRefusedAtClosingAsksAndNoKeepsTheEditorOpen) {
               QStringLiteral("null"));
 }
 
-// A line still being typed when the window closes is stored as when the user leaves it; one the database
-// refuses is told and the user is asked as for a refused header.
-TEST_F(ExportEditor, ClosingStoresTheLineBeingTypedOrAsksWhenItIsRefused) {
-    Frm_Factura_Export* editor = openEditor(1);
-    ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(editor->linesGrid()->setCurrentCell(0, col::Cantitate));
-    ASSERT_TRUE(editor->linesGrid()->setCellValue(col::Cantitate, 7));
-    dialogs().clear();
-    EXPECT_TRUE(registry().unload(editor));
-    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Cantitate FROM Factura_Export_Continut WHERE Document_Numar = "
-                                    "'EXP1' AND Pozitia = 1"))
-                  .toDouble(),
-              7.0);
-
-    editor = openEditor(1);
-    ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(editor->linesGrid()->setCurrentCell(0, col::Pozitia));
-    ASSERT_TRUE(editor->linesGrid()->setCellValue(col::Pozitia, 2)); // the other line's position
-    dialogs().clear();
-    dialogs().reply(Answer::No);
-    EXPECT_FALSE(registry().unload(editor));
-    ASSERT_EQ(dialogs().records().size(), 2) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(dialogs().records().at(0).title, QStringLiteral("EROARE"));
-    EXPECT_EQ(dialogs().records().at(1).text, QStringLiteral("Inchideti fereastra fara salvare ?"));
-    EXPECT_EQ(editor->document()->child()->value(QStringLiteral("Pozitia")).toInt(), 2);
-    dialogs().reply(Answer::Yes);
-    EXPECT_TRUE(registry().unload(editor));
-    EXPECT_EQ(completions().size(), 2); // the header was stored both times
-}
-
 // A typed value its column cannot take, and two workstations saving one header.
 TEST_F(ExportEditor, SaveReportsValuesThatDoNotConvertAndConflictingChanges) {
     const struct {

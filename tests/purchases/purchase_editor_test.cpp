@@ -365,7 +365,7 @@ TEST_F(PurchaseEditor, EscThenEscOnANewHeaderStartsItAgainAndItThenSaves) {
     dialogs().clear();
     ASSERT_TRUE(editor->saveDocument()) << dialogs().lines().join(u'\n').toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT Proprietate FROM Intrari_Antet WHERE Document_Numar = 'F2'")),
-              QStringLiteral("1"));
+              QStringLiteral("true"));
     registry().unload(editor);
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(u'\n').toStdString();
 

@@ -141,9 +141,12 @@ void ExportLinesGrid::KeyDown(int& keyCode) {
     if (keyCode != 27)
         return;
     const auto header = context_.headerRecordset();
+    const bool adding = header && header->editMode() == platform::db::EditMode::Add;
     core::Grid_Escape_Key(grid_, header.get(), keyCode);
     if (keyCode == 0)
         linePending_ = false;
+    if (adding && header->editMode() != platform::db::EditMode::Add)
+        step([this] { context_.newHeaderCancelled(); });
 }
 
 } // namespace qo::exports

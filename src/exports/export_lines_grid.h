@@ -42,6 +42,8 @@ public:
     virtual std::shared_ptr<platform::db::Recordset> headerRecordset() const = 0;
     // The window holding the grid: owner of the pick list, the dialogs and the grid's messages.
     virtual platform::forms::Form* ownerForm() const = 0;
+    // A second Esc has dropped the invoice being added, never stored: the window starts it again.
+    virtual void newHeaderCancelled() {}
 };
 
 // The behaviour of an export invoice's lines grid (GridFactCon, laid out by Format_Lines_Grid and bound

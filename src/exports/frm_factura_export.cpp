@@ -173,6 +173,19 @@ void Frm_Factura_Export::openDocument() {
         Document_Recordset->parent()->addNew();
 }
 
+void Frm_Factura_Export::newHeaderCancelled() {
+    if (documentMode() != 2 || !Document_Recordset)
+        return;
+    const auto& header = Document_Recordset->parent();
+    if (!header->bof() && !header->eof())
+        return;
+    quietly([&header] { header->addNew(); });
+    quietly([&header] { Fill_New_Invoice_Defaults(*header); });
+    quietly([this, &header] { Apply_Invoice_Model(this, *header); });
+    Apply_Lohn_Column_Rule(text("CMB_ModCalcul"));
+    Set_Footers();
+}
+
 void Frm_Factura_Export::setPackingColumn(int mode) {
     quietly([this, mode] {
         const int count = GridFactCon->gridColumnCount();

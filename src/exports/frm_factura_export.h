@@ -106,6 +106,9 @@ public:
     QLabel* messageLabel() const override { return Lbl_Mesaj; }
     std::shared_ptr<platform::db::Recordset> headerRecordset() const override;
     platform::forms::Form* ownerForm() const override { return const_cast<Frm_Factura_Export*>(this); }
+    // Esc has dropped the new invoice before it was ever stored: it starts again with the defaults and the
+    // model an add opens with, so that the boxes show what the window holds.
+    void newHeaderCancelled() override;
 
 private:
     void buildControls();

@@ -1,6 +1,7 @@
 // The export invoice editor's buttons beside its header: the two redistributions with the refresh after
 // them, and the lines to Excel.
 #include "core/excel_export.h"
+#include "core/grid_behaviours.h"
 #include "core/shared_state.h"
 #include "core/window_helpers.h"
 #include "exports/export_document.h"
@@ -11,6 +12,7 @@
 #include "platform/db/recordset.h"
 #include "platform/forms/action_button.h"
 #include "platform/forms/run_guard.h"
+#include "platform/grid/cell_text.h"
 #include "platform/grid/grid.h"
 #include "purchases/frm_redistribuire.h"
 #include "purchases/purchase_document.h"
@@ -67,13 +69,33 @@ void Frm_Factura_Export::Refresh_After_Redistribution(int footerColumn) {
         if (!number.isEmpty() && date.isValid())
             key = Export_Key_Filter(number, date);
     });
+    // Reading again first stores the line being typed; a line the database refuses is told as the grid
+    // tells it and keeps its values (nothing is read again).
+    const auto storingLine = [this](const std::function<void()>& step) {
+        try {
+            step();
+            return true;
+        } catch (const Error& e) {
+            if (Document_Recordset->child()->rowHasPendingChanges())
+                quietly([&] {
+                    int response = platform::grid::dataresponse::Display;
+                    core::Report_Grid_Error(
+                        this, *GridFactCon,
+                        platform::grid::dataErrorOf(e.info(), platform::grid::DataOperation::WriteRow),
+                        e.description(), response);
+                });
+            return false;
+        }
+    };
     if (!stored) {
-        quietly([this] { Document_Recordset->child()->requery(); });
+        storingLine([this] { Document_Recordset->child()->requery(); });
     } else if (key && !(*key == openedFilter_)) {
-        core::shared().Export_Document_Filter = *key;
-        reopenOnSavedKey();
+        if (storingLine([this] { Document_Recordset->child()->commitPending(); })) {
+            core::shared().Export_Document_Filter = *key;
+            reopenOnSavedKey();
+        }
     } else {
-        quietly([this] { Document_Recordset->requery(); });
+        storingLine([this] { Document_Recordset->requery(); });
     }
     quietly([this] { GridFactCon->setRecordset(Document_Recordset->child()); });
     quietly([this] { Format_Lines_Grid(*GridFactCon, core::shared().Document_Mode); });

@@ -13,6 +13,7 @@
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/action_button.h"
 #include "platform/forms/form_registry.h"
+#include "platform/forms/typing_limit.h"
 #include "platform/ui/colors.h"
 #include "server/server.h"
 
@@ -103,8 +104,7 @@ void Frm_Creare_Firma::buildLayout() {
         parts::place(label, labelX, top, boxX - labelX - 60, BoxHeight);
         auto* edit = new QLineEdit(parent);
         edit->setObjectName(QLatin1String(b.control));
-        if (b.boxLimit > 0)
-            edit->setMaxLength(b.boxLimit);
+        platform::forms::limitTyping(edit, b.boxLimit);
         parts::place(edit, boxX, top, width, BoxHeight);
         order << QLatin1String(b.control);
     }

@@ -171,6 +171,18 @@ void Frm_INTRARI::startNewHeader() {
     header.setValue(QStringLiteral("Factura_TVA"), 0);
 }
 
+void Frm_INTRARI::newHeaderCancelled() {
+    if (core::shared().Document_Mode != 2 || !Document_Recordset)
+        return;
+    const auto& header = Document_Recordset->parent();
+    if (!header->bof() && !header->eof())
+        return;
+    quietly([this] { startNewHeader(); });
+    readRememberedValues();
+    loadedValues_ = headerValues();
+    Set_Footers();
+}
+
 void Frm_INTRARI::bindLines() {
     GridContinut->setRecordset(Document_Recordset ? Document_Recordset->child() : nullptr);
 }
@@ -348,6 +360,8 @@ void Frm_INTRARI::storeAndComplete() {
         dialogs::msgBox(Store_Error_Text(e.info()));
         return;
     }
+    // A line still being typed is stored as when the user leaves it: its checks and a refusal are told.
+    GridContinut->commitRow();
     quietly([this] {
         const auto& connection = core::shared().Company_Connection;
         if (!connection)

@@ -77,6 +77,9 @@ public:
     void setFooters() override { Set_Footers(); }
     std::shared_ptr<platform::db::Recordset> headerRecordset() const override;
     platform::forms::Form* ownerForm() const override { return const_cast<Frm_INTRARI*>(this); }
+    // Esc has dropped the new document before it was ever stored: it starts again at the values an add
+    // opens with (defaults and remembered values), so that the boxes show what the window holds.
+    void newHeaderCancelled() override;
 
     // The document's key as the header boxes show it.
     QString documentNumberText() const override;

@@ -93,9 +93,12 @@ void Frm_INTRARI::redistributeNet() {
         return;
     quietly([this] { openNetMassDialog(*this, true); });
     platform::forms::yieldOnce();
+    // Reading again would leave the line being typed: it goes through the grid's row gate first, as when
+    // the user leaves it, so that a refusal is told; a refused line keeps its values and nothing is read.
     if (Document_Recordset) {
         quietly([this] { Document_Recordset->parent()->commitPending(); });
-        quietly([this] { Document_Recordset->requery(); });
+        if (GridContinut->commitRow())
+            quietly([this] { Document_Recordset->requery(); });
     }
     bindLines();
     quietly([this] { Format_Lines_Grid(*GridContinut, core::shared().Document_Mode); });

@@ -105,7 +105,10 @@ void LinesGrid::attach() {
     e.afterColEdit = [](int) { lines::closeLeftoverPickList(); };
     e.keyDown = [this](int& keyCode, int) {
         const auto header = context_.headerRecordset();
+        const bool adding = header && header->editMode() == platform::db::EditMode::Add;
         core::Grid_Escape_Key(grid_, header.get(), keyCode);
+        if (adding && header->editMode() != platform::db::EditMode::Add)
+            lines::step([this] { context_.newHeaderCancelled(); });
     };
     e.error = [this](int dataError, const QString& text, int& response) {
         core::Report_Grid_Error(context_.ownerForm(), grid_, dataError, text, response);

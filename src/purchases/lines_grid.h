@@ -47,6 +47,8 @@ public:
     virtual std::shared_ptr<platform::db::Recordset> headerRecordset() const = 0;
     // The window holding the grid: owner of the pick list and of the grid's messages.
     virtual platform::forms::Form* ownerForm() const = 0;
+    // A second Esc has dropped the document being added, never stored: the window starts it again.
+    virtual void newHeaderCancelled() {}
 };
 
 // The behaviour of a purchase document's lines grid (GridContinut, formatted by Format_Lines_Grid and

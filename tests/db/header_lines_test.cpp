@@ -191,6 +191,7 @@ TEST_F(HeaderLinesTest, ALineTheDatabaseRefusesKeepsItsValuesAndTheDocumentInPla
         {"new document", [&] { doc->parent()->addNew(); }},
         {"requery", [&] { doc->requery(); }},
         {"sort", [&] { doc->parent()->sort({QStringLiteral("Client")}); }},
+        {"lines read again", [&] { doc->child()->requery(); }},
     };
     auto lines = doc->child();
     for (const auto& c : cases) {
@@ -205,6 +206,28 @@ TEST_F(HeaderLinesTest, ALineTheDatabaseRefusesKeepsItsValuesAndTheDocumentInPla
     }
     doc->parent()->moveNext();
     EXPECT_EQ(lines->recordCount(), 0);
+}
+
+// Reading the lines or the documents again first saves what is being typed: a line changed or added and
+// a document changed, each then found in the table and in the rows read again.
+TEST_F(HeaderLinesTest, ReadingAgainSavesThePendingLineAndDocumentFirst) {
+    auto lines = doc->child();
+    lines->moveFirst();
+    lines->setValue(QStringLiteral("Valoare"), 9);
+    lines->requery();
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Valoare FROM DocLinii WHERE Poz = 1")).toInt(), 9);
+    EXPECT_EQ(lines->value(QStringLiteral("Valoare")).toInt(), 9);
+
+    lines->addNew();
+    lines->setValue(QStringLiteral("Poz"), 3);
+    lines->setValue(QStringLiteral("Valoare"), 1);
+    doc->parent()->setValue(QStringLiteral("Client"), QStringLiteral("z"));
+    doc->requery();
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM DocLinii WHERE Numar = 'A'")).toInt(), 3);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Client FROM Doc WHERE Numar = 'A'")).toString(),
+              QStringLiteral("z"));
+    EXPECT_EQ(lines->recordCount(), 3);
+    EXPECT_EQ(total(), QStringLiteral("12.20"));
 }
 
 TEST_F(HeaderLinesTest, LinesThatCannotBeLoadedLeaveNoLinesOfTheDocumentBefore) {

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTest>
 
 using namespace qo;
 using exports::Frm_Factura_Export;
@@ -383,6 +384,54 @@ TEST_F(ExportEditor, ANewInvoiceIsStoredOnSaveAndCompletedOnClose) {
     EXPECT_EQ(completions().size(), 1);
     EXPECT_TRUE(core::shared().New_Invoice_Number.isEmpty());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Factura_Export_Antet")), QStringLiteral("3"));
+}
+
+// A save refused by a field error, then Esc twice in the lines grid: the new invoice is dropped and starts
+// again with its number and defaults, which the boxes show and the row holds; typed again, it saves.
+TEST_F(ExportEditor, EscThenEscOnANewInvoiceStartsItAgainAndItThenSaves) {
+    core::shared().New_Invoice_Number = QStringLiteral("EXP0042");
+    Frm_Factura_Export* editor = openEditor(2);
+    ASSERT_NE(editor, nullptr);
+    const auto fill = [&](const char* rate) {
+        for (const auto& [control, text] : {std::pair{"CMB_Moneda", "EUR"},
+                                            {"TXT_Curs", rate},
+                                            {"TXT_Cumparator", "Client"},
+                                            {"TXT_VAT_Cumparator", "FR12"},
+                                            {"TXT_Destinatar", "Client"},
+                                            {"TXT_VAT_Destinatar", "FR12"},
+                                            {"Combo_TaraCumparator", "FR"},
+                                            {"Combo_TaraDestinatar", "FR"},
+                                            {"CMB_CondLivrare", "DAP"}})
+            set(editor, control, QLatin1String(text));
+    };
+    fill("abc");
+    set(editor, "TXT_ProcTVA", QStringLiteral("9"));
+    dialogs().clear();
+    EXPECT_FALSE(editor->saveDocument());
+    EXPECT_EQ(dialogs().texts().size(), 1);
+
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(editor->linesGrid(), Qt::Key_Escape);
+    const auto& header = editor->document()->parent();
+    ASSERT_FALSE(header->eof());
+    EXPECT_EQ(header->editMode(), platform::db::EditMode::Add);
+    EXPECT_EQ(value(editor, "TXT_DocumentNumar"), QStringLiteral("EXP0042"));
+    EXPECT_EQ(header->value(QStringLiteral("Document_Numar")).toString(), QStringLiteral("EXP0042"));
+    EXPECT_EQ(value(editor, "TXT_ProcTVA"), QStringLiteral("19"));
+    EXPECT_EQ(header->value(QStringLiteral("Proc_TVA")).toInt(), 19);
+    EXPECT_EQ(value(editor, "TXT_Cumparator"), QString());
+    EXPECT_EQ(value(editor, "TXT_Curs"), QString());
+
+    fill("4,9771");
+    dialogs().clear();
+    ASSERT_TRUE(editor->saveDocument()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Proc_TVA FROM Factura_Export_Antet WHERE Document_Numar = "
+                                    "'EXP0042'"))
+                  .toDouble(),
+              19.0);
+    EXPECT_TRUE(registry().unload(editor));
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(completions().size(), 1);
 }
 
 } // namespace

@@ -560,3 +560,48 @@ TEST_F(HeaderEvents, RefreshFindsAnInvoiceAddedInThisWindowUnderItsStoredKey) {
 }
 
 } // namespace
+
+// The refresh after a dialog, with the header refused and a line being typed: reading the lines again
+// stores the line first, and a line the database refuses is told as the grid tells it and keeps its values.
+TEST_F(HeaderEvents, RefreshStoresTheLineBeingTypedOrReportsItsRefusal) {
+    Frm_Factura_Export* e = open();
+    ASSERT_NE(e, nullptr);
+    auto* grid = e->linesGrid();
+    const auto refresh = [&] {
+        QTimer::singleShot(0, [] {
+            if (auto* d = registry().find(QLatin1String(purchases::Frm_Redistribuire::Name)))
+                d->close();
+        });
+        e->redistributeNet();
+    };
+    set(e, "TXT_Curs", QStringLiteral("abc")); // the header cannot be stored
+    ASSERT_TRUE(grid->setCurrentCell(0, col::Cantitate));
+    ASSERT_TRUE(grid->setCellValue(col::Cantitate, 7));
+    messages();
+    refresh();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Cantitate FROM Factura_Export_Continut WHERE Document_Numar = "
+                                    "'EXP1' AND Pozitia = 1"))
+                  .toDouble(),
+              7.0);
+    EXPECT_FALSE(e->document()->child()->rowHasPendingChanges());
+    EXPECT_TRUE(messages().isEmpty());
+
+    // The first line given the position of the second: the database refuses it.
+    ASSERT_TRUE(grid->setCurrentCell(0, col::Pozitia));
+    ASSERT_TRUE(grid->setCellValue(col::Pozitia, 2));
+    refresh();
+    const QStringList told = messages();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("EROARE | "))) << told.first().toStdString();
+    const auto& lines = e->document()->child();
+    EXPECT_TRUE(lines->rowHasPendingChanges());
+    EXPECT_EQ(lines->value(QStringLiteral("Pozitia")).toInt(), 2);
+    EXPECT_EQ(text(e, "TXT_Curs"), QStringLiteral("abc"));
+
+    // With the header stored, the same refusal is told too and the line still waits.
+    set(e, "TXT_Curs", QStringLiteral("4,9771"));
+    refresh();
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(lines->value(QStringLiteral("Pozitia")).toInt(), 2);
+    EXPECT_TRUE(lines->rowHasPendingChanges());
+}

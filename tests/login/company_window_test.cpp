@@ -10,6 +10,7 @@
 
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QTest>
 
 using namespace qo;
 
@@ -284,6 +285,39 @@ TEST_F(CompanyWindow, EditSaveWritesTheRowAndRefreshesTheCompanyRecord) {
     EXPECT_EQ(st.Company_Town, QStringLiteral("Cluj"));
     EXPECT_EQ(st.Company_Declares_Statistical_Value, 1);
     EXPECT_EQ(st.Company_Fiscal_Code, QLatin1String(FiscalCode));
+}
+
+// A box shorter than its column (the Intrastat person: 30 of 100) shows a longer stored value whole and
+// keeps it through a save; its length limits typing only.
+TEST_F(CompanyWindow, ABoxShorterThanItsColumnShowsAndKeepsALongerStoredValue) {
+    const QString person = QString(60, QLatin1Char('P'));
+    core::shared().Common_Connection->execute(
+        QStringLiteral("UPDATE Firme SET Persoana_Intrastat = ? WHERE Cod_Fiscal = ?"),
+        {person, QLatin1String(FiscalCode)});
+    auto* f = openCompanyWindow(false);
+    ASSERT_NE(f, nullptr);
+    QLineEdit* box30 = box(f, "Persoana_Intrastat");
+    EXPECT_EQ(box30->text(), person);
+    box30->setFocus();
+    box30->end(false);
+    QTest::keyClicks(box30, QStringLiteral("xy")); // no longer than it was
+    EXPECT_EQ(box30->text(), person);
+    QTest::keyClick(box30, Qt::Key_Left, Qt::ShiftModifier); // one character typed over
+    QTest::keyClicks(box30, QStringLiteral("xy"));
+    EXPECT_EQ(box30->text(), QString(59, QLatin1Char('P')) + QLatin1Char('x'));
+    box30->setText(person);
+    box(f, "Firma_Oras")->setText(QStringLiteral("Cluj"));
+    click(f, "CmdRetine");
+    EXPECT_EQ(firmeValue(QLatin1String(FiscalCode), "Persoana_Intrastat").toString(), person);
+    EXPECT_EQ(firmeValue(QLatin1String(FiscalCode), "Oras_Firma").toString(), QStringLiteral("Cluj"));
+
+    // Typed into an empty box, the text stops at the box's length.
+    f = openCompanyWindow(false);
+    ASSERT_NE(f, nullptr);
+    box30 = box(f, "Persoana_Intrastat");
+    box30->clear();
+    QTest::keyClicks(box30, QString(35, QLatin1Char('N')));
+    EXPECT_EQ(box30->text(), QString(30, QLatin1Char('N')));
 }
 
 TEST_F(CompanyWindow, EditClosedWithoutOkOrPictureDialogLeftEmptyStoresNothing) {

@@ -12,8 +12,11 @@
 #include "purchases/purchase_document.h"
 #include "support/scoped_locale.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 
 using namespace qo;
@@ -282,6 +285,44 @@ TEST_F(PurchaseEditor, RedistributionDialogOpensWithThePurchaseButtonAndTheNetFo
     EXPECT_EQ(editor->linesGrid()->recordset()->recordCount(), 2);
 }
 
+// A line still being typed when the document is read again after the net-mass dialog, or when the window
+// closes, is stored as when the user leaves it, or its refusal is told; it is never dropped without a word.
+TEST_F(PurchaseEditor, RedistributionAndClosingStoreTheLineBeingTypedOrTellWhyNot) {
+    const auto quantity = [&] {
+        return scalar(QStringLiteral("SELECT Cantitate FROM Intrari_Continut WHERE Document_Pozitia = 1"))
+            .toDouble();
+    };
+    Frm_INTRARI* editor = openEditor(1);
+    ASSERT_NE(editor, nullptr);
+    auto* grid = editor->linesGrid();
+    ASSERT_TRUE(grid->setCurrentCell(0, col::Cantitate));
+    ASSERT_TRUE(grid->setCellValue(col::Cantitate, 0));
+    dialogs().clear();
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = registry().find(QStringLiteral("Frm_Redistribuire")))
+            registry().unload(dialog);
+    });
+    editor->redistributeNet();
+    EXPECT_EQ(dialogs().texts(), QStringList{QStringLiteral("Cantitatea trebuie sa fie diferita de zero ")});
+    EXPECT_TRUE(grid->recordset()->rowHasPendingChanges());
+    EXPECT_EQ(grid->cellValue(col::Cantitate).toInt(), 0);
+    EXPECT_EQ(quantity(), 2.0);
+
+    dialogs().clear();
+    registry().unload(editor);
+    EXPECT_EQ(dialogs().texts(), QStringList{QStringLiteral("Cantitatea trebuie sa fie diferita de zero ")});
+    EXPECT_EQ(quantity(), 2.0);
+
+    editor = openEditor(1);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->linesGrid()->setCurrentCell(0, col::Cantitate));
+    ASSERT_TRUE(editor->linesGrid()->setCellValue(col::Cantitate, 5));
+    dialogs().clear();
+    registry().unload(editor);
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(u'\n').toStdString();
+    EXPECT_EQ(quantity(), 5.0);
+}
+
 TEST_F(PurchaseEditor, ClosingAModifiedDocumentStoresItAndHasTheServerCompleteIt) {
     Frm_INTRARI* editor = openEditor(1);
     ASSERT_NE(editor, nullptr);
@@ -321,6 +362,77 @@ TEST_F(PurchaseEditor, ClosingAnAddDropsAnUntouchedHeaderAndReportsOneTheDatabas
     EXPECT_TRUE(dialogs().texts().front().startsWith(QStringLiteral("Eroare : ")));
     EXPECT_TRUE(spy.calls().isEmpty());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Intrari_Antet")), QStringLiteral("1"));
+}
+
+// A save refused by a field error, then Esc twice in the lines grid: the new document is dropped and
+// starts again at the values an add opens with, which the boxes show and the row holds; typed again, it
+// saves. Typed but never stored, it is not dropped without a word at close.
+TEST_F(PurchaseEditor, EscThenEscOnANewHeaderStartsItAgainAndItThenSaves) {
+    {
+        const QString path = purchases::Remembered_Values_File();
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("TXT_Observatii=din fisier\r\n");
+    }
+    const auto fill = [](Frm_INTRARI* editor, const char* date) {
+        for (const auto& [control, text] : {std::pair{"TXT_DocumentNumar", "F2"},
+                                            {"TXT_DocumentData", date},
+                                            {"TXT_ReceptieData", "02.03.2024"},
+                                            {"Combo_TipDocument", "FACT"},
+                                            {"Combo_TipOperatiune", "UE"},
+                                            {"Combo_TipTranzactie", "1.1"},
+                                            {"Combo_Moneda", "EUR"},
+                                            {"Combo_Furnizor", "S1"},
+                                            {"Combo_CondLivrare", "DAP"},
+                                            {"Combo_ModTransport", "3"},
+                                            {"Combo_TaraFurnizor", "DE"},
+                                            {"Combo_TaraExp", "DE"}})
+            set(editor, control, QLatin1String(text));
+    };
+    const auto escapeTwice = [](Frm_INTRARI* editor) {
+        for (int i = 0; i < 2; ++i)
+            QTest::keyClick(editor->linesGrid(), Qt::Key_Escape);
+    };
+    Frm_INTRARI* editor = openEditor(2);
+    ASSERT_NE(editor, nullptr);
+    fill(editor, "32.13.2024");
+    set(editor, "TXT_ProcTVA", QStringLiteral("9"));
+    set(editor, "TXT_Observatii", QStringLiteral("scris"));
+    dialogs().clear();
+    EXPECT_FALSE(editor->saveDocument());
+    EXPECT_EQ(dialogs().texts().size(), 1);
+
+    escapeTwice(editor);
+    const auto& header = editor->document()->parent();
+    ASSERT_FALSE(header->eof());
+    EXPECT_EQ(header->editMode(), platform::db::EditMode::Add);
+    EXPECT_EQ(value(editor, "TXT_DocumentNumar"), QString());
+    EXPECT_EQ(value(editor, "TXT_ProcTVA"), QStringLiteral("19"));
+    EXPECT_EQ(header->value(QStringLiteral("Proc_TVA")).toInt(), 19);
+    EXPECT_EQ(value(editor, "Check_Proprietate"), QStringLiteral("1"));
+    EXPECT_EQ(header->value(QStringLiteral("Proprietate")).toInt(), 1);
+    EXPECT_EQ(value(editor, "TXT_Observatii"), QStringLiteral("din fisier"));
+    EXPECT_EQ(header->value(QStringLiteral("Observatii")).toString(), QStringLiteral("din fisier"));
+
+    fill(editor, "01.03.2024");
+    dialogs().clear();
+    ASSERT_TRUE(editor->saveDocument()) << dialogs().lines().join(u'\n').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Proprietate FROM Intrari_Antet WHERE Document_Numar = 'F2'")),
+              QStringLiteral("true"));
+    registry().unload(editor);
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(u'\n').toStdString();
+
+    // Dropped by Esc, then only a carrier typed: closing tells why it could not be stored.
+    editor = openEditor(2);
+    ASSERT_NE(editor, nullptr);
+    set(editor, "TXT_DocumentData", QStringLiteral("32.13.2024"));
+    escapeTwice(editor);
+    set(editor, "TXT_Transportator", QStringLiteral("Trans"));
+    dialogs().clear();
+    registry().unload(editor);
+    ASSERT_EQ(dialogs().texts().size(), 1);
+    EXPECT_TRUE(dialogs().texts().front().startsWith(QStringLiteral("Eroare : ")));
 }
 
 // The lines grid keeps the layout it had when the editor closed; a layout file that cannot be read

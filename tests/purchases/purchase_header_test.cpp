@@ -269,6 +269,8 @@ TEST_F(PurchaseHeaderTest, TypedCodeNotInTheListKeepsTheFocusButOneSetByCodeStay
     EXPECT_EQ(text("Combo_TaraExp"), QStringLiteral("AT"));
 
     // A stored code that the list no longer has is shown and may be left.
+    // (What was typed is dropped first: reading again would store it.)
+    headerRow->cancelUpdate();
     company().execute(QStringLiteral("UPDATE Intrari_Antet SET Tara_Expeditie = 'QQ', Tip_Document = 'OLD'"));
     headerRow->requery();
     EXPECT_EQ(text("Combo_TaraExp"), QStringLiteral("QQ"));

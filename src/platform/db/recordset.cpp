@@ -323,8 +323,9 @@ void Recordset::setRequerySource(std::function<std::shared_ptr<Recordset>()> sou
 void Recordset::requery() {
     if (!requerySource_)
         raise(err::ObjectClosed);
-    if (leaveCheck_)
-        leaveCheck_();
+    // The current row is left as by a move: its pending values are written first, and a refusal keeps
+    // them and the rows as they are.
+    leaveCurrent();
     const std::shared_ptr<Recordset> fresh = requerySource_();
     if (!fresh)
         raise(err::ObjectClosed);

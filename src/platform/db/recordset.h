@@ -131,6 +131,8 @@ public:
 
     // Runs the same statement and parameters again through the source the opener set; the sort and
     // the filter stay in force and the position returns to the first row. 3704 without a source.
+    // The current row is left as by a move: its pending values are written first (and the leave check
+    // runs); when they are refused the error raises and nothing is read again.
     void setRequerySource(std::function<std::shared_ptr<Recordset>()> source);
     void requery();
 

@@ -1,9 +1,7 @@
 #include "server/export_materials_procedure.h"
 
-#include "platform/core/values.h"
-#include "platform/db/connection.h"
 #include "platform/db/procedures.h"
-#include "platform/db/recordset.h"
+#include "server/document_procedures.h"
 #include "server/procedure_values.h"
 
 #include <vector>
@@ -15,15 +13,14 @@ using namespace procvalues;
 
 namespace {
 
-const QString KeyWhere = QStringLiteral(" WHERE Document_Numar = ? AND Document_Data = ?");
+using documents::Line;
 
-struct Line {
-    int position = 0;
-    std::optional<Decimal> quantity;
-    Decimal perUnit; // Unitar_Valoare_2, blank as 0
-    Decimal net;
-    Decimal value;
-};
+// A line's materials value per unit (Unitar_Valoare_2), blank as 0.
+const QStringList PerUnit{QStringLiteral("Unitar_Valoare_2")};
+
+Decimal perUnitOf(const Line& line) {
+    return orZero(numberOf(line.more.value(0)));
+}
 
 Decimal sumOf(const std::vector<Decimal>& weights) {
     Decimal sum;
@@ -37,7 +34,7 @@ Decimal sumOf(const std::vector<Decimal>& weights) {
 std::vector<Decimal> weightsOf(const std::vector<Line>& lines) {
     std::vector<Decimal> materials, nets, values;
     for (const Line& l : lines) {
-        materials.push_back(orZero(l.quantity) * l.perUnit);
+        materials.push_back(orZero(l.quantity) * perUnitOf(l));
         nets.push_back(l.net);
         values.push_back(l.value);
     }
@@ -49,33 +46,16 @@ std::vector<Decimal> weightsOf(const std::vector<Line>& lines) {
 }
 
 void redistribuieMateriale(ProcedureContext& ctx) {
-    const std::optional<QDate> date = dateParameter(ctx, 2);
+    const documents::DocumentKind& kind = documents::exportInvoices();
+    const documents::DocumentKey key = documents::readKey(ctx, kind);
     const Decimal total =
         numberParameter(ctx, 3).value_or(Decimal()).round(2, Decimal::Rounding::HalfAwayFromZero);
-    if (!date)
+    const std::optional<documents::Header> header = documents::readHeader(ctx, kind, key);
+    if (!header)
         return;
-    const QVariantList params{ctx.in(1).toString(), *date};
-    Connection& c = ctx.connection();
+    documents::refuseLocked(ctx, kind, *header);
 
-    // The header, locked for the rest of the transaction (SQLite holds the write lock already).
-    QString sql = QStringLiteral("SELECT Inchisa FROM Factura_Export_Antet") + KeyWhere;
-    if (!ctx.dialect().isSqlite())
-        sql += QStringLiteral(" FOR UPDATE");
-    const auto header = c.query(sql, params);
-    if (header->recordCount() == 0)
-        return;
-    if (platform::values::flag(header->value(0)))
-        ctx.fail(QStringLiteral("Factura este inchisa si nu mai poate fi modificata."));
-
-    const auto rs = c.query(QStringLiteral("SELECT Pozitia, Cantitate, Unitar_Valoare_2, Net, Valoare FROM "
-                                           "Factura_Export_Continut") +
-                                KeyWhere + QStringLiteral(" ORDER BY Pozitia"),
-                            params);
-    std::vector<Line> lines;
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-        lines.push_back({rs->value(0).toInt(), numberOf(rs->value(1)), orZero(numberOf(rs->value(2))),
-                         orZero(numberOf(rs->value(3))), orZero(numberOf(rs->value(4)))});
-
+    const std::vector<Line> lines = documents::readLines(ctx, kind, key, PerUnit);
     const std::vector<Decimal> shares = spread(total, weightsOf(lines), 2);
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
@@ -85,10 +65,7 @@ void redistribuieMateriale(ProcedureContext& ctx) {
             assignments += QStringLiteral(", Unitar_Valoare_2 = ?");
             values << stored(shares[i] / *l.quantity, 6);
         }
-        values << params << l.position;
-        c.execute(QStringLiteral("UPDATE Factura_Export_Continut SET ") + assignments + KeyWhere +
-                      QStringLiteral(" AND Pozitia = ?"),
-                  values);
+        documents::updateLine(ctx, kind, key, l, assignments, values);
     }
 }
 
@@ -97,9 +74,8 @@ void redistribuieMateriale(ProcedureContext& ctx) {
 void registerExportMaterialsProcedure(ProcedureRegistry& registry) {
     registry.registerProcedure(
         QStringLiteral("Iesiri_Redistribuie_Materiale"),
-        {{{QStringLiteral("@Document_Numar"), ado::VarChar, ParameterDirection::In, 30},
-          {QStringLiteral("@Document_Data"), ado::Date, ParameterDirection::In},
-          {QStringLiteral("@Valoare_Materiale"), ado::Numeric, ParameterDirection::In}},
+        {documents::keyParameters(documents::exportInvoices())
+             << ProcedureParameter{QStringLiteral("@Valoare_Materiale"), ado::Numeric, ParameterDirection::In},
          true},
         redistribuieMateriale);
 }

@@ -33,12 +33,12 @@ void nrFacturaReturneaza(ProcedureContext& ctx) {
     if (asked.isEmpty() || asked == QLatin1String("0"))
         ctx.fail(invalid);
 
-    // The series row, locked for the rest of the transaction (SQLite holds the write lock already).
-    QString sql = QStringLiteral("SELECT Seria, Numar_Inceput, Numar_Sfarsit, Lungime, Ultimul_Numar "
-                                 "FROM SeriiFacturi WHERE Seria = ? AND SerieValida = 1");
-    if (!ctx.dialect().isSqlite())
-        sql += QStringLiteral(" FOR UPDATE");
-    const auto row = c.query(sql, {asked});
+    // The series row, locked for the rest of the transaction.
+    const auto row =
+        c.query(QStringLiteral("SELECT Seria, Numar_Inceput, Numar_Sfarsit, Lungime, Ultimul_Numar "
+                               "FROM SeriiFacturi WHERE Seria = ? AND SerieValida = 1") +
+                    ctx.dialect().forUpdate(),
+                {asked});
     if (row->recordCount() == 0)
         ctx.fail(invalid);
     const QString series = row->value(0).toString();

@@ -94,10 +94,9 @@ void recalculate(ProcedureContext& ctx) {
     }
 
     Connection& c = ctx.connection();
-    QString select = QStringLiteral("SELECT Pozitia, Val_Fiscala FROM INTRASTAT") + where;
-    if (!ctx.dialect().isSqlite())
-        select += QStringLiteral(" FOR UPDATE");
-    const auto lines = c.query(select, params);
+    const auto lines = c.query(QStringLiteral("SELECT Pozitia, Val_Fiscala FROM INTRASTAT") + where +
+                                   ctx.dialect().forUpdate(),
+                               params);
     const QString update =
         QStringLiteral("UPDATE INTRASTAT SET Val_Stat = ?") + KeyWhere + QStringLiteral(" AND Pozitia = ?");
     for (lines->moveFirst(); !lines->eof(); lines->moveNext()) {

@@ -8,7 +8,6 @@
 #include "server/procedure_values.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <set>
 
@@ -66,12 +65,43 @@ DeclarationItem itemOf(const Recordset& rs) {
     return item;
 }
 
-struct Lists {
-    QSet<QString> countries, members, natures, terms, modes;
-    // Supplementary unit of each code of the year's tariff looked at so far ("" for none); a code missing
-    // from the tariff maps to nothing.
-    QHash<QString, std::optional<QSet<QString>>> tariff;
+// The declaration year's tariff, read a code at a time as the lines ask for it.
+class Tariff {
+public:
+    Tariff(Connection& c, int year) : c_(c), year_(year) {}
+
+    const TariffUnits& unitsOf(const QString& code) {
+        auto found = units_.find(code);
+        if (found != units_.end())
+            return *found;
+        TariffUnits units;
+        auto rs = c_.query(
+            QStringLiteral("SELECT UM_SUPL FROM Rizor_Udirorore.HS_8 WHERE HS8_COD = ? AND AN_START = ?"),
+            {code, year_});
+        for (; !rs->eof(); rs->moveNext()) {
+            if (!units)
+                units.emplace();
+            units->insert(isBlank(rs->value(0)) ? QString() : codeKey(rs->value(0)));
+        }
+        return *units_.insert(code, units);
+    }
+
+private:
+    Connection& c_;
+    int year_;
+    QHash<QString, TariffUnits> units_; // by code, those looked at so far
 };
+
+DeclarationLists readLists(Connection& c) {
+    DeclarationLists lists;
+    lists.countries = codesOf(c, QStringLiteral("SELECT Tara_COD FROM Rizor_Udirorore.Tari"));
+    lists.members = codesOf(c, QStringLiteral("SELECT COD_TARA FROM Rizor_Udirorore.UE_Tari"));
+    lists.natures =
+        codesOf(c, QStringLiteral("SELECT TR1_COD || '.' || TR2_COD FROM Rizor_Udirorore.Tranzactii"));
+    lists.terms = codesOf(c, QStringLiteral("SELECT Incoterms_COD FROM Rizor_Udirorore.Incoterms"));
+    lists.modes = codesOf(c, QStringLiteral("SELECT COD_MOD_TRANS FROM Rizor_Udirorore.MOD_TRANS"));
+    return lists;
+}
 
 void intrastatVerifica(ProcedureContext& ctx) {
     Connection& c = ctx.connection();
@@ -79,66 +109,19 @@ void intrastatVerifica(ProcedureContext& ctx) {
     const QVariantList month = {flow, ctx.in(2).toString(), ctx.in(3).toString().trimmed(),
                                 ctx.in(4).toString().trimmed()};
     const int year = month[2].toString().toInt();
-    const bool arrivals = flow == QLatin1String("I");
     const bool declaresStatistical = platform::values::flag(
         c.scalar(QStringLiteral("SELECT ValoareStatistica FROM Rizor_Udirorore.Firme WHERE Cod_Fiscal = ?"),
                  {month[1]}));
     const DeclarationItemContext context{flow, year, declaresStatistical};
-
-    Lists lists;
-    lists.countries = codesOf(c, QStringLiteral("SELECT Tara_COD FROM Rizor_Udirorore.Tari"));
-    lists.members = codesOf(c, QStringLiteral("SELECT COD_TARA FROM Rizor_Udirorore.UE_Tari"));
-    lists.natures =
-        codesOf(c, QStringLiteral("SELECT TR1_COD || '.' || TR2_COD FROM Rizor_Udirorore.Tranzactii"));
-    lists.terms = codesOf(c, QStringLiteral("SELECT Incoterms_COD FROM Rizor_Udirorore.Incoterms"));
-    lists.modes = codesOf(c, QStringLiteral("SELECT COD_MOD_TRANS FROM Rizor_Udirorore.MOD_TRANS"));
-    const auto tariffUnits = [&](const QString& code) -> const std::optional<QSet<QString>>& {
-        auto found = lists.tariff.find(code);
-        if (found != lists.tariff.end())
-            return *found;
-        std::optional<QSet<QString>> units;
-        auto rs = c.query(
-            QStringLiteral("SELECT UM_SUPL FROM Rizor_Udirorore.HS_8 WHERE HS8_COD = ? AND AN_START = ?"),
-            {code, year});
-        for (; !rs->eof(); rs->moveNext()) {
-            if (!units)
-                units.emplace();
-            units->insert(isBlank(rs->value(0)) ? QString() : codeKey(rs->value(0)));
-        }
-        return *lists.tariff.insert(code, units);
-    };
+    const DeclarationLists lists = readLists(c);
+    Tariff tariff(c, year);
 
     std::set<qint64> flagged;
     const auto lines = c.query(QStringLiteral("SELECT * FROM INTRASTAT") + MonthWhere, month);
     for (; !lines->eof(); lines->moveNext()) {
-        const auto v = [&](const char* column) { return lines->value(QLatin1String(column)); };
-        const auto inList = [&](const QSet<QString>& list, const char* column) {
-            return list.contains(codeKey(v(column)));
-        };
-        bool problem = false;
-        for (const char* column : {"Pozitia", "Cod_NC", "Descriere", "Tara_Orig", "Tara_Exp", "Tara_Dest",
-                                   "Val_Fiscala", "Val_Stat", "Net", "Nat_Tranz", "Incoterms", "Mod_Transp"})
-            problem = problem || isBlank(v(column));
-
-        const QString code = v("Cod_NC").toString().trimmed();
-        const auto& units = tariffUnits(code);
-        const QString unit = isBlank(v("Cod_UMS")) ? QString() : codeKey(v("Cod_UMS"));
-        problem = problem || !units || !units->contains(unit);
-
-        problem = problem || !inList(lists.countries, "Tara_Orig") || !inList(lists.countries, "Tara_Exp") ||
-                  !inList(lists.countries, "Tara_Dest");
-        const QString partner = codeKey(v(arrivals ? "Tara_Exp" : "Tara_Dest"));
-        problem = problem || !lists.members.contains(partner) || partner == QLatin1String("RO");
-        problem = problem || !inList(lists.natures, "Nat_Tranz") || !inList(lists.terms, "Incoterms") ||
-                  !inList(lists.modes, "Mod_Transp");
-
-        problem = problem || notPositive(v("Val_Fiscala")) || notPositive(v("Net")) ||
-                  (declaresStatistical && notPositive(v("Val_Stat"))) ||
-                  (!unit.isEmpty() && notPositive(v("Val_UMS")));
-        if (!arrivals && year > 2014)
-            problem = problem || isBlank(v("VAT_Tara")) || isBlank(v("VAT_ID")) || isBlank(v("Tara_Orig"));
-        if (problem)
-            flagged.insert(v("Pozitia").toLongLong());
+        const auto value = [&](const char* column) { return lines->value(QLatin1String(column)); };
+        if (declarationLineFails(value, tariff.unitsOf(value("Cod_NC").toString().trimmed()), lists, context))
+            flagged.insert(value("Pozitia").toLongLong());
     }
 
     // The items as the file gets them.
@@ -159,6 +142,45 @@ void intrastatVerifica(ProcedureContext& ctx) {
 }
 
 } // namespace
+
+bool declarationLineFails(const DeclarationLineValue& value, const TariffUnits& units,
+                          const DeclarationLists& lists, const DeclarationItemContext& context) {
+    const auto blank = [&](const char* column) { return isBlank(value(column)); };
+    const auto inList = [&](const QSet<QString>& list, const char* column) {
+        return list.contains(codeKey(value(column)));
+    };
+    for (const char* column : {"Pozitia", "Cod_NC", "Descriere", "Tara_Orig", "Tara_Exp", "Tara_Dest",
+                               "Val_Fiscala", "Val_Stat", "Net", "Nat_Tranz", "Incoterms", "Mod_Transp"})
+        if (blank(column))
+            return true;
+
+    // The unit the tariff gives the code.
+    const QString unit = blank("Cod_UMS") ? QString() : codeKey(value("Cod_UMS"));
+    if (!units || !units->contains(unit))
+        return true;
+
+    // The lists; the partner country (arrivals the consignment, dispatches the destination) a member
+    // state other than Romania.
+    if (!inList(lists.countries, "Tara_Orig") || !inList(lists.countries, "Tara_Exp") ||
+        !inList(lists.countries, "Tara_Dest"))
+        return true;
+    const bool arrivals = context.flow == QLatin1String("I");
+    const QString partner = codeKey(value(arrivals ? "Tara_Exp" : "Tara_Dest"));
+    if (!lists.members.contains(partner) || partner == QLatin1String("RO"))
+        return true;
+    if (!inList(lists.natures, "Nat_Tranz") || !inList(lists.terms, "Incoterms") ||
+        !inList(lists.modes, "Mod_Transp"))
+        return true;
+
+    // The amounts the file declares.
+    if (notPositive(value("Val_Fiscala")) || notPositive(value("Net")) ||
+        (context.statisticalValue && notPositive(value("Val_Stat"))) ||
+        (!unit.isEmpty() && notPositive(value("Val_UMS"))))
+        return true;
+
+    // Dispatches after 2014 name the partner and the origin.
+    return !arrivals && context.year > 2014 && (blank("VAT_Tara") || blank("VAT_ID") || blank("Tara_Orig"));
+}
 
 void registerIntrastatVerifyProcedure(ProcedureRegistry& registry) {
     const auto text = [](const char* name, int size) {

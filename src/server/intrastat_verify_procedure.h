@@ -1,10 +1,37 @@
 #pragma once
 
+#include "server/declaration_item_checks.h"
+
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
 namespace qo::platform::db {
 class ProcedureRegistry;
 }
 
 namespace qo::server {
+
+// The reference lists a declaration line is matched against, each code trimmed and in capitals.
+struct DeclarationLists {
+    QSet<QString> countries, members, natures, terms, modes;
+};
+
+// The supplementary units of a CN code in the declaration year's tariff, in capitals ("" for a code
+// without one); nullopt when the code is not in that tariff.
+using TariffUnits = std::optional<QSet<QString>>;
+
+// A declaration line's value by its INTRASTAT column name; Null for none.
+using DeclarationLineValue = std::function<QVariant(const char* column)>;
+
+// True when the institute or the reference lists would refuse the line, by every rule of
+// Intrastat_Verifica below but the file's forms. `units` are those of the line's Cod_NC; codes compare
+// without regard to letter case.
+bool declarationLineFails(const DeclarationLineValue& value, const TariffUnits& units,
+                          const DeclarationLists& lists, const DeclarationItemContext& context);
 
 // Registers Intrastat_Verifica (company database; 1 flow "I"/"O", 2 fiscal code, 3 year, 4 month, as the
 // declaration editor's boxes hold them). It sets Probleme to 0 on the month's declaration lines, then to 1

@@ -51,6 +51,10 @@ QString Dialect::plainName(const QString& name, const QString& source) {
     return name;
 }
 
+QString Dialect::forUpdate() const {
+    return isSqlite() ? QString() : QStringLiteral(" FOR UPDATE");
+}
+
 QString Dialect::nowText() const {
     return isSqlite() ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')")
                       : QStringLiteral("to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')");

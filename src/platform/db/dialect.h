@@ -31,6 +31,10 @@ public:
     // into SQL text that does not come from the program's own constants passes here.
     static QString plainName(const QString& name, const QString& source);
 
+    // What ends a SELECT whose rows stay locked against other writers until the transaction ends:
+    // " FOR UPDATE" on PostgreSQL; "" on SQLite, where a writing transaction holds the whole database.
+    QString forUpdate() const;
+
     // The current local time as 'yyyy-MM-dd HH:mm:ss' text, computed by the server.
     QString nowText() const;
 

@@ -95,8 +95,13 @@ std::shared_ptr<Recordset> HeaderLines::loadParent() {
             rows->setReadOnly();
         return rows;
     }
+    const QHash<QString, QVariantList> sums = totalsByDocument();
+    auto result = withTotalFields(*rows);
+    fillTotals(*rows, sums, *result);
+    return result;
+}
 
-    // The totals of every document at once, grouped by the relation columns.
+QHash<QString, QVariantList> HeaderLines::totalsByDocument() {
     QStringList keys, sums;
     for (const auto& [parentField, childField] : relation_)
         keys.append(plain(childField));
@@ -116,52 +121,58 @@ std::shared_ptr<Recordset> HeaderLines::loadParent() {
             t.append(row.value(int(relation_.size()) + i));
         byKey.insert(tupleKey(k), t);
     }
+    return byKey;
+}
 
-    // The parent's fields, then one decimal field per total.
-    QList<FieldInfo> fields = rows->fields();
-    QList<int> relationFields;
-    for (const auto& [parentField, childField] : relation_) {
-        relationFields.append(rows->fieldIndex(parentField));
-        if (relationFields.back() < 0)
-            throw Error::standard(err::UnknownField, Source);
-    }
+std::shared_ptr<Recordset> HeaderLines::withTotalFields(const Recordset& rows) const {
+    QList<FieldInfo> fields = rows.fields();
     for (const auto& [name, childField] : totals_) {
         FieldInfo total;
         total.name = name;
         total.adoType = ado::Numeric;
         total.definedSize = 19;
         total.precision = 28;
-        total.scale = totalScale_.value(fields.size() - rows->fieldCount());
+        total.scale = totalScale_.value(fields.size() - rows.fieldCount());
         fields.append(total);
     }
     RecordsetBuilder builder(fields);
-    builder.reserve(rows->recordCount());
-    QList<QVariantList> rowTotals;
-    for (qsizetype p = 0; p < rows->recordCount(); ++p) {
-        const Row row = rows->rowAt(p);
-        QVariantList k;
-        for (const int f : relationFields)
-            k.append(row.value(f));
-        for (int f = 0; f < rows->fieldCount(); ++f)
+    builder.reserve(rows.recordCount());
+    for (qsizetype p = 0; p < rows.recordCount(); ++p) {
+        const Row row = rows.rowAt(p);
+        for (int f = 0; f < rows.fieldCount(); ++f)
             builder.appendValue(row.value(f));
         builder.endRow();
-        rowTotals.append(byKey.value(tupleKey(k)));
     }
     auto result = builder.finish();
     if (readOnly_)
         result->setReadOnly();
     else
         result->setConnection(connection_);
-    // Exact sums as calculated values (the storage keeps decimals as doubles).
-    const int first = rows->fieldCount();
-    for (qsizetype p = 0; p < rowTotals.size(); ++p)
-        for (int i = 0; i < totals_.size(); ++i) {
-            const QVariant sum = rowTotals[p].value(i);
-            const auto d = values::isEmptyOrNull(sum) ? std::nullopt : Decimal::fromVariant(sum);
-            result->setCalculated(p, first + i,
-                                  d ? QVariant::fromValue(*d) : values::null(decimalMetaType()));
-        }
     return result;
+}
+
+void HeaderLines::fillTotals(const Recordset& rows, const QHash<QString, QVariantList>& sums,
+                             Recordset& parent) const {
+    QList<int> relationFields;
+    for (const auto& [parentField, childField] : relation_) {
+        relationFields.append(rows.fieldIndex(parentField));
+        if (relationFields.back() < 0)
+            throw Error::standard(err::UnknownField, Source);
+    }
+    // Exact sums as calculated values (the storage keeps decimals as doubles).
+    const int first = rows.fieldCount();
+    for (qsizetype p = 0; p < rows.recordCount(); ++p) {
+        const Row row = rows.rowAt(p);
+        QVariantList k;
+        for (const int f : relationFields)
+            k.append(row.value(f));
+        const QVariantList rowSums = sums.value(tupleKey(k));
+        for (int i = 0; i < totals_.size(); ++i) {
+            const QVariant sum = rowSums.value(i);
+            const auto d = values::isEmptyOrNull(sum) ? std::nullopt : Decimal::fromVariant(sum);
+            parent.setCalculated(p, first + i, d ? QVariant::fromValue(*d) : values::null(decimalMetaType()));
+        }
+    }
 }
 
 std::shared_ptr<Recordset> HeaderLines::loadLines(const QVariantList& keys) {

@@ -4,6 +4,7 @@
 #include "platform/db/recordset.h"
 #include "platform/numbers/decimal.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -57,7 +58,14 @@ public:
 
 private:
     HeaderLines() = default;
+    // The parent's rows with one decimal field per total, the sums of each document's lines in them.
     std::shared_ptr<Recordset> loadParent();
+    // The totals of every document at once, by the text key of its relation values.
+    QHash<QString, QVariantList> totalsByDocument();
+    // A copy of the parent's rows with the total fields added, still empty.
+    std::shared_ptr<Recordset> withTotalFields(const Recordset& rows) const;
+    // Writes the totals of each of the parent's `rows` into the total fields of its copy in `parent`.
+    void fillTotals(const Recordset& rows, const QHash<QString, QVariantList>& sums, Recordset& parent) const;
     std::shared_ptr<Recordset> loadLines(const QVariantList& keys);
     QVariantList parentKeys() const;
     void followParent(); // loads the lines of the parent's current row

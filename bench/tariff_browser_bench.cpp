@@ -3,9 +3,9 @@
 // the window loaded with its rows bound, the captions, widths, wrapping and row height written) against
 // the query alone; shown on the screen against the query's rows shown by a plain QTableView over a
 // QSqlQueryModel.
+#include "core/reference_tables.h"
+#include "core/reference_writers.h"
 #include "core/shared_state.h"
-#include "login/menu_requests.h"
-#include "login/target_controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/form_registry.h"
@@ -50,8 +50,8 @@ void exec(sqlite3* h, const char* sql) {
     }
 }
 
-const qo::login::TariffLevel& codesLevel() {
-    return *qo::login::tariffLevel(QStringLiteral("HS_8"));
+const qo::core::TariffLevel& codesLevel() {
+    return *qo::core::tariffLevel(QStringLiteral("HS_8"));
 }
 
 // A program folder whose common database holds the catalogued HS_8 table: every code of the current
@@ -133,7 +133,7 @@ void prepareRequest(const std::shared_ptr<db::Connection>& connection) {
         qo::reference::registerReferenceForms();
         registered = true;
     }
-    const qo::login::TariffLevel& level = codesLevel();
+    const qo::core::TariffLevel& level = codesLevel();
     auto& s = qo::core::shared();
     s.Common_Connection = connection;
     s.Tariff_Sql = level.sql;
@@ -145,7 +145,7 @@ void prepareRequest(const std::shared_ptr<db::Connection>& connection) {
 
 Frm_HS* openBrowser() {
     auto* hs = registry().load<Frm_HS>(QLatin1String(Frm_HS::Name));
-    qo::login::target::writeTariffLevel(hs, codesLevel(), codesLevel().rowHeightTwips);
+    qo::core::target::writeTariffLevel(hs, codesLevel(), codesLevel().rowHeightTwips);
     return hs;
 }
 

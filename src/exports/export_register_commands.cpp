@@ -5,10 +5,10 @@
 #include "core/window_helpers.h"
 #include "exports/export_document.h"
 #include "exports/frm_lista_fact_exp.h"
-#include "login/target_controls.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/form_registry.h"
+#include "platform/forms/target_controls.h"
 #include "platform/numbers/number_format.h"
 #include "purchases/frm_calculeazavaluta.h"
 #include "purchases/register_commands.h"
@@ -21,7 +21,7 @@ namespace qo::exports {
 namespace {
 
 namespace dialogs = platform::dialogs;
-namespace target = login::target;
+namespace target = platform::forms::target;
 using platform::forms::Form;
 using platform::forms::registry;
 using purchases::RegisterRow;

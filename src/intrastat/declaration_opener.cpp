@@ -1,10 +1,10 @@
 #include "intrastat/declaration_opener.h"
 
 #include "core/shared_state.h"
-#include "login/target_controls.h"
 #include "platform/core/error.h"
 #include "platform/forms/control_values.h"
 #include "platform/forms/form_registry.h"
+#include "platform/forms/target_controls.h"
 
 namespace qo::intrastat {
 
@@ -22,7 +22,8 @@ void Open_Declaration_Editor(platform::forms::Form* opener, const DeclarationMon
                                                      {"TXT_Luna", month.luna}};
     try {
         for (const auto& [box, value] : boxes)
-            platform::forms::setControlValue(login::target::require(editor, QLatin1String(box)), value);
+            platform::forms::setControlValue(platform::forms::target::require(editor, QLatin1String(box)),
+                                             value);
     } catch (const Error&) {
         registry().unload(editor);
         throw;

@@ -1,5 +1,7 @@
 #include "login/menu_dispatch.h"
 
+#include "core/reference_tables.h"
+#include "core/reference_writers.h"
 #include "core/shared_state.h"
 #include "core/startup.h"
 #include "core/window_helpers.h"
@@ -7,12 +9,12 @@
 #include "login/main_window.h"
 #include "login/menu_requests.h"
 #include "login/menu_tree.h"
-#include "login/target_controls.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/services.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/form_registry.h"
+#include "platform/forms/target_controls.h"
 #include "platform/system/desktop.h"
 
 #include <QComboBox>
@@ -20,7 +22,12 @@
 namespace qo::login {
 
 namespace dialogs = qo::platform::dialogs;
+using core::ReferenceList;
+using core::referenceList;
+using core::TariffLevel;
+using core::tariffLevel;
 using platform::forms::Form;
+namespace target = platform::forms::target;
 using platform::forms::registry;
 
 namespace {
@@ -63,11 +70,11 @@ void setVisible(Form* f, const QStringList& names, bool visible) {
 // Step 4: the target's controls that the command writes once it is loaded.
 void writeControls(const QString& control, Form* f) {
     if (const ReferenceList* list = referenceList(control)) {
-        target::writeReferenceList(f, *list);
+        core::target::writeReferenceList(f, *list);
         return;
     }
     if (const TariffLevel* level = tariffLevel(control)) {
-        target::writeTariffLevel(f, *level, level->rowHeightTwips);
+        core::target::writeTariffLevel(f, *level, level->rowHeightTwips);
         return;
     }
     const QString in = QStringLiteral("CmdPreluare_IN"), out = QStringLiteral("CmdPreluare_OUT"),

@@ -4,13 +4,13 @@
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "core/window_helpers.h"
-#include "login/target_controls.h"
 #include "platform/core/error.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/action_button.h"
 #include "platform/forms/form_registry.h"
+#include "platform/forms/target_controls.h"
 #include "platform/numbers/number_format.h"
 
 #include <QDate>
@@ -181,7 +181,7 @@ void RegisterCommands::Calcul_CIF() {
     Form* dialog = loadWindow(CostDialogName);
     if (!dialog)
         return;
-    namespace target = login::target;
+    namespace target = platform::forms::target;
     const auto setLabel = [dialog](const char* label, const QString& caption) {
         target::require(dialog, QLatin1String(label));
         dialog->setControlValue(QLatin1String(label), caption);

@@ -2,17 +2,18 @@
 
 #include "core/excel_export.h"
 #include "core/grid_behaviours.h"
+#include "core/reference_tables.h"
+#include "core/reference_writers.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "core/window_helpers.h"
-#include "login/menu_requests.h"
-#include "login/target_controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/field.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/action_button.h"
 #include "platform/forms/control_look.h"
 #include "platform/forms/form_registry.h"
+#include "platform/forms/target_controls.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/twips.h"
@@ -151,7 +152,7 @@ void Frm_HS::onLoad() {
 void Frm_HS::arrangeForLevel() {
     Txt_Comentarii->setVisible(hasNotes_);
     Grid_HS->resize(Grid_HS->width(), ui::twipsToPixels(hasNotes_ ? GridHeight : GridHeight + NotesHeight));
-    const login::TariffLevel* level = login::tariffLevelAt(level_);
+    const core::TariffLevel* level = core::tariffLevelAt(level_);
     const bool linkShown = level && !level->browserLinkCaption.isEmpty();
     CmdLink->setVisible(linkShown);
     if (linkShown)
@@ -230,7 +231,7 @@ void Frm_HS::showNote() {
 }
 
 void Frm_HS::drillDown() {
-    const login::TariffLevel* next = login::tariffLevelBelow(level_);
+    const core::TariffLevel* next = core::tariffLevelBelow(level_);
     const auto& rows = Grid_HS->recordset();
     if (!next || !rows || rows->bof() || rows->eof())
         return;
@@ -241,7 +242,7 @@ void Frm_HS::drillDown() {
 }
 
 void Frm_HS::readWholeLevel() {
-    const login::TariffLevel* level = login::tariffLevelAt(level_);
+    const core::TariffLevel* level = core::tariffLevelAt(level_);
     if (!level)
         return;
     core::SharedState& s = core::shared();
@@ -263,7 +264,7 @@ void Frm_HS::showExplanatoryNotes() {
     platform::forms::Form* notes = registry().load(NotesWindow);
     if (!notes)
         throw Error(err::CannotCreateObject, err::standardText(err::CannotCreateObject), NotesWindow);
-    login::target::require(notes, QStringLiteral("Txt_CodVamal"));
+    platform::forms::target::require(notes, QStringLiteral("Txt_CodVamal"));
     notes->setControlValue(QStringLiteral("Txt_CodVamal"), code.isNull() ? QVariant(QString()) : code);
     registry().show(notes);
 }
@@ -295,7 +296,7 @@ void Frm_HS::onKeyPress(int& keyAscii) {
     keyAscii = 0;
 }
 
-void Open_Tariff_Drill_Down(const login::TariffLevel& level, const QVariant& parentCode) {
+void Open_Tariff_Drill_Down(const core::TariffLevel& level, const QVariant& parentCode) {
     core::SharedState& s = core::shared();
     s.Tariff_Sql = level.drillDownSql;
     s.Tariff_Params = {parentCode.toString()};
@@ -306,7 +307,7 @@ void Open_Tariff_Drill_Down(const login::TariffLevel& level, const QVariant& par
     platform::forms::Form* browser = registry().load(QLatin1String(Frm_HS::Name));
     if (!browser)
         return;
-    login::target::writeTariffLevel(browser, level, RowHeightBelow);
+    core::target::writeTariffLevel(browser, level, RowHeightBelow);
     registry().show(browser);
 }
 

@@ -18,7 +18,7 @@ class ActionButton;
 namespace qo::platform::grid {
 class Grid;
 }
-namespace qo::login {
+namespace qo::core {
 struct TariffLevel;
 }
 
@@ -91,7 +91,7 @@ private:
 // request for the level's drill-down list with the code bound, every window but the main window
 // closed (an open browser too), the browser loaded, written as its openers write it (row height 400)
 // and shown.
-void Open_Tariff_Drill_Down(const login::TariffLevel& level, const QVariant& parentCode);
+void Open_Tariff_Drill_Down(const core::TariffLevel& level, const QVariant& parentCode);
 
 void registerTariffBrowser();
 

@@ -1,4 +1,5 @@
 // Rules of the main window, the About box and the menu that need no window.
+#include "core/reference_tables.h"
 #include "login/form_background.h"
 #include "login/main_window.h"
 #include "login/menu_requests.h"
@@ -78,12 +79,12 @@ TEST(AboutBoxRules, OuterFrameRaisedInnerFrameSunk) {
 }
 
 TEST(MenuRequests, RestOfGridIsWhatTheFirstColumnAndTheMarginLeave) {
-    const ReferenceList* tari = referenceList(QStringLiteral("tari"));
+    const core::ReferenceList* tari = core::referenceList(QStringLiteral("tari"));
     ASSERT_NE(tari, nullptr);
-    EXPECT_EQ(resolvedWidths(tari->columns, 11000), (QList<int>{1500, 8900}));
-    const ReferenceList* ue = referenceList(QStringLiteral("Tari_UE"));
+    EXPECT_EQ(core::resolvedWidths(tari->columns, 11000), (QList<int>{1500, 8900}));
+    const core::ReferenceList* ue = core::referenceList(QStringLiteral("Tari_UE"));
     ASSERT_NE(ue, nullptr);
-    EXPECT_EQ(resolvedWidths(ue->columns, 11000), (QList<int>{1500, 3500, 1500}));
+    EXPECT_EQ(core::resolvedWidths(ue->columns, 11000), (QList<int>{1500, 3500, 1500}));
 }
 
 TEST(MenuRequests, EveryItemOpeningTheEditorNamesItsKind) {

@@ -2,8 +2,7 @@
 
 #include "platform/core/services.h"
 #include "platform/dialogs/dialog_service.h"
-#include "platform/report/page_model.h"
-#include "platform/report/print_settings.h"
+#include "platform/pages/page_values.h"
 
 #include <QList>
 #include <QStringList>

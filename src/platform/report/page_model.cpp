@@ -4,43 +4,6 @@
 
 namespace qo::platform::report {
 
-PageItem PageItem::makeText(const QRect& rect, const QString& text, const QFont& font,
-                            Qt::Alignment alignment) {
-    PageItem item;
-    item.kind = Kind::Text;
-    item.rect = rect;
-    item.text = text;
-    item.font = font;
-    item.alignment = alignment;
-    return item;
-}
-
-PageItem PageItem::makeLine(const QPoint& from, const QPoint& to, int penWidth) {
-    PageItem item;
-    item.kind = Kind::Line;
-    item.line = QLine(from, to);
-    item.rect = QRect(from, to).normalized();
-    item.penWidth = penWidth;
-    return item;
-}
-
-PageItem PageItem::makeRectangle(const QRect& rect, const QColor& fill, int penWidth) {
-    PageItem item;
-    item.kind = Kind::Rectangle;
-    item.rect = rect;
-    item.fill = fill;
-    item.penWidth = penWidth;
-    return item;
-}
-
-PageItem PageItem::makePicture(const QRect& rect, const QImage& picture) {
-    PageItem item;
-    item.kind = Kind::Picture;
-    item.rect = rect;
-    item.picture = picture;
-    return item;
-}
-
 QStringList pageTexts(const PageModel& model, int page) {
     if (page < 0 || page >= model.pages.size())
         return {};

@@ -2,16 +2,6 @@
 
 namespace qo::platform::report {
 
-QString defaultPageFooter(const QString& userName) {
-    return QStringLiteral("Pagina : \\p din \\P   / User Name:") + userName;
-}
-
-QPageLayout PrintSettings::pageLayout() const {
-    // Twips to points: 20 twips a point.
-    const QMarginsF margins(marginLeft / 20.0, marginTop / 20.0, marginRight / 20.0, marginBottom / 20.0);
-    return QPageLayout(QPageSize(paper), orientation, margins, QPageLayout::Point);
-}
-
 QString expandPageFields(const QString& text, int pageNumber, int pageCount) {
     QString out;
     out.reserve(text.size());

@@ -1,51 +1,25 @@
-#include "login/target_controls.h"
+#include "core/reference_writers.h"
 
 #include "platform/core/error.h"
 #include "platform/forms/form.h"
+#include "platform/forms/target_controls.h"
 #include "platform/grid/grid.h"
-#include "platform/ui/colors.h"
 #include "platform/ui/twips.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
 
-namespace qo::login::target {
+namespace qo::core::target {
+
+using platform::forms::target::require;
+using platform::forms::target::setCaption;
+using platform::forms::target::setVisible;
 
 namespace {
+
 constexpr qint32 ObjectRequired = 424;
-}
 
-QWidget* require(Form* form, const QString& control) {
-    QWidget* w = form ? form->findControl(control) : nullptr;
-    if (!w)
-        throw Error(ObjectRequired, QStringLiteral("Object required"),
-                    (form ? form->objectName() : QString()) + QLatin1Char('.') + control);
-    return w;
-}
-
-void setVisible(Form* form, const QString& control, bool visible) {
-    require(form, control)->setVisible(visible);
-}
-
-void setCaption(Form* form, const QString& control, const QString& caption) {
-    QWidget* w = require(form, control);
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        b->setText(caption);
-    else if (auto* l = qobject_cast<QLabel*>(w))
-        l->setText(caption);
-    else if (auto* g = qobject_cast<QGroupBox*>(w))
-        g->setTitle(caption);
-    else
-        w->setWindowTitle(caption);
-}
-
-namespace {
 QTableView* requireGrid(Form* form, const QString& grid) {
     auto* view = qobject_cast<QTableView*>(require(form, grid));
     if (!view)
@@ -104,23 +78,4 @@ void writeTariffLevel(Form* form, const TariffLevel& level, int rowHeightTwips) 
         setVisible(form, QStringLiteral("CmdLink"), false);
 }
 
-void unlockEntry(Form* form, const QString& control) {
-    QWidget* w = require(form, control);
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        edit->setReadOnly(false);
-    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
-        combo->lineEdit()->setReadOnly(false);
-    w->setEnabled(true);
-    QPalette p = w->palette();
-    const QColor black = platform::ui::oleToQColor(platform::ui::ole::Black);
-    const QColor green = platform::ui::oleToQColor(0x0000FF00u);
-    p.setColor(QPalette::Base, black);
-    p.setColor(QPalette::Window, black);
-    p.setColor(QPalette::Text, green);
-    p.setColor(QPalette::WindowText, green);
-    p.setColor(QPalette::ButtonText, green);
-    p.setColor(QPalette::Button, black);
-    w->setPalette(p);
-}
-
-} // namespace qo::login::target
+} // namespace qo::core::target

@@ -1,24 +1,18 @@
 #pragma once
 
-#include "login/menu_requests.h"
+#include "core/reference_tables.h"
 
 #include <QString>
-
-class QWidget;
 
 namespace qo::platform::forms {
 class Form;
 }
 
-// Writing the controls of a window the menu has just loaded. A control the window does not have is an
-// error (424, "Object required"), as writing a missing member of a form is.
-namespace qo::login::target {
+// Writing the grids of a window the menu has just loaded: the columns of a reference list or of a
+// level of the customs tariff. A control the window does not have is an error (424, "Object required").
+namespace qo::core::target {
 
 using qo::platform::forms::Form;
-
-QWidget* require(Form* form, const QString& control);
-void setVisible(Form* form, const QString& control, bool visible);
-void setCaption(Form* form, const QString& control, const QString& caption);
 
 // The grid's column captions and widths (twips; "rest" from the grid's width as the window's load left
 // it). On the program's grid they become the columns' own caption and width, so they stay through a
@@ -34,7 +28,4 @@ void writeReferenceList(Form* form, const ReferenceList& list);
 // Grid_HS's columns, the wrapping description column, the row height, and the link button CmdLink.
 void writeTariffLevel(Form* form, const TariffLevel& level, int rowHeightTwips);
 
-// A text box or combo that may be typed in: unlocked, enabled, green text on black.
-void unlockEntry(Form* form, const QString& control);
-
-} // namespace qo::login::target
+} // namespace qo::core::target

@@ -262,17 +262,18 @@ QList<ProcedureParameter> keyParameters(const DocumentKind& kind) {
     for (const KeyColumn& k : kind.key)
         specs << (k.date ? ProcedureParameter{QLatin1Char('@') + k.name, ado::Date, ParameterDirection::In}
                          : ProcedureParameter{QLatin1Char('@') + k.name, ado::VarChar, ParameterDirection::In,
-                                         k.size});
+                                              k.size});
     return specs;
 }
 
 void registerRedistributions(ProcedureRegistry& registry, const DocumentKind& kind, const QString& netName,
                              const QString& transportName, BaseValue base) {
     registry.registerProcedure(netName,
-                               {keyParameters(kind) << ProcedureParameter{QStringLiteral("@Dupa_Cantitate"),
-                                                                     ado::SmallInt, ParameterDirection::In}
-                                                    << ProcedureParameter{QStringLiteral("@Net_Total"),
-                                                                     ado::Numeric, ParameterDirection::In},
+                               {keyParameters(kind)
+                                    << ProcedureParameter{QStringLiteral("@Dupa_Cantitate"), ado::SmallInt,
+                                                          ParameterDirection::In}
+                                    << ProcedureParameter{QStringLiteral("@Net_Total"), ado::Numeric,
+                                                          ParameterDirection::In},
                                 true},
                                [kind](ProcedureContext& ctx) { redistributeNet(ctx, kind); });
     registry.registerProcedure(

@@ -72,12 +72,12 @@ void redistribuieMateriale(ProcedureContext& ctx) {
 } // namespace
 
 void registerExportMaterialsProcedure(ProcedureRegistry& registry) {
-    registry.registerProcedure(
-        QStringLiteral("Iesiri_Redistribuie_Materiale"),
-        {documents::keyParameters(documents::exportInvoices())
-             << ProcedureParameter{QStringLiteral("@Valoare_Materiale"), ado::Numeric, ParameterDirection::In},
-         true},
-        redistribuieMateriale);
+    registry.registerProcedure(QStringLiteral("Iesiri_Redistribuie_Materiale"),
+                               {documents::keyParameters(documents::exportInvoices())
+                                    << ProcedureParameter{QStringLiteral("@Valoare_Materiale"), ado::Numeric,
+                                                          ParameterDirection::In},
+                                true},
+                               redistribuieMateriale);
 }
 
 void registerExportMaterialsProcedure() {

@@ -108,11 +108,11 @@ void registerPurchaseProcedures(ProcedureRegistry& registry) {
                                  {QStringLiteral("@Curs"), ado::Numeric, ParameterDirection::InOut}},
                                 false},
                                returnCurs);
-    registry.registerProcedure(
-        QStringLiteral("Intrari_Calcul_Valori"),
-        {QList(key) << ProcedureParameter{QStringLiteral("@TVA_Furnizor"), ado::SmallInt, ParameterDirection::In},
-         true},
-        calculValori);
+    registry.registerProcedure(QStringLiteral("Intrari_Calcul_Valori"),
+                               {QList(key) << ProcedureParameter{QStringLiteral("@TVA_Furnizor"),
+                                                                 ado::SmallInt, ParameterDirection::In},
+                                true},
+                               calculValori);
     registry.registerProcedure(QStringLiteral("Intrari_Validare_Document"), {key, true}, validareDocument);
     registerRedistributions(registry, purchaseDocuments(), QStringLiteral("Intrari_Redistribuie_Net"),
                             QStringLiteral("Intrari_Redistribuie_Transport"), {{}, valueOf});

@@ -24,6 +24,21 @@ class ExportEditorTest : public DbFixture {
 protected:
     static inline const QDate InvoiceDate{2024, 2, 5};
 
+    // Types what a new invoice needs besides its defaults: currency and `rate`, a French buyer and
+    // consignee, and the delivery terms.
+    static void fillBuyer(exports::Frm_Factura_Export* editor, const char* rate = "4,9771") {
+        for (const auto& [control, text] : {std::pair{"CMB_Moneda", "EUR"},
+                                            {"TXT_Curs", rate},
+                                            {"TXT_Cumparator", "Client"},
+                                            {"TXT_VAT_Cumparator", "FR12"},
+                                            {"TXT_Destinatar", "Client"},
+                                            {"TXT_VAT_Destinatar", "FR12"},
+                                            {"Combo_TaraCumparator", "FR"},
+                                            {"Combo_TaraDestinatar", "FR"},
+                                            {"CMB_CondLivrare", "DAP"}})
+            editor->setControlValue(QLatin1String(control), QLatin1String(text));
+    }
+
     void SetUp() override {
         DbFixture::SetUp();
         core::resetShared();

@@ -365,16 +365,7 @@ TEST_F(ExportEditor, ANewInvoiceIsStoredOnSaveAndCompletedOnClose) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(value(editor, "TXT_DocumentNumar"), QStringLiteral("EXP0042"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Factura_Export_Antet")), QStringLiteral("2"));
-    for (const auto& [control, text] : {std::pair{"CMB_Moneda", "EUR"},
-                                        {"TXT_Curs", "4,9771"},
-                                        {"TXT_Cumparator", "Client"},
-                                        {"TXT_VAT_Cumparator", "FR12"},
-                                        {"TXT_Destinatar", "Client"},
-                                        {"TXT_VAT_Destinatar", "FR12"},
-                                        {"Combo_TaraCumparator", "FR"},
-                                        {"Combo_TaraDestinatar", "FR"},
-                                        {"CMB_CondLivrare", "DAP"}})
-        set(editor, control, QLatin1String(text));
+    fillBuyer(editor);
     ASSERT_TRUE(editor->saveDocument()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT Cod_Tara_Destinatar FROM Factura_Export_Antet WHERE "
                                     "Document_Numar = 'EXP0042'")),
@@ -392,19 +383,7 @@ TEST_F(ExportEditor, EscThenEscOnANewInvoiceStartsItAgainAndItThenSaves) {
     core::shared().New_Invoice_Number = QStringLiteral("EXP0042");
     Frm_Factura_Export* editor = openEditor(2);
     ASSERT_NE(editor, nullptr);
-    const auto fill = [&](const char* rate) {
-        for (const auto& [control, text] : {std::pair{"CMB_Moneda", "EUR"},
-                                            {"TXT_Curs", rate},
-                                            {"TXT_Cumparator", "Client"},
-                                            {"TXT_VAT_Cumparator", "FR12"},
-                                            {"TXT_Destinatar", "Client"},
-                                            {"TXT_VAT_Destinatar", "FR12"},
-                                            {"Combo_TaraCumparator", "FR"},
-                                            {"Combo_TaraDestinatar", "FR"},
-                                            {"CMB_CondLivrare", "DAP"}})
-            set(editor, control, QLatin1String(text));
-    };
-    fill("abc");
+    fillBuyer(editor, "abc");
     set(editor, "TXT_ProcTVA", QStringLiteral("9"));
     dialogs().clear();
     EXPECT_FALSE(editor->saveDocument());
@@ -422,7 +401,7 @@ TEST_F(ExportEditor, EscThenEscOnANewInvoiceStartsItAgainAndItThenSaves) {
     EXPECT_EQ(value(editor, "TXT_Cumparator"), QString());
     EXPECT_EQ(value(editor, "TXT_Curs"), QString());
 
-    fill("4,9771");
+    fillBuyer(editor, "4,9771");
     dialogs().clear();
     ASSERT_TRUE(editor->saveDocument()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT Proc_TVA FROM Factura_Export_Antet WHERE Document_Numar = "

@@ -527,16 +527,7 @@ TEST_F(HeaderEvents, RefreshFindsAnInvoiceAddedInThisWindowUnderItsStoredKey) {
     core::shared().New_Invoice_Number = QStringLiteral("EXP0042");
     Frm_Factura_Export* e = open(2);
     ASSERT_NE(e, nullptr);
-    for (const auto& [name, value] : {std::pair{"CMB_Moneda", "EUR"},
-                                      {"TXT_Curs", "4,9771"},
-                                      {"TXT_Cumparator", "Client"},
-                                      {"TXT_VAT_Cumparator", "FR12"},
-                                      {"TXT_Destinatar", "Client"},
-                                      {"TXT_VAT_Destinatar", "FR12"},
-                                      {"Combo_TaraCumparator", "FR"},
-                                      {"Combo_TaraDestinatar", "FR"},
-                                      {"CMB_CondLivrare", "DAP"}})
-        set(e, name, QLatin1String(value));
+    fillBuyer(e);
     QTimer::singleShot(0, [] {
         if (auto* d = registry().find(QLatin1String(purchases::Frm_Redistribuire::Name)))
             d->close();

@@ -32,6 +32,23 @@ protected:
     static void set(Frm_INTRARI* editor, const char* control, const QString& value) {
         editor->setControlValue(QLatin1String(control), value);
     }
+    // Types a whole header of document "F2" from supplier S1 dated `date`; the controls in `blank` stay
+    // empty.
+    static void fillHeader(Frm_INTRARI* editor, const char* date, const QStringList& blank = {}) {
+        for (const auto& [control, text] : {std::pair{"TXT_DocumentNumar", "F2"},
+                                            {"TXT_DocumentData", date},
+                                            {"TXT_ReceptieData", "02.03.2024"},
+                                            {"Combo_TipDocument", "FACT"},
+                                            {"Combo_TipOperatiune", "UE"},
+                                            {"Combo_TipTranzactie", "1.1"},
+                                            {"Combo_Moneda", "EUR"},
+                                            {"Combo_Furnizor", "S1"},
+                                            {"Combo_CondLivrare", "DAP"},
+                                            {"Combo_ModTransport", "3"},
+                                            {"Combo_TaraFurnizor", "DE"},
+                                            {"Combo_TaraExp", "DE"}})
+            set(editor, control, blank.contains(QLatin1String(control)) ? QString() : QLatin1String(text));
+    }
     static QString value(Frm_INTRARI* editor, const char* control) {
         return editor->controlValue(QLatin1String(control)).toString();
     }
@@ -51,19 +68,7 @@ TEST_F(PurchaseEditor, MandatoryTestNamesTheFirstBlankControlAndStoresNothing) {
         SCOPED_TRACE(c.label);
         Frm_INTRARI* editor = openEditor(2);
         ASSERT_NE(editor, nullptr);
-        for (const auto& [control, text] : {std::pair{"TXT_DocumentNumar", "F2"},
-                                            {"TXT_DocumentData", "01.03.2024"},
-                                            {"TXT_ReceptieData", "02.03.2024"},
-                                            {"Combo_TipDocument", "FACT"},
-                                            {"Combo_TipOperatiune", "UE"},
-                                            {"Combo_TipTranzactie", "1.1"},
-                                            {"Combo_Moneda", "EUR"},
-                                            {"Combo_Furnizor", "S1"},
-                                            {"Combo_CondLivrare", "DAP"},
-                                            {"Combo_ModTransport", "3"},
-                                            {"Combo_TaraFurnizor", "DE"},
-                                            {"Combo_TaraExp", "DE"}})
-            set(editor, control, c.blank.contains(QLatin1String(control)) ? QString() : QLatin1String(text));
+        fillHeader(editor, "01.03.2024", c.blank);
         dialogs().clear();
         EXPECT_FALSE(editor->saveDocument());
         EXPECT_EQ(dialogs().lines(),
@@ -375,28 +380,13 @@ TEST_F(PurchaseEditor, EscThenEscOnANewHeaderStartsItAgainAndItThenSaves) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("TXT_Observatii=din fisier\r\n");
     }
-    const auto fill = [](Frm_INTRARI* editor, const char* date) {
-        for (const auto& [control, text] : {std::pair{"TXT_DocumentNumar", "F2"},
-                                            {"TXT_DocumentData", date},
-                                            {"TXT_ReceptieData", "02.03.2024"},
-                                            {"Combo_TipDocument", "FACT"},
-                                            {"Combo_TipOperatiune", "UE"},
-                                            {"Combo_TipTranzactie", "1.1"},
-                                            {"Combo_Moneda", "EUR"},
-                                            {"Combo_Furnizor", "S1"},
-                                            {"Combo_CondLivrare", "DAP"},
-                                            {"Combo_ModTransport", "3"},
-                                            {"Combo_TaraFurnizor", "DE"},
-                                            {"Combo_TaraExp", "DE"}})
-            set(editor, control, QLatin1String(text));
-    };
     const auto escapeTwice = [](Frm_INTRARI* editor) {
         for (int i = 0; i < 2; ++i)
             QTest::keyClick(editor->linesGrid(), Qt::Key_Escape);
     };
     Frm_INTRARI* editor = openEditor(2);
     ASSERT_NE(editor, nullptr);
-    fill(editor, "32.13.2024");
+    fillHeader(editor, "32.13.2024");
     set(editor, "TXT_ProcTVA", QStringLiteral("9"));
     set(editor, "TXT_Observatii", QStringLiteral("scris"));
     dialogs().clear();
@@ -415,7 +405,7 @@ TEST_F(PurchaseEditor, EscThenEscOnANewHeaderStartsItAgainAndItThenSaves) {
     EXPECT_EQ(value(editor, "TXT_Observatii"), QStringLiteral("din fisier"));
     EXPECT_EQ(header->value(QStringLiteral("Observatii")).toString(), QStringLiteral("din fisier"));
 
-    fill(editor, "01.03.2024");
+    fillHeader(editor, "01.03.2024");
     dialogs().clear();
     ASSERT_TRUE(editor->saveDocument()) << dialogs().lines().join(u'\n').toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT Proprietate FROM Intrari_Antet WHERE Document_Numar = 'F2'")),

@@ -6,6 +6,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/services.h"
 #include "platform/system/system_facts.h"
+#include "platform/ui/colors.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -16,10 +17,10 @@ namespace sc = settings_catalog;
 
 namespace {
 
-constexpr quint32 LightGrey = 0x00E0E0E0;
-constexpr quint32 PaleYellow = 0x00C0FFFF;
-constexpr quint32 Blue = 0x00FF0000;
-constexpr quint32 White = 0x00FFFFFF;
+using qo::platform::ui::ole::Blue;
+using qo::platform::ui::ole::LightGrey;
+using qo::platform::ui::ole::PaleYellow;
+using qo::platform::ui::ole::White;
 const QString Placeholder = QStringLiteral("XXXXX");
 
 QString programFolderNative() {

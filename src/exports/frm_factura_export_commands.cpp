@@ -7,6 +7,7 @@
 #include "exports/frm_factura_export.h"
 #include "exports/frm_redistribuire_materiale.h"
 #include "platform/binding/binder.h"
+#include "platform/core/go_on.h"
 #include "platform/db/header_lines.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/action_button.h"
@@ -19,18 +20,12 @@
 
 namespace qo::exports {
 
-namespace {
-
-void quietly(const std::function<void()>& step) {
-    guarded(step, [](const ErrorInfo&) {});
-}
-
-} // namespace
+namespace {} // namespace
 
 void Frm_Factura_Export::redistributeNet() {
     if (core::shared().Document_Mode == 0)
         return;
-    quietly([this] { purchases::openNetMassDialog(*this, false); });
+    goOn([this] { purchases::openNetMassDialog(*this, false); });
     platform::forms::yieldOnce();
     Refresh_After_Redistribution(line_column::Net);
 }
@@ -39,7 +34,7 @@ void Frm_Factura_Export::redistributeMaterials() {
     if (core::shared().Document_Mode == 0)
         return;
     // The dialog yields once after it has closed and then asks for the refresh.
-    quietly([this] { openMaterialsDialog(*this); });
+    goOn([this] { openMaterialsDialog(*this); });
 }
 
 void Frm_Factura_Export::refreshAfterMaterials() {
@@ -51,7 +46,7 @@ void Frm_Factura_Export::Refresh_After_Redistribution(int footerColumn) {
         return;
     const auto& header = Document_Recordset->parent();
     bool stored = false;
-    quietly([&] {
+    goOn([&] {
         header->commitPending();
         stored = true;
     });
@@ -59,7 +54,7 @@ void Frm_Factura_Export::Refresh_After_Redistribution(int footerColumn) {
     // a new key) is not found by the query the window opened with. A header the database refused keeps
     // what the user typed: only its lines are read again.
     std::optional<platform::db::SqlFilter> key;
-    quietly([&] {
+    goOn([&] {
         if (!stored)
             return;
         const QString number = header->value(QStringLiteral("Document_Numar")).toString();
@@ -68,15 +63,15 @@ void Frm_Factura_Export::Refresh_After_Redistribution(int footerColumn) {
             key = Export_Key_Filter(number, date);
     });
     if (!stored) {
-        quietly([this] { Document_Recordset->child()->requery(); });
+        goOn([this] { Document_Recordset->child()->requery(); });
     } else if (key && !(*key == openedFilter_)) {
         core::shared().Export_Document_Filter = *key;
         reopenOnSavedKey();
     } else {
-        quietly([this] { Document_Recordset->requery(); });
+        goOn([this] { Document_Recordset->requery(); });
     }
-    quietly([this] { GridFactCon->setRecordset(Document_Recordset->child()); });
-    quietly([this] { Format_Lines_Grid(*GridFactCon, core::shared().Document_Mode); });
+    goOn([this] { GridFactCon->setRecordset(Document_Recordset->child()); });
+    goOn([this] { Format_Lines_Grid(*GridFactCon, core::shared().Document_Mode); });
     Set_Footers({footerColumn});
 }
 

@@ -3,6 +3,7 @@
 #include "core/registry_operations.h"
 #include "core/settings_catalog.h"
 #include "platform/core/error.h"
+#include "platform/core/go_on.h"
 #include "platform/core/paths.h"
 #include "platform/core/services.h"
 #include "platform/system/system_facts.h"
@@ -79,11 +80,10 @@ QList<SettingsGroup> defaultGroups() {
 void Write_Default_Settings() {
     // Seeding shows nothing and never stops the start: values the settings file cannot take (75) are
     // skipped with the rest of their group, as a group whose key cannot be created is.
-    try {
+    goOn([] {
         if (createMissing(sc::keys::Product.toString()))
             writeSetting(sc::AppPath, programFolderNative());
-    } catch (const Error&) {
-    }
+    });
 
     bool seededMisc = false;
     for (const SettingsGroup& group : defaultGroups()) {
@@ -93,22 +93,20 @@ void Write_Default_Settings() {
         if (Registry_Create_Key(key, root()) != 0)
             continue;
         seededMisc = seededMisc || group.key == sc::keys::Misc;
-        try {
+        goOn([&group] {
             for (const auto& [setting, value] : group.defaults)
                 writeSetting(*setting, value);
-        } catch (const Error&) {
-        }
+        });
     }
     // The save folder this first start has just set is the program's own choice: it exists from now on,
     // so the first declaration file gets its copy there. A folder the user sets later is the user's.
     if (!seededMisc)
         return;
-    try {
+    goOn([] {
         const QString folder = declarationSaveFolder();
         if (readSetting(sc::DirectorSalvare).toString() == folder)
             QDir().mkpath(folder);
-    } catch (const Error&) {
-    }
+    });
 }
 
 } // namespace qo::core

@@ -3,9 +3,11 @@
 #include "core/registry_operations.h"
 #include "core/settings_catalog.h"
 #include "platform/core/error.h"
+#include "platform/core/go_on.h"
 #include "platform/core/paths.h"
 #include "platform/core/services.h"
 #include "platform/system/system_facts.h"
+#include "platform/ui/colors.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -16,10 +18,10 @@ namespace sc = settings_catalog;
 
 namespace {
 
-constexpr quint32 LightGrey = 0x00E0E0E0;
-constexpr quint32 PaleYellow = 0x00C0FFFF;
-constexpr quint32 Blue = 0x00FF0000;
-constexpr quint32 White = 0x00FFFFFF;
+using qo::platform::ui::ole::Blue;
+using qo::platform::ui::ole::LightGrey;
+using qo::platform::ui::ole::PaleYellow;
+using qo::platform::ui::ole::White;
 const QString Placeholder = QStringLiteral("XXXXX");
 
 QString programFolderNative() {
@@ -78,11 +80,10 @@ QList<SettingsGroup> defaultGroups() {
 void Write_Default_Settings() {
     // Seeding shows nothing and never stops the start: values the settings file cannot take (75) are
     // skipped with the rest of their group, as a group whose key cannot be created is.
-    try {
+    goOn([] {
         if (createMissing(sc::keys::Product.toString()))
             writeSetting(sc::AppPath, programFolderNative());
-    } catch (const Error&) {
-    }
+    });
 
     bool seededMisc = false;
     for (const SettingsGroup& group : defaultGroups()) {
@@ -92,22 +93,20 @@ void Write_Default_Settings() {
         if (Registry_Create_Key(key, root()) != 0)
             continue;
         seededMisc = seededMisc || group.key == sc::keys::Misc;
-        try {
+        goOn([&group] {
             for (const auto& [setting, value] : group.defaults)
                 writeSetting(*setting, value);
-        } catch (const Error&) {
-        }
+        });
     }
     // The save folder this first start has just set is the program's own choice: it exists from now on,
     // so the first declaration file gets its copy there. A folder the user sets later is the user's.
     if (!seededMisc)
         return;
-    try {
+    goOn([] {
         const QString folder = declarationSaveFolder();
         if (readSetting(sc::DirectorSalvare).toString() == folder)
             QDir().mkpath(folder);
-    } catch (const Error&) {
-    }
+    });
 }
 
 } // namespace qo::core

@@ -1,10 +1,10 @@
 #include "core/error_text.h"
 
 #include "core/shared_state.h"
+#include "platform/core/error.h"
 #include "platform/core/values.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
-#include "platform/dialogs/dialog_service.h"
 
 namespace qo::core {
 
@@ -32,6 +32,10 @@ QString buildMessage(Connection& connection, qint16 number, const QString& sourc
 
 } // namespace
 
+QString Numbered_Error_Text(const ErrorInfo& error) {
+    return QStringLiteral("Eroare : ") + QString::number(error.number) + CrLf + error.description;
+}
+
 QString Build_Error_Message(Connection* commonConnection, qint16 number, const QString& source,
                             const QString& description) {
     try {
@@ -45,20 +49,6 @@ QString Build_Error_Message(Connection* commonConnection, qint16 number, const Q
 
 QString Build_Error_Message(qint16 number, const QString& source, const QString& description) {
     return Build_Error_Message(shared().Common_Connection.get(), number, source, description);
-}
-
-void Show_Grid_Data_Error(Connection* commonConnection, int dataError, const QString& gridText,
-                          int& response) {
-    response = 0;
-    if (dataError == 0)
-        return;
-    platform::dialogs::msgBox(
-        Build_Error_Message(commonConnection, qint16(dataError), QStringLiteral("TDBGrid"), gridText),
-        platform::dialogs::Buttons::Ok, platform::dialogs::Icon::Critical, QStringLiteral("EROARE"));
-}
-
-void Show_Grid_Data_Error(int dataError, const QString& gridText, int& response) {
-    Show_Grid_Data_Error(shared().Common_Connection.get(), dataError, gridText, response);
 }
 
 } // namespace qo::core

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace qo {
+struct ErrorInfo;
+}
 namespace qo::platform::db {
 class Connection;
 }
@@ -23,11 +26,7 @@ QString Build_Error_Message(platform::db::Connection* commonConnection, qint16 n
 // The same through the login's Common_Connection.
 QString Build_Error_Message(qint16 number, const QString& source, const QString& description);
 
-// The data-error event every editable grid shares: the grid's own message is always suppressed
-// (`response` is set to 0); a code other than 0 shows the text above for ("TDBGrid", code, the grid's
-// text) with the critical icon, OK and the title "EROARE".
-void Show_Grid_Data_Error(platform::db::Connection* commonConnection, int dataError, const QString& gridText,
-                          int& response);
-void Show_Grid_Data_Error(int dataError, const QString& gridText, int& response);
+// How a failed call, store or adjustment is shown: "Eroare : " <number> CR LF <description>.
+QString Numbered_Error_Text(const ErrorInfo& error);
 
 } // namespace qo::core

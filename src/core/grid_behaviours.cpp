@@ -3,11 +3,13 @@
 #include "core/error_text.h"
 #include "core/shared_state.h"
 #include "core/window_helpers.h"
+#include "platform/core/go_on.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/status_label.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/grid_events.h"
+#include "platform/grid/multi_column_combo.h"
 #include "platform/numbers/number_format.h"
 #include "platform/report/print_settings.h"
 #include "platform/ui/fonts.h"
@@ -20,14 +22,6 @@ namespace qo::core {
 namespace {
 
 const QString SearchPrefix = QStringLiteral("In curs de cautare : ");
-
-// Runs one step; a failed step is dropped and the next one runs.
-template <class F> void step(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 void setLabel(QLabel* label, const QString& text) {
     if (!label)
@@ -70,15 +64,28 @@ QString Document_Print_Heading(const QString& prefix, const QString& number, con
            (date.isEmpty() ? QStringLiteral("XXX") : date) + QStringLiteral("  //  ") + supplier;
 }
 
+void Apply_Grid_Colors(platform::grid::Grid& grid) {
+    const SharedState& s = shared();
+    grid.setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
+    grid.setAlternatingRows(true);
+    grid.setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
+}
+
+void Apply_Grid_Colors(platform::grid::MultiColumnCombo& list) {
+    const SharedState& s = shared();
+    list.setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
+    list.setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
+}
+
 void Grid_Print_Preview(QWidget* window, QAbstractButton* printButton, platform::grid::Grid& grid,
                         const Grid_Print_Setup& setup) {
     if (printButton && Button_Reset(printButton))
         return;
-    step([&] {
+    goOn([&] {
         grid.setAlternatingRows(false);
         grid.setFontName(platform::ui::fontnames::TimesNewRoman);
     });
-    step([&] {
+    goOn([&] {
         const QString caption = window ? window->windowTitle() : QString();
         grid.showPrintPreview(Grid_Print_Settings(caption, setup));
     });
@@ -94,7 +101,7 @@ void Incremental_Grid_Search(platform::grid::Grid& grid, platform::db::Recordset
     text += QChar(char16_t(keyAscii));
     setLabel(statusLabel, SearchPrefix + text);
     bool found = false;
-    step([&] {
+    goOn([&] {
         const int field = recordset.fieldIndex(grid.currentDataField());
         if (field < 0 || recordset.recordCount() == 0)
             return;
@@ -114,7 +121,7 @@ void Incremental_Grid_Search(platform::grid::Grid& grid, platform::db::Recordset
         return;
     text.clear();
     setLabel(statusLabel, SearchPrefix);
-    step([&] {
+    goOn([&] {
         if (recordset.recordCount() > 0)
             recordset.moveFirst();
     });
@@ -126,9 +133,9 @@ void Grid_Escape_Key(platform::grid::Grid& grid, platform::db::Recordset* mainRe
         return;
     if (grid.cellChanged())
         return;
-    step([&] { grid.discardRowChanges(); });
+    goOn([&] { grid.discardRowChanges(); });
     keyCode = 0;
-    step([&] {
+    goOn([&] {
         if (mainRecordset && mainRecordset->editMode() != platform::db::EditMode::None)
             mainRecordset->cancelUpdate();
     });
@@ -145,7 +152,7 @@ void Report_Grid_Error(QWidget*, platform::grid::Grid&, int dataError, const QSt
 }
 
 void Show_Current_Cell(platform::grid::Grid& grid, QLabel* label) {
-    step([&] {
+    goOn([&] {
         const QVariant value = grid.currentValue();
         setLabel(label,
                  grid.currentCaption() + QStringLiteral(" : ") +

@@ -12,7 +12,8 @@ class Recordset;
 }
 namespace qo::platform::grid {
 class Grid;
-}
+class MultiColumnCombo;
+} // namespace qo::platform::grid
 namespace qo::platform::report {
 struct PrintSettings;
 }
@@ -38,6 +39,11 @@ struct Grid_Print_Setup {
 // "<product>  REPORT - <CAPTION>".
 platform::report::PrintSettings Grid_Print_Settings(const QString& windowCaption,
                                                     const Grid_Print_Setup& setup);
+
+// The row colours of the settings: the even and odd row backgrounds, alternating, and the colours of
+// the selected row. A pick list's drop-down list takes the same colours.
+void Apply_Grid_Colors(platform::grid::Grid& grid);
+void Apply_Grid_Colors(platform::grid::MultiColumnCombo& list);
 
 // The heading of a purchase document's printout: prefix "Document: ", the number (or "xxx"), " din: ",
 // the date (or "XXX"), "  //  " and the supplier, joined without separators.

@@ -7,6 +7,7 @@
 #include "exports/export_header.h"
 #include "exports/frm_factura_export.h"
 #include "platform/binding/binder.h"
+#include "platform/core/go_on.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sql_filter.h"
@@ -31,11 +32,6 @@ using platform::grid::MultiColumnCombo;
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-
-// Runs one step of a handler that goes on whatever happens; a failing step reports nothing.
-void quietly(const std::function<void()>& step) {
-    guarded(step, [](const ErrorInfo&) {});
-}
 
 // The 26 boxes that select their text on entry and move on with Enter (which never reaches them).
 const char* const EnterBoxes[] = {
@@ -169,7 +165,7 @@ void ExportHeaderEvents::hookLeaving() {
     onLeaving("TXT_Data_Livrarii", [this](bool&) { Look_Up_Exchange_Rate("TXT_Data_Livrarii"); });
     onLeaving("TXT_DocumentData", [this](bool&) { documentDateLeft(); });
     for (const char* sum : {"TXT_Suma_1", "TXT_Suma_2", "TXT_Suma_3", "TXT_Suma_4"})
-        onLeaving(sum, [this](bool&) { quietly([this] { editor_.Set_Footers({line_column::Valoare}); }); });
+        onLeaving(sum, [this](bool&) { goOn([this] { editor_.Set_Footers({line_column::Valoare}); }); });
     onLeaving("Scutit_TVA", [this](bool&) { exemptionLeft(); });
     onLeaving("TXT_VAT_Destinatar", [this](bool& cancel) { cancel = !consigneeVatAccepted(); });
 }
@@ -179,7 +175,7 @@ void ExportHeaderEvents::paymentLeft() {
     auto* box = qobject_cast<QCheckBox*>(control("CHK_Incasare"));
     if (box->checkState() != Qt::Unchecked)
         return;
-    quietly([this] { platform::forms::setControlValue(control("TXT_Cumparator"), No_Payment_Block()); });
+    goOn([this] { platform::forms::setControlValue(control("TXT_Cumparator"), No_Payment_Block()); });
 }
 
 void ExportHeaderEvents::Fill_Partner_Block(bool consignee) {
@@ -187,7 +183,7 @@ void ExportHeaderEvents::Fill_Partner_Block(bool consignee) {
     MultiColumnCombo* list = combo(c.combo);
     if (!userChanged(list))
         return;
-    quietly([&] { list->setText(list->text()); });
+    goOn([&] { list->setText(list->text()); });
     // A code in none of the rows gives no block: the combo does not let the user leave it so.
     if (core::Is_Blank(list->text()) || list->currentRow() < 0 || !list->list())
         return;
@@ -197,13 +193,13 @@ void ExportHeaderEvents::Fill_Partner_Block(bool consignee) {
         row << list->column(i);
     if (columns < 3)
         return;
-    quietly([&] { platform::forms::setControlValue(control(c.block), Partner_Block_Text(row)); });
+    goOn([&] { platform::forms::setControlValue(control(c.block), Partner_Block_Text(row)); });
     const QVariant vat = row.at(columns - 2);
     if (!vat.isNull())
-        quietly([&] { platform::forms::setControlValue(control(c.vat), vat.toString()); });
+        goOn([&] { platform::forms::setControlValue(control(c.vat), vat.toString()); });
     const QVariant country = row.at(columns - 1);
-    quietly([&] { combo(c.country)->setText(country.toString()); });
-    quietly([&] { setHeaderField(c.countryField, country); });
+    goOn([&] { combo(c.country)->setText(country.toString()); });
+    goOn([&] { setHeaderField(c.countryField, country); });
 }
 
 // The lines of the saved invoice take the new mode at once. The editor keeps the lines trigger quiet on
@@ -213,7 +209,7 @@ void ExportHeaderEvents::modeLeft() {
     MultiColumnCombo* list = combo("CMB_ModCalcul");
     if (!userChanged(list))
         return;
-    quietly([&] { list->setText(list->text()); });
+    goOn([&] { list->setText(list->text()); });
     const QString mode = list->text();
     if (core::Is_Blank(mode) || mode == modeAtEntry_)
         return;
@@ -221,8 +217,8 @@ void ExportHeaderEvents::modeLeft() {
     const auto& s = core::shared();
     // The view mode writes nothing.
     if (s.Document_Mode != 0 && s.Company_Connection)
-        quietly([&] { Set_Lines_Calculation_Mode(*s.Company_Connection, s.Export_Document_Filter, mode); });
-    quietly([&] { editor_.Apply_Lohn_Column_Rule(mode); });
+        goOn([&] { Set_Lines_Calculation_Mode(*s.Company_Connection, s.Export_Document_Filter, mode); });
+    goOn([&] { editor_.Apply_Lohn_Column_Rule(mode); });
 }
 
 void ExportHeaderEvents::Look_Up_Exchange_Rate(const char* dateBox) {
@@ -243,7 +239,7 @@ void ExportHeaderEvents::Look_Up_Exchange_Rate(const char* dateBox) {
                         dialogs::Icon::Exclamation);
         return;
     }
-    quietly([&] {
+    goOn([&] {
         platform::forms::setControlValue(rateBox, platform::numbers::vbStr(rate->toVariant(), QLocale()));
     });
 }
@@ -252,7 +248,7 @@ void ExportHeaderEvents::Look_Up_Exchange_Rate(const char* dateBox) {
 // date box itself is left.
 void ExportHeaderEvents::documentDateLeft() {
     if (core::Is_Blank(text("TXT_Data_Livrarii")))
-        quietly([this] {
+        goOn([this] {
             platform::forms::setControlValue(control("TXT_Data_Livrarii"), text("TXT_DocumentData"));
         });
 }
@@ -260,7 +256,7 @@ void ExportHeaderEvents::documentDateLeft() {
 void ExportHeaderEvents::exemptionLeft() {
     const QVariant exempt = platform::forms::controlValue(control("Scutit_TVA"));
     for (const char* sum : {"Scutit_TVA_1", "Scutit_TVA_2", "Scutit_TVA_3", "Scutit_TVA_4"})
-        quietly([&] { platform::forms::setControlValue(control(sum), exempt); });
+        goOn([&] { platform::forms::setControlValue(control(sum), exempt); });
 }
 
 bool ExportHeaderEvents::consigneeVatAccepted() {

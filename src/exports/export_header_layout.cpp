@@ -23,8 +23,8 @@ constexpr int RowStep = 420;
 constexpr int BoxHeight = 330;
 constexpr int FirstRow = 120;
 
-constexpr quint32 Highlight = 0xFFFF80;   // RGB(128, 255, 255): the keys, the rate and the VAT percent
-constexpr quint32 HeadingBack = 0xC0FFC0; // RGB(192, 255, 192)
+constexpr quint32 Highlight = qo::platform::ui::ole::Aqua; // the keys, the rate and the VAT percent
+constexpr quint32 HeadingBack = qo::platform::ui::ole::PaleGreen;
 
 int row(int index) {
     return FirstRow + index * RowStep;

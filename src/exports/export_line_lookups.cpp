@@ -10,6 +10,7 @@
 #include "exports/export_packages.h"
 #include "exports/frm_txt_multiline.h"
 #include "exports/line_rules.h"
+#include "platform/core/go_on.h"
 #include "platform/core/values.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/run_guard.h"
@@ -46,13 +47,6 @@ QString textOf(const QVariant& value) {
     if (platform::values::isEmptyOrNull(value))
         return {};
     return value.toString();
-}
-
-void step(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
 }
 
 // A flag cell as a truth value, blank counting as false.
@@ -113,7 +107,7 @@ void ExportLinesGrid::pickListRequest(int c, const QString& start) {
 
 void ExportLinesGrid::Apply_Article_Defaults() {
     auto fill = [this](int c, const QVariant& value) {
-        step([&] {
+        goOn([&] {
             if (cellBlank(c))
                 write(c, value);
         });
@@ -133,13 +127,13 @@ void ExportLinesGrid::chainCustomsLookup() {
 }
 
 void ExportLinesGrid::setCustomsFlag() {
-    step([this] { write(col::HS_UM_Supl, flagOf(grid_.cellValue(col::HS_UM_Supl))); });
+    goOn([this] { write(col::HS_UM_Supl, flagOf(grid_.cellValue(col::HS_UM_Supl))); });
 }
 
 void ExportLinesGrid::BeforeColUpdate(int c, const QVariant& oldValue, bool& cancel) {
     if (!lookedUp(c))
         return;
-    step([this] { Refresh_Tariff_Query(); });
+    goOn([this] { Refresh_Tariff_Query(); });
     lookUpRequest(c, cellText(c), oldValue);
     if (!reference::Lookup_Fill_Grid_Reported()) {
         // Not found: the pick list decides what the cell takes; the typed text is stored otherwise.
@@ -174,7 +168,7 @@ void ExportLinesGrid::ButtonClick(int c) {
     }
     if (!lookedUp(c))
         return;
-    step([this] { Refresh_Tariff_Query(); });
+    goOn([this] { Refresh_Tariff_Query(); });
     pickListRequest(c, cellText(c));
     reference::Open_Lookup_Pick_List(context_.ownerForm(), c == col::Cod_Vamal);
     showMessage(core::shared().Lookup_Result_Message);
@@ -184,7 +178,7 @@ void ExportLinesGrid::ButtonClick(int c) {
         chainCustomsLookup();
         platform::forms::yieldOnce();
     } else if (c == col::Cod_Vamal) {
-        step([this] {
+        goOn([this] {
             if (cellBlank(col::HS_UM_Supl))
                 write(col::HS_UM_Supl, 0);
         });
@@ -200,7 +194,7 @@ void ExportLinesGrid::ButtonClick(int c) {
 void ExportLinesGrid::openPackages() {
     for (int c : {int(col::Pozitia), int(col::Document_Data), int(col::Document_Numar)}) {
         bool blank = true;
-        step([&] { blank = core::Is_Blank(grid_.cellValue(c)); });
+        goOn([&] { blank = core::Is_Blank(grid_.cellValue(c)); });
         if (blank)
             return;
     }
@@ -209,16 +203,16 @@ void ExportLinesGrid::openPackages() {
         const int column = grid_.currentColumnNumber();
         if (!grid_.commitRow())
             return;
-        step([this] {
+        goOn([this] {
             if (const auto header = context_.headerRecordset(); header && !header->bof() && !header->eof())
                 header->commitPending();
         });
-        step([&] { grid_.setCurrentCell(row, column); });
+        goOn([&] { grid_.setCurrentCell(row, column); });
     }
     const QLocale locale;
     auto shown = [&](int c) {
         QString text;
-        step([&] { text = platform::grid::displayText(grid_.cellValue(c), grid_.gridColumn(c), locale); });
+        goOn([&] { text = platform::grid::displayText(grid_.cellValue(c), grid_.gridColumn(c), locale); });
         return text;
     };
     PackedLine line;

@@ -1,7 +1,9 @@
 #include "exports/export_lines_format.h"
 
+#include "core/grid_behaviours.h"
 #include "core/shared_state.h"
 #include "platform/grid/grid.h"
+#include "platform/ui/colors.h"
 
 namespace qo::exports {
 
@@ -10,7 +12,7 @@ namespace {
 using platform::grid::GridColumn;
 namespace col = line_column;
 
-constexpr quint32 Blue = 0x00FF0000;
+using qo::platform::ui::ole::Blue;
 constexpr auto Left = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr auto Right = Qt::AlignRight | Qt::AlignVCenter;
 constexpr auto Centre = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -96,10 +98,7 @@ void Format_Lines_Grid(platform::grid::Grid& grid, int documentMode) {
     grid.setAllowUpdate(editable);
     grid.setAllowDelete(editable);
 
-    const auto& s = core::shared();
-    grid.setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
-    grid.setAlternatingRows(true);
-    grid.setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
+    core::Apply_Grid_Colors(grid);
     grid.setHeadingsBold(true);
     // Two heading lines, so that the narrow columns show their whole captions.
     grid.setHeadingLines(2);

@@ -5,6 +5,7 @@
 #include "core/grid_behaviours.h"
 #include "exports/export_lines_format.h"
 #include "exports/line_rules.h"
+#include "platform/core/go_on.h"
 #include "platform/core/values.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_service.h"
@@ -23,17 +24,7 @@ namespace dialogs = platform::dialogs;
 namespace values = platform::values;
 namespace col = line_column;
 
-namespace {
-
-// Runs one step of a handler; a step that fails is dropped and the next one runs.
-void step(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
-} // namespace
+namespace {} // namespace
 
 ExportLinesGrid::ExportLinesGrid(platform::grid::Grid& grid, ExportLinesContext& context)
     : grid_(grid), context_(context) {
@@ -55,7 +46,7 @@ void ExportLinesGrid::attach() {
         core::Show_Stored_Cell(grid_, context_.messageLabel(), c);
     };
     e.beforeUpdate = [this](bool& cancel) { BeforeUpdate(cancel); };
-    e.afterUpdate = [this] { step([this] { context_.setFooters(); }); };
+    e.afterUpdate = [this] { goOn([this] { context_.setFooters(); }); };
     e.beforeInsert = [this] { linePending_ = true; };
     e.afterInsert = [this] { linePending_ = false; };
     e.change = [this](int c) {
@@ -63,9 +54,9 @@ void ExportLinesGrid::attach() {
             linePending_ = true;
     };
     e.beforeDelete = [this](bool& cancel) { BeforeDelete(cancel); };
-    e.afterDelete = [this] { step([this] { context_.setFooters(); }); };
+    e.afterDelete = [this] { goOn([this] { context_.setFooters(); }); };
     e.buttonClick = [this](int c) { ButtonClick(c); };
-    e.afterColEdit = [](int) { step([] { reference::Close_Leftover_Pick_List(); }); };
+    e.afterColEdit = [](int) { goOn([] { reference::Close_Leftover_Pick_List(); }); };
     e.rowColChange = [this](int, int) { core::Show_Current_Cell(grid_, context_.messageLabel()); };
     e.keyDown = [this](int& keyCode, int) { KeyDown(keyCode); };
     e.error = [this](int dataError, const QString& text, int& response) {
@@ -104,14 +95,14 @@ reference::BoundQuery ExportLinesGrid::tariffQuery(const std::optional<QString>&
 // Entering, storing, deleting ------------------------------------------------------------------------
 
 void ExportLinesGrid::GotFocus() {
-    step([this] {
+    goOn([this] {
         if (context_.documentMode() != 2)
             return;
         const auto& rows = grid_.recordset();
         if (rows && rows->recordCount() == 0)
             context_.saveHeader();
     });
-    step([this] { Refresh_Tariff_Query(); });
+    goOn([this] { Refresh_Tariff_Query(); });
 }
 
 void ExportLinesGrid::AfterColUpdate(int c) {
@@ -126,7 +117,7 @@ void ExportLinesGrid::AfterColUpdate(int c) {
 void ExportLinesGrid::BeforeUpdate(bool& cancel) {
     GridLineCells cells(grid_);
     QString mode;
-    step([&] { mode = context_.calculationMode(); });
+    goOn([&] { mode = context_.calculationMode(); });
     Complete_And_Check_Line(cells, mode, cancel);
 }
 

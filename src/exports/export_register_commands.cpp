@@ -5,6 +5,7 @@
 #include "core/window_helpers.h"
 #include "exports/export_document.h"
 #include "exports/frm_lista_fact_exp.h"
+#include "platform/core/go_on.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/form_registry.h"
@@ -51,11 +52,6 @@ platform::db::Connection& companyConnection() {
     if (!connection)
         throw Error::standard(err::ObjectClosed, QStringLiteral("Company_Connection"));
     return *connection;
-}
-
-// Each step of a command that goes on after a failed one, without a message.
-void quietly(const std::function<void()>& step) {
-    guarded(step, [](const ErrorInfo&) {});
 }
 
 } // namespace
@@ -112,7 +108,7 @@ void ExportRegisterCommands::Adauga() {
     core::SharedState& s = core::shared();
     s.Document_Mode = int(Mode::Add);
     s.Export_Document_Filter = Export_Key_Filter(QString(), QDate());
-    quietly([] {
+    goOn([] {
         if (Form* models = registry().load(QLatin1String(ModelsName)))
             registry().show(models);
     });
@@ -127,13 +123,13 @@ void ExportRegisterCommands::openEditor(Mode mode) {
     const std::optional<RegisterRow> row = mode == Mode::Modify ? openInvoice() : selectedInvoice();
     if (!row)
         return;
-    quietly([&] { setDocumentFilter(*row); });
+    goOn([&] { setDocumentFilter(*row); });
     Form* editor = nullptr;
-    quietly([&] { editor = registry().load(QLatin1String(EditorName)); });
+    goOn([&] { editor = registry().load(QLatin1String(EditorName)); });
     if (!editor)
         return;
     const QString label = invoiceLabel(*row, QStringLiteral(" / "));
-    quietly([&] {
+    goOn([&] {
         if (mode == Mode::View) {
             target::setVisible(editor, QStringLiteral("CmdUpdate"), false);
             editor->setWindowTitle(QStringLiteral("Vizualizare Factura : ") + label);
@@ -141,7 +137,7 @@ void ExportRegisterCommands::openEditor(Mode mode) {
             editor->setWindowTitle(QStringLiteral("Modificare Factura : ") + label);
         }
     });
-    quietly([&] { registry().show(editor); });
+    goOn([&] { registry().show(editor); });
 }
 
 void ExportRegisterCommands::Modificare() {
@@ -213,21 +209,21 @@ void ExportRegisterCommands::PackingList() {
     const std::optional<RegisterRow> row = openInvoice();
     if (!row)
         return;
-    quietly([&] { setDocumentFilter(*row); });
+    goOn([&] { setDocumentFilter(*row); });
     Form* packing = nullptr;
-    quietly([&] { packing = registry().load(QLatin1String(PackingListName)); });
+    goOn([&] { packing = registry().load(QLatin1String(PackingListName)); });
     if (!packing)
         return;
     const QString number = shown(row->key.value(0));
     const QString date = shown(row->key.value(1));
-    quietly([&] { packing->setControlValue(QStringLiteral("TXT_DocumentNumar"), number); });
-    quietly([&] { packing->setControlValue(QStringLiteral("TXT_DocumentData"), date); });
-    quietly([&] {
+    goOn([&] { packing->setControlValue(QStringLiteral("TXT_DocumentNumar"), number); });
+    goOn([&] { packing->setControlValue(QStringLiteral("TXT_DocumentData"), date); });
+    goOn([&] {
         packing->setWindowTitle(QStringLiteral("PackingList : ") + number + QStringLiteral(" / ") + date);
     });
-    quietly([&] { target::setVisible(packing, QStringLiteral("CmdPachet_Edit"), false); });
-    quietly([&] { target::setVisible(packing, QStringLiteral("CmdPachet"), true); });
-    quietly([&] { registry().show(packing); });
+    goOn([&] { target::setVisible(packing, QStringLiteral("CmdPachet_Edit"), false); });
+    goOn([&] { target::setVisible(packing, QStringLiteral("CmdPachet"), true); });
+    goOn([&] { registry().show(packing); });
 }
 
 void ExportRegisterCommands::Rapoarte() {

@@ -1,6 +1,8 @@
 #include "exports/frm_ambalare_export.h"
 
+#include "core/grid_behaviours.h"
 #include "core/shared_state.h"
+#include "platform/core/go_on.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/control_look.h"
@@ -8,6 +10,7 @@
 #include "platform/grid/grid.h"
 #include "platform/numbers/date_text.h"
 #include "platform/numbers/number_text.h"
+#include "platform/ui/colors.h"
 #include "purchases/lines_grid_steps.h"
 
 #include <QLabel>
@@ -26,8 +29,8 @@ using platform::grid::GridColumn;
 
 namespace {
 
-constexpr quint32 Blue = 0x00FF0000;
-constexpr quint32 LightCyan = 0x00FFFFC0;
+using qo::platform::ui::ole::Blue;
+using qo::platform::ui::ole::LightCyan;
 constexpr auto Left = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr auto Centre = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr auto Right = Qt::AlignRight | Qt::AlignVCenter;
@@ -56,13 +59,10 @@ const PackageColumns LineColumns{col::Cod_Ambalaj, col::Pachet_Principal, col::E
 } // namespace
 
 void Package_Grid_Looks(Grid& grid) {
-    const auto& s = core::shared();
     grid.setAllowAddNew(true);
     grid.setAllowUpdate(true);
     grid.setAllowDelete(true);
-    grid.setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
-    grid.setAlternatingRows(true);
-    grid.setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
+    core::Apply_Grid_Colors(grid);
     grid.setHeadingsBold(true);
     // The long captions take two lines.
     grid.setHeadingLines(2);
@@ -170,7 +170,7 @@ void Frm_Ambalare_Export::onLoad() {
 }
 
 void Frm_Ambalare_Export::onUnload() {
-    lines::step([this] {
+    goOn([this] {
         Grid_Ambalare->setRecordset(nullptr);
         Packages_Recordset.reset();
     });
@@ -187,12 +187,12 @@ QDate Frm_Ambalare_Export::invoiceDate() const {
 
 void Frm_Ambalare_Export::fillRowKey() {
     Grid& g = *Grid_Ambalare;
-    lines::step([&] { g.setCellValueOrRaise(col::Document_Numar, TXT_DocumentNumar->text()); });
-    lines::step([&] { g.setCellValueOrRaise(col::Document_Data, invoiceDate()); });
-    lines::step([&] {
+    goOn([&] { g.setCellValueOrRaise(col::Document_Numar, TXT_DocumentNumar->text()); });
+    goOn([&] { g.setCellValueOrRaise(col::Document_Data, invoiceDate()); });
+    goOn([&] {
         g.setCellValueOrRaise(col::Pozitia, qint64(platform::numbers::vbVal(TXT_DocumentPozitia->text())));
     });
-    lines::step([&] { g.setCellValueOrRaise(col::Cod_MA_PF, TXT_Cod_MAPF->text()); });
+    goOn([&] { g.setCellValueOrRaise(col::Cod_MA_PF, TXT_Cod_MAPF->text()); });
 }
 
 void registerPackagesDialog() {

@@ -1,5 +1,6 @@
 #include "exports/frm_factura_export.h"
 
+#include "core/error_text.h"
 #include "core/shared_state.h"
 #include "exports/export_document.h"
 #include "exports/export_header.h"
@@ -7,6 +8,7 @@
 #include "exports/invoice_models.h"
 #include "exports/new_invoice.h"
 #include "platform/binding/binder.h"
+#include "platform/core/go_on.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/header_lines.h"
@@ -18,6 +20,7 @@
 #include "platform/forms/run_guard.h"
 #include "platform/forms/tab_pages.h"
 #include "platform/grid/grid.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/twips.h"
 #include "purchases/purchase_document.h"
 #include "server/export_procedures.h"
@@ -44,12 +47,7 @@ constexpr int ButtonWidth = 1680;
 constexpr int ButtonHeight = 495;
 constexpr int MessageHeight = 255;
 
-constexpr quint32 Blue = 0xFF0000; // OLE blue
-
-// Runs one step of a sequence that goes on whatever happens; a failing step reports nothing.
-void quietly(const std::function<void()>& step) {
-    guarded(step, [](const ErrorInfo&) {});
-}
+using qo::platform::ui::ole::Blue;
 
 } // namespace
 
@@ -135,23 +133,23 @@ void Frm_Factura_Export::onLoad() {
     setWindowState(windowState() | Qt::WindowMaximized);
     if (mode == 0)
         setWindowTitle(windowTitle() + QStringLiteral(" - ") + QStringLiteral("DOAR VIZUALIZARE"));
-    quietly([this] { openDocument(); });
+    goOn([this] { openDocument(); });
     if (mode == 2 && Document_Recordset)
-        quietly([this] { Fill_New_Invoice_Defaults(*Document_Recordset->parent()); });
-    quietly([this, mode] {
+        goOn([this] { Fill_New_Invoice_Defaults(*Document_Recordset->parent()); });
+    goOn([this, mode] {
         GridFactCon->setRecordset(Document_Recordset ? Document_Recordset->child() : nullptr);
         Format_Lines_Grid(*GridFactCon, mode);
     });
     platform::forms::yieldOnce();
     binder_ = std::make_unique<platform::binding::Binder>(Document_Recordset ? Document_Recordset->parent()
                                                                              : nullptr);
-    quietly([this] { header_->Bind_Header_Fields(*binder_); });
+    goOn([this] { header_->Bind_Header_Fields(*binder_); });
     header_->setReadOnly(mode == 0);
-    quietly([this] { header_->Resize_To_Screen(); });
+    goOn([this] { header_->Resize_To_Screen(); });
     if (mode == 2 && Document_Recordset)
-        quietly([this] { Apply_Invoice_Model(this, *Document_Recordset->parent()); });
+        goOn([this] { Apply_Invoice_Model(this, *Document_Recordset->parent()); });
     TabStrip1->setCurrentIndex(0);
-    quietly([this] {
+    goOn([this] {
         GridFactCon->loadLayout(Export_Lines_Layout_File(),
                                 QStringLiteral("Save_") + GridFactCon->objectName());
     });
@@ -179,15 +177,15 @@ void Frm_Factura_Export::newHeaderCancelled() {
     const auto& header = Document_Recordset->parent();
     if (!header->bof() && !header->eof())
         return;
-    quietly([&header] { header->addNew(); });
-    quietly([&header] { Fill_New_Invoice_Defaults(*header); });
-    quietly([this, &header] { Apply_Invoice_Model(this, *header); });
+    goOn([&header] { header->addNew(); });
+    goOn([&header] { Fill_New_Invoice_Defaults(*header); });
+    goOn([this, &header] { Apply_Invoice_Model(this, *header); });
     Apply_Lohn_Column_Rule(text("CMB_ModCalcul"));
     Set_Footers();
 }
 
 void Frm_Factura_Export::setPackingColumn(int mode) {
-    quietly([this, mode] {
+    goOn([this, mode] {
         const int count = GridFactCon->gridColumnCount();
         if (count <= col::Mod_Ambalare)
             return;
@@ -205,7 +203,7 @@ void Frm_Factura_Export::setPackingColumn(int mode) {
 }
 
 void Frm_Factura_Export::setTriggerQuiet(bool quiet) {
-    quietly([this, quiet] {
+    goOn([this, quiet] {
         const auto& connection = core::shared().Company_Connection;
         if (!connection || triggerQuiet_ == quiet)
             return;
@@ -275,7 +273,7 @@ bool Frm_Factura_Export::saveDocument() {
         try {
             Save_Invoice_Model(modelControls());
         } catch (const Error& e) {
-            dialogs::msgBox(purchases::Store_Error_Text(e.info()));
+            dialogs::msgBox(core::Numbered_Error_Text(e.info()));
             return false;
         }
     }
@@ -315,14 +313,14 @@ Frm_Factura_Export::Store Frm_Factura_Export::storeHeader() {
         header->commitPending();
         return Store::Stored;
     } catch (const Error& e) {
-        dialogs::msgBox(purchases::Store_Error_Text(e.info()));
+        dialogs::msgBox(core::Numbered_Error_Text(e.info()));
         return Store::Failed;
     }
 }
 
 // The invoice read again under the key just stored: its lines went with it.
 void Frm_Factura_Export::reopenOnSavedKey() {
-    quietly([this] {
+    goOn([this] {
         const auto& s = core::shared();
         auto reopened = Open_Export_Document(*s.Company_Connection, s.Export_Document_Filter, false);
         GridFactCon->setRecordset(reopened->child());
@@ -342,7 +340,7 @@ void Frm_Factura_Export::onQueryUnload(bool& cancel) {
     if (mode != 1 && mode != 2)
         return;
     if (SaveModel->isChecked())
-        quietly([this] { Save_Invoice_Model(modelControls()); });
+        goOn([this] { Save_Invoice_Model(modelControls()); });
     const Store stored = storeHeader();
     headerStored_ = stored == Store::Stored;
     if (stored != Store::Failed)
@@ -357,7 +355,7 @@ void Frm_Factura_Export::onUnload() {
     const int mode = documentMode();
     setTriggerQuiet(false);
     core::shared().New_Invoice_Number.clear();
-    quietly([this] {
+    goOn([this] {
         GridFactCon->saveLayout(Export_Lines_Layout_File(),
                                 QStringLiteral("Save_") + GridFactCon->objectName());
     });
@@ -391,7 +389,7 @@ void Frm_Factura_Export::completeInvoice() {
             command.setValue(5, controlValue(QStringLiteral("Scutit_TVA")).toInt() == 0 ? 0 : 1);
             command.execute();
         },
-        [](const ErrorInfo& e) { dialogs::msgBox(purchases::Store_Error_Text(e)); });
+        [](const ErrorInfo& e) { dialogs::msgBox(core::Numbered_Error_Text(e)); });
 }
 
 int Frm_Factura_Export::documentMode() const {

@@ -8,6 +8,7 @@
 #include "exports/frm_factura_export.h"
 #include "exports/frm_redistribuire_materiale.h"
 #include "platform/binding/binder.h"
+#include "platform/core/go_on.h"
 #include "platform/db/header_lines.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/action_button.h"
@@ -21,18 +22,12 @@
 
 namespace qo::exports {
 
-namespace {
-
-void quietly(const std::function<void()>& step) {
-    guarded(step, [](const ErrorInfo&) {});
-}
-
-} // namespace
+namespace {} // namespace
 
 void Frm_Factura_Export::redistributeNet() {
     if (core::shared().Document_Mode == 0)
         return;
-    quietly([this] { purchases::openNetMassDialog(*this, false); });
+    goOn([this] { purchases::openNetMassDialog(*this, false); });
     platform::forms::yieldOnce();
     Refresh_After_Redistribution(line_column::Net);
 }
@@ -41,7 +36,7 @@ void Frm_Factura_Export::redistributeMaterials() {
     if (core::shared().Document_Mode == 0)
         return;
     // The dialog yields once after it has closed and then asks for the refresh.
-    quietly([this] { openMaterialsDialog(*this); });
+    goOn([this] { openMaterialsDialog(*this); });
 }
 
 void Frm_Factura_Export::refreshAfterMaterials() {
@@ -53,7 +48,7 @@ void Frm_Factura_Export::Refresh_After_Redistribution(int footerColumn) {
         return;
     const auto& header = Document_Recordset->parent();
     bool stored = false;
-    quietly([&] {
+    goOn([&] {
         header->commitPending();
         stored = true;
     });
@@ -61,7 +56,7 @@ void Frm_Factura_Export::Refresh_After_Redistribution(int footerColumn) {
     // a new key) is not found by the query the window opened with. A header the database refused keeps
     // what the user typed: only its lines are read again.
     std::optional<platform::db::SqlFilter> key;
-    quietly([&] {
+    goOn([&] {
         if (!stored)
             return;
         const QString number = header->value(QStringLiteral("Document_Numar")).toString();
@@ -77,7 +72,7 @@ void Frm_Factura_Export::Refresh_After_Redistribution(int footerColumn) {
             return true;
         } catch (const Error& e) {
             if (Document_Recordset->child()->rowHasPendingChanges())
-                quietly([&] {
+                goOn([&] {
                     int response = platform::grid::dataresponse::Display;
                     core::Report_Grid_Error(
                         this, *GridFactCon,
@@ -97,8 +92,8 @@ void Frm_Factura_Export::Refresh_After_Redistribution(int footerColumn) {
     } else {
         storingLine([this] { Document_Recordset->requery(); });
     }
-    quietly([this] { GridFactCon->setRecordset(Document_Recordset->child()); });
-    quietly([this] { Format_Lines_Grid(*GridFactCon, core::shared().Document_Mode); });
+    goOn([this] { GridFactCon->setRecordset(Document_Recordset->child()); });
+    goOn([this] { Format_Lines_Grid(*GridFactCon, core::shared().Document_Mode); });
     Set_Footers({footerColumn});
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/shared_state.h"
 #include "exports/export_register_commands.h"
+#include "platform/core/go_on.h"
 #include "platform/core/paths.h"
 #include "platform/core/values.h"
 #include "platform/forms/action_button.h"
@@ -27,10 +28,10 @@ using purchases::RegisterColumn;
 
 namespace {
 
-constexpr quint32 Purple = 0x800080;
-constexpr quint32 LightRed = 0x8080FF;
-constexpr quint32 LightGreen = 0x80FF80;
-constexpr quint32 PaleGreen = 0xC0FFC0;
+using qo::platform::ui::ole::LightRed;
+using qo::platform::ui::ole::Purple;
+constexpr quint32 LightGreen = qo::platform::ui::ole::MintGreen;
+using qo::platform::ui::ole::PaleGreen;
 
 constexpr Qt::Alignment General = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment Centre = Qt::AlignCenter;
@@ -159,7 +160,7 @@ void Frm_Lista_Fact_EXP::onLoad() {
 void Frm_Lista_Fact_EXP::onActivate() {
     // Back from an editor that changed or added an invoice: the list shows it. Not after viewing.
     if (core::shared().Document_Mode != 0)
-        quietly([this] { refreshRows(); });
+        goOn([this] { refreshRows(); });
 }
 
 void Frm_Lista_Fact_EXP::onUnload() {

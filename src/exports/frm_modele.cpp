@@ -1,5 +1,6 @@
 #include "exports/frm_modele.h"
 
+#include "core/error_text.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "exports/frm_factura_export.h"
@@ -13,6 +14,7 @@
 #include "platform/forms/control_look.h"
 #include "platform/forms/form_registry.h"
 #include "platform/grid/grid.h"
+#include "platform/ui/colors.h"
 #include "purchases/redistribution.h"
 
 #include <QComboBox>
@@ -30,8 +32,8 @@ namespace {
 
 const QString ManualEntry = QStringLiteral("INTRODUCERE MANUALA");
 const QString NoSeries = QStringLiteral("0");
-constexpr quint32 LightCyan = 0xFFFFC0;
-constexpr quint32 Blue = 0xFF0000;
+using qo::platform::ui::ole::Blue;
+using qo::platform::ui::ole::LightCyan;
 
 // The series code of the invoice-series setting: its text up to the first "-", trimmed ("0" when that
 // is empty); nothing when the setting holds no "-".
@@ -159,7 +161,7 @@ void Frm_Modele::createInvoice() {
     try {
         number = reserveNumber(chosenSeries());
     } catch (const Error& e) {
-        dialogs::msgBox(purchases::Call_Error_Text(e.info()), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+        dialogs::msgBox(core::Numbered_Error_Text(e.info()), dialogs::Buttons::Ok, dialogs::Icon::Critical,
                         QStringLiteral("EROARE"));
         return;
     }

@@ -3,12 +3,14 @@
 #include "core/excel_export.h"
 #include "core/shared_state.h"
 #include "exports/frm_ambalare_export.h"
+#include "platform/core/go_on.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/control_look.h"
 #include "platform/forms/form_registry.h"
 #include "platform/grid/grid.h"
 #include "platform/numbers/date_text.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/twips.h"
 #include "purchases/lines_grid_steps.h"
 
@@ -29,8 +31,8 @@ using platform::grid::GridColumn;
 
 namespace {
 
-constexpr quint32 Blue = 0x00FF0000;
-constexpr quint32 LightCyan = 0x00FFFFC0;
+using qo::platform::ui::ole::Blue;
+using qo::platform::ui::ole::LightCyan;
 constexpr auto Left = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr auto Centre = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr auto Right = Qt::AlignRight | Qt::AlignVCenter;
@@ -146,7 +148,7 @@ void Frm_PackingList::resizeToScreen() {
 }
 
 void Frm_PackingList::onUnload() {
-    lines::step([this] {
+    goOn([this] {
         GridPackingList->setRecordset(nullptr);
         Packing_Recordset.reset();
     });
@@ -154,7 +156,7 @@ void Frm_PackingList::onUnload() {
 }
 
 void Frm_PackingList::exportToExcel() {
-    lines::step([this] {
+    goOn([this] {
         if (!Packing_Recordset)
             return;
         auto copy = Packing_Recordset->clone();
@@ -164,12 +166,12 @@ void Frm_PackingList::exportToExcel() {
 
 void Frm_PackingList::packageView() {
     Grid& g = *GridPackingList;
-    lines::step([&] { g.setAllowAddNew(false); });
-    lines::step([&] { g.setAllowUpdate(false); });
-    lines::step([&] { g.setAllowDelete(false); });
-    lines::step([&] { g.changeColumn(col::Pachet_Principal, [](GridColumn& c) { c.visible = false; }); });
+    goOn([&] { g.setAllowAddNew(false); });
+    goOn([&] { g.setAllowUpdate(false); });
+    goOn([&] { g.setAllowDelete(false); });
+    goOn([&] { g.changeColumn(col::Pachet_Principal, [](GridColumn& c) { c.visible = false; }); });
     // The rows of one label, which the order keeps together, stand under one cell, centred both ways.
-    lines::step([&] {
+    goOn([&] {
         g.changeColumn(col::Eticheta_Pachet, [](GridColumn& c) {
             c.merge = GridColumn::MergeRestricted;
             c.alignment = Qt::AlignCenter;
@@ -182,11 +184,11 @@ void Frm_PackingList::packageView() {
 
 void Frm_PackingList::normalView() {
     Grid& g = *GridPackingList;
-    lines::step([&] { g.changeColumn(col::Pachet_Principal, [](GridColumn& c) { c.visible = true; }); });
-    lines::step([&] {
+    goOn([&] { g.changeColumn(col::Pachet_Principal, [](GridColumn& c) { c.visible = true; }); });
+    goOn([&] {
         g.changeColumn(col::Eticheta_Pachet, [](GridColumn& c) { c.merge = GridColumn::MergeNone; });
     });
-    lines::step([&] { Format_Packing_List_Grid(g); });
+    goOn([&] { Format_Packing_List_Grid(g); });
     CmdPachet->setVisible(true);
     CmdPachet->setFocus(Qt::OtherFocusReason);
     CmdPachet_Edit->setVisible(false);
@@ -202,8 +204,8 @@ QDate Frm_PackingList::invoiceDate() const {
 
 void Frm_PackingList::fillRowKey() {
     Grid& g = *GridPackingList;
-    lines::step([&] { g.setCellValueOrRaise(col::Document_Numar, TXT_DocumentNumar->text()); });
-    lines::step([&] { g.setCellValueOrRaise(col::Document_Data, invoiceDate()); });
+    goOn([&] { g.setCellValueOrRaise(col::Document_Numar, TXT_DocumentNumar->text()); });
+    goOn([&] { g.setCellValueOrRaise(col::Document_Data, invoiceDate()); });
 }
 
 void registerPackingList() {

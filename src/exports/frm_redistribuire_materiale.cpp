@@ -1,5 +1,6 @@
 #include "exports/frm_redistribuire_materiale.h"
 
+#include "core/error_text.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "exports/invoice_sources.h"
@@ -75,7 +76,7 @@ void Frm_Redistribuire_Materiale::redistribute() {
             ran = true;
         },
         [](const ErrorInfo& error) {
-            dialogs::msgBox(purchases::Call_Error_Text(error), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+            dialogs::msgBox(core::Numbered_Error_Text(error), dialogs::Buttons::Ok, dialogs::Icon::Critical,
                             QStringLiteral("EROARE"));
         });
     if (ran)

@@ -3,6 +3,7 @@
 #include "core/value_tests.h"
 #include "exports/export_lines_format.h"
 #include "platform/core/error.h"
+#include "platform/core/go_on.h"
 #include "platform/core/values.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/grid/grid.h"
@@ -88,21 +89,13 @@ bool flag(const LineCells& line, int c, bool blankValue) {
     mismatch();
 }
 
-// One assignment of a rule: a failure drops it and the rule goes on.
-void step(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
 void write(LineCells& line, int c, const Decimal& value) {
     line.setValue(c, value.toVariant());
 }
 
 // `target` = `col::Cantitate` x `unitColumn`, blank operands counting as 0.
 void timesQuantity(LineCells& line, int target, int unitColumn) {
-    step([&] { write(line, target, number(line, col::Cantitate, true) * number(line, unitColumn, true)); });
+    goOn([&] { write(line, target, number(line, col::Cantitate, true) * number(line, unitColumn, true)); });
 }
 
 // The first blank of the columns, reported with its caption; true when there is one.
@@ -121,39 +114,39 @@ bool firstBlankReported(const LineCells& line, std::initializer_list<int> column
 }
 
 void completeBlanks(LineCells& line, const QString& calculationMode) {
-    step([&] {
+    goOn([&] {
         line.setValue(col::Mod_Calcul_Valoare,
                       calculationMode.isEmpty() ? QStringLiteral("1") : calculationMode);
     });
-    step([&] {
+    goOn([&] {
         if (blank(line.value(col::UM)))
             line.setValue(col::UM, QStringLiteral("BUC"));
     });
-    step([&] { line.setValue(col::HS_UM_Supl, flag(line, col::HS_UM_Supl, false)); });
-    step([&] {
+    goOn([&] { line.setValue(col::HS_UM_Supl, flag(line, col::HS_UM_Supl, false)); });
+    goOn([&] {
         if (blank(line.value(col::Tara_Origine)))
             line.setValue(col::Tara_Origine, QStringLiteral("RO"));
     });
     for (int c : {int(col::Net_Unitar), int(col::Pret_Unitar), int(col::Net), int(col::Valoare),
                   int(col::PretUnitar_Valuta_Cost)})
-        step([&] {
+        goOn([&] {
             if (blank(line.value(c)))
                 write(line, c, Decimal(0));
         });
 }
 
 void deriveUnitValues(LineCells& line) {
-    step([&] {
+    goOn([&] {
         const Decimal quantity = number(line, col::Cantitate, true);
         if (quantity.isZero())
             return;
-        step([&] { write(line, col::Pret_Unitar, number(line, col::Valoare, false) / quantity); });
-        step([&] { write(line, col::Net_Unitar, number(line, col::Net, false) / quantity); });
+        goOn([&] { write(line, col::Pret_Unitar, number(line, col::Valoare, false) / quantity); });
+        goOn([&] { write(line, col::Net_Unitar, number(line, col::Net, false) / quantity); });
     });
 }
 
 void statisticalBase(LineCells& line, const QString& mode) {
-    step([&] {
+    goOn([&] {
         if (mode == QLatin1String("1")) {
             line.setValue(col::Valoare_1, line.value(col::Valoare));
         } else if (mode == QLatin1String("12")) {
@@ -169,12 +162,12 @@ void statisticalBase(LineCells& line, const QString& mode) {
 } // namespace
 
 void Apply_Supplementary_Unit_Rule(LineCells& line, bool blankFlagIsSet) {
-    step([&] {
+    goOn([&] {
         if (flag(line, col::HS_UM_Supl, blankFlagIsSet)) {
             if (blank(line.value(col::Cantitate_Supl)))
                 line.setValue(col::Cantitate_Supl, line.value(col::Cantitate));
         } else {
-            step([&] { line.setValue(col::UM_Supl, values::null()); });
+            goOn([&] { line.setValue(col::UM_Supl, values::null()); });
             line.setValue(col::Cantitate_Supl, values::null());
         }
     });
@@ -192,7 +185,7 @@ void Recalculate_Line_Cell(LineCells& line, int c) {
         timesQuantity(line, col::Valoare, col::Pret_Unitar);
         break;
     case col::Valoare:
-        step([&] {
+        goOn([&] {
             const Decimal quantity = number(line, col::Cantitate, true);
             if (!quantity.isZero())
                 write(line, col::Pret_Unitar, number(line, col::Valoare, false) / quantity);
@@ -218,7 +211,7 @@ void Complete_And_Check_Line(LineCells& line, const QString& calculationMode, bo
 
     // A quantity that cannot be read is left to the store, which refuses it.
     bool zero = false;
-    step([&] { zero = number(line, col::Cantitate, true).isZero(); });
+    goOn([&] { zero = number(line, col::Cantitate, true).isZero(); });
     if (zero) {
         platform::dialogs::msgBox(QStringLiteral("Cantitatea trebuie sa fie diferita de zero "));
         cancel = true;

@@ -5,6 +5,7 @@
 #include "core/value_tests.h"
 #include "exports/invoice_models.h"
 #include "platform/core/error.h"
+#include "platform/core/go_on.h"
 #include "platform/core/paths.h"
 #include "platform/core/services.h"
 #include "platform/db/recordset.h"
@@ -27,13 +28,8 @@ QDate today() {
     return clock ? clock->today() : QDate();
 }
 
-// One write of the filling: a value refused is skipped silently and the filling goes on.
-void quietly(const std::function<void()>& step) {
-    guarded(step, [](const ErrorInfo&) {});
-}
-
 void writeColumn(platform::db::Recordset& header, const char* column, const QVariant& value) {
-    quietly([&] { header.setValue(QLatin1String(column), value); });
+    goOn([&] { header.setValue(QLatin1String(column), value); });
 }
 
 // A control of the window by name, letter case ignored.
@@ -48,7 +44,7 @@ QWidget* named(QWidget* window, const char* name) {
 
 void setControl(QWidget* window, const char* name, const QString& value) {
     if (QWidget* w = named(window, name))
-        quietly([&] { platform::forms::setControlValue(w, value); });
+        goOn([&] { platform::forms::setControlValue(w, value); });
 }
 
 } // namespace

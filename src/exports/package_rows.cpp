@@ -1,10 +1,12 @@
 #include "exports/package_rows.h"
 
 #include "core/code_lookup.h"
+#include "core/error_text.h"
 #include "core/grid_behaviours.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "platform/core/error.h"
+#include "platform/core/go_on.h"
 #include "platform/core/values.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_service.h"
@@ -39,8 +41,7 @@ const QString InvoiceLineSql = QStringLiteral("SELECT Cod_MA_PF, Denumire, Canti
                                               "Document_Data = ?");
 
 void report(const Error& e) {
-    dialogs::msgBox(QStringLiteral("Eroare : ") + QString::number(e.number()) + QStringLiteral("\r\n") +
-                    e.description());
+    dialogs::msgBox(core::Numbered_Error_Text(e.info()));
 }
 
 // A value as a number, blank counting as 0; text by its leading number.
@@ -195,17 +196,15 @@ void PackageRows::ButtonClick(int c) {
 }
 
 void PackageRows::BeforeUpdate(bool& cancel) {
-    lines::step([this] { context_.fillRowKey(); });
+    goOn([this] { context_.fillRowKey(); });
     for (int c : {columns_.main, columns_.count})
-        lines::step(
-            [this, c] { grid_.setCellValueOrRaise(c, core::Value_Or_Default(grid_.cellValue(c), 0)); });
-    lines::step([this] {
+        goOn([this, c] { grid_.setCellValueOrRaise(c, core::Value_Or_Default(grid_.cellValue(c), 0)); });
+    goOn([this] {
         if (numberOf(grid_.cellValue(columns_.count)) == 0 && mainRow())
             grid_.setCellValueOrRaise(columns_.count, 1);
     });
     for (int c : {columns_.length, columns_.width, columns_.height, columns_.weight})
-        lines::step(
-            [this, c] { grid_.setCellValueOrRaise(c, core::Value_Or_Default(grid_.cellValue(c), 0)); });
+        goOn([this, c] { grid_.setCellValueOrRaise(c, core::Value_Or_Default(grid_.cellValue(c), 0)); });
 
     for (const auto& [c, caption] : mandatory_) {
         bool missing = true;

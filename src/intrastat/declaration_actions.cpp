@@ -5,6 +5,7 @@
 #include "core/window_helpers.h"
 #include "intrastat/frm_intrastat.h"
 #include "platform/core/error.h"
+#include "platform/core/go_on.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -20,14 +21,7 @@ namespace qo::intrastat {
 
 namespace dialogs = platform::dialogs;
 
-namespace {
-
-// Runs one step of a command that goes on whatever happens; the command itself reports nothing.
-void quietly(const std::function<void()>& step) {
-    guarded(step, [](const ErrorInfo&) {});
-}
-
-} // namespace
+namespace {} // namespace
 
 void Set_Declaration_Report_Request(const DeclarationMonth& month, const QString& kind) {
     auto& s = core::shared();
@@ -47,7 +41,7 @@ void Frm_INTRASTAT::Cmd_Verifica_Click() {
     if (core::Button_Reset(Cmd_Verifica))
         return;
     const DeclarationMonth m = month();
-    quietly([&m] {
+    goOn([&m] {
         const auto& company = core::shared().Company_Connection;
         if (!company)
             return;
@@ -61,14 +55,14 @@ void Frm_INTRASTAT::Cmd_Verifica_Click() {
         command.execute();
     });
     int flagged = 0;
-    quietly([this, &flagged] { flagged = Reopen_Lines(true); });
+    goOn([this, &flagged] { flagged = Reopen_Lines(true); });
     if (flagged > 0) {
         dialogs::msgBox(QStringLiteral("POZITII CU PROBLEME : ") + QString::number(flagged),
                         dialogs::Buttons::Ok, dialogs::Icon::Critical);
         return;
     }
     dialogs::msgBox(QStringLiteral("NU SUNT PROBLEME"), dialogs::Buttons::Ok, dialogs::Icon::Information);
-    quietly([this] { Reopen_Lines(); });
+    goOn([this] { Reopen_Lines(); });
 }
 
 // "Tipareste": the declaration's report for the month, through the report viewer. What it prints is read
@@ -78,7 +72,7 @@ void Frm_INTRASTAT::Cmd_Print_Click() {
         return;
     Set_Declaration_Report_Request(month(), Combo_Tip->currentText());
     platform::forms::BusyCursor busy;
-    quietly([this] {
+    goOn([this] {
         auto& forms = platform::forms::registry();
         if (platform::forms::Form* viewer = forms.load(QLatin1String(ReportViewerName)))
             forms.showModal(viewer, this);

@@ -3,6 +3,7 @@
 #include "intrastat/declaration_file_writer.h"
 #include "intrastat/frm_intrastat.h"
 #include "platform/core/error.h"
+#include "platform/core/go_on.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,10 +61,7 @@ void Frm_INTRASTAT::Cmd_Fisier_Click() {
     if (auto* name = control<QLineEdit>(QStringLiteral("TXT_NumeCompanie")))
         name->setText(outcome.cleanedCompanyName);
     // The grid shows all lines of the month again, whatever the writer did.
-    try {
-        Reopen_Lines();
-    } catch (const Error&) {
-    }
+    goOn([this] { Reopen_Lines(); });
 }
 
 } // namespace qo::intrastat

@@ -1,7 +1,9 @@
 #include "intrastat/declaration_grid_format.h"
 
+#include "core/grid_behaviours.h"
 #include "core/shared_state.h"
 #include "platform/grid/grid.h"
+#include "platform/ui/colors.h"
 
 namespace qo::intrastat {
 
@@ -10,8 +12,8 @@ namespace {
 using platform::grid::GridColumn;
 namespace col = declaration_column;
 
-constexpr quint32 Blue = 0x00FF0000;
-constexpr quint32 White = 0x00FFFFFF;
+using qo::platform::ui::ole::Blue;
+using qo::platform::ui::ole::White;
 constexpr auto Left = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr auto Right = Qt::AlignRight | Qt::AlignVCenter;
 
@@ -85,10 +87,7 @@ void Format_Declaration_Grid(platform::grid::Grid& grid, const QString& flow) {
     grid.setAllowAddNew(true);
     grid.setAllowUpdate(true);
     grid.setAllowDelete(true);
-    const auto& s = core::shared();
-    grid.setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
-    grid.setAlternatingRows(true);
-    grid.setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
+    core::Apply_Grid_Colors(grid);
     grid.setHeadingsBold(true);
     // Two heading lines, so that the narrow country and code columns show their whole captions.
     grid.setHeadingLines(2);

@@ -7,6 +7,7 @@
 #include "core/value_tests.h"
 #include "intrastat/declaration_grid_format.h"
 #include "platform/core/error.h"
+#include "platform/core/go_on.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/form.h"
@@ -25,14 +26,6 @@ namespace dialogs = platform::dialogs;
 namespace col = declaration_column;
 
 namespace {
-
-// Runs one step of a handler; a step that fails is dropped and the next one runs.
-void step(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 // The columns a stored line must hold, in the order they are tested.
 constexpr int MandatoryColumns[] = {col::TIP,      col::Cod_Fiscal, col::Anul,        col::Luna,
@@ -65,11 +58,11 @@ void DeclarationLinesGrid::attach() {
     e.gotFocus = [this] { GotFocus(); };
     e.beforeColUpdate = [this](int c, const QVariant& old, bool& cancel) { BeforeColUpdate(c, old, cancel); };
     e.buttonClick = [this](int c) { ButtonClick(c); };
-    e.afterColEdit = [](int) { step([] { reference::Close_Leftover_Pick_List(); }); };
+    e.afterColEdit = [](int) { goOn([] { reference::Close_Leftover_Pick_List(); }); };
     e.beforeUpdate = [this](bool& cancel) { BeforeUpdate(cancel); };
-    e.afterUpdate = [this] { step([this] { context_.showColumnTotals(); }); };
+    e.afterUpdate = [this] { goOn([this] { context_.showColumnTotals(); }); };
     e.beforeDelete = [this](bool& cancel) { BeforeDelete(cancel); };
-    e.afterDelete = [this] { step([this] { context_.showColumnTotals(); }); };
+    e.afterDelete = [this] { goOn([this] { context_.showColumnTotals(); }); };
     e.headClick = [this](int c) { HeadClick(c); };
     e.keyDown = [this](int& keyCode, int) { KeyDown(keyCode); };
     e.error = [this](int dataError, const QString& text, int& response) {
@@ -93,20 +86,20 @@ reference::BoundQuery DeclarationLinesGrid::tariffQuery(const std::optional<QStr
 }
 
 void DeclarationLinesGrid::GotFocus() {
-    step([this] { Refresh_Tariff_Query(); });
+    goOn([this] { Refresh_Tariff_Query(); });
 }
 
 // Storing and deleting ----------------------------------------------------------------------------------
 
 void DeclarationLinesGrid::BeforeUpdate(bool& cancel) {
     const DeclarationMonth m = context_.month();
-    step([&] {
+    goOn([&] {
         grid_.setCellValueOrRaise(col::TIP, m.tip);
         grid_.setCellValueOrRaise(col::Cod_Fiscal, m.codFiscal);
         grid_.setCellValueOrRaise(col::Anul, m.anul);
         grid_.setCellValueOrRaise(col::Luna, m.luna);
     });
-    step([&] {
+    goOn([&] {
         if (m.tip == QLatin1String("O"))
             grid_.setCellValueOrRaise(col::Tara_Exp, QStringLiteral("RO"));
         else if (m.tip == QLatin1String("I"))
@@ -163,7 +156,7 @@ void DeclarationLinesGrid::HeadClick(int c) {
     } catch (const std::exception&) {
         dialogs::msgBox(QStringLiteral("Eroare sortare"), dialogs::Buttons::Ok, dialogs::Icon::Critical,
                         QStringLiteral("Mesaj"));
-        step([this] { context_.reloadWindow(); });
+        goOn([this] { context_.reloadWindow(); });
     }
 }
 

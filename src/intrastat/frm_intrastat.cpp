@@ -4,6 +4,7 @@
 #include "intrastat/declarant_file.h"
 #include "intrastat/declaration_grid_format.h"
 #include "intrastat/declaration_lines_grid.h"
+#include "platform/core/go_on.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -31,11 +32,6 @@ using platform::grid::GridColumn;
 using platform::grid::MultiColumnCombo;
 
 namespace {
-
-// Runs one step of a sequence that goes on whatever happens; a failing step reports nothing.
-void quietly(const std::function<void()>& step) {
-    guarded(step, [](const ErrorInfo&) {});
-}
 
 const QString CountySql = QStringLiteral("SELECT Jud_Code, Jud_NameRo FROM Judete ORDER BY Jud_NameRo");
 const QString LocalitySelect = QStringLiteral("SELECT City_Code, City_NameRo, City_RefCode FROM Orase");
@@ -77,25 +73,25 @@ void Frm_INTRASTAT::onLoad() {
     setWindowState(windowState() | Qt::WindowMaximized);
     linesEvents_ = Attach_Declaration_Lines_Grid(*this);
     Reload_Window();
-    quietly([this] { Resize_To_Screen(); });
+    goOn([this] { Resize_To_Screen(); });
 }
 
 void Frm_INTRASTAT::Reload_Window() {
-    quietly([this] { Reopen_Lines(); });
+    goOn([this] { Reopen_Lines(); });
     platform::forms::yieldOnce();
-    quietly([this] {
+    goOn([this] {
         Combo_Tip->clear();
         Combo_Tip->addItems({QStringLiteral("N-Noua"), QStringLiteral("C-Corectie")});
         Combo_Tip->setCurrentIndex(0);
     });
     setControlValue(QStringLiteral("TXT_NumeCompanie"), core::shared().Company_Name);
-    quietly([this] { readDeclarantFile(); });
+    goOn([this] { readDeclarantFile(); });
     applyCompanyRecord();
     if (platform::values::toVbCheck(Check_Dec_Tert->checkState()) != 1)
         clearRepresentativeBlock();
     applyStatisticalValueSwitch();
-    quietly([this] { Format_Declaration_Grid(); });
-    quietly([this] { Load_County_List(); });
+    goOn([this] { Format_Declaration_Grid(); });
+    goOn([this] { Load_County_List(); });
     Show_Column_Totals();
 }
 
@@ -187,7 +183,7 @@ void Frm_INTRASTAT::Format_Declaration_Grid() {
 
 void Frm_INTRASTAT::Show_Column_Totals() {
     QVariantList sums{QVariant(), QVariant(), QVariant()};
-    quietly([&sums] {
+    goOn([&sums] {
         const auto& filter = core::shared().Intrastat_Filter;
         auto rows =
             connectionOf(core::shared().Company_Connection)
@@ -203,13 +199,13 @@ void Frm_INTRASTAT::Show_Column_Totals() {
         if (GridIntrastat->gridColumnCount() <= columns[i])
             continue;
         QString footer;
-        quietly([&] { footer = platform::numbers::vbFormat(sums[i], QStringLiteral("##,##0"), locale); });
+        goOn([&] { footer = platform::numbers::vbFormat(sums[i], QStringLiteral("##,##0"), locale); });
         GridIntrastat->changeColumn(columns[i], [&footer](GridColumn& c) { c.footerText = footer; });
     }
 }
 
 void Frm_INTRASTAT::CmdRefresh_Click() {
-    quietly([this] { Reopen_Lines(); });
+    goOn([this] { Reopen_Lines(); });
     Show_Column_Totals();
 }
 
@@ -220,7 +216,7 @@ void Frm_INTRASTAT::setMessage(const QString& message) {
 // Activation -----------------------------------------------------------------------------------------------
 
 void Frm_INTRASTAT::onActivate() {
-    quietly([this] { Apply_Flow_To_Country_Columns(*GridIntrastat, text("TXT_Tip")); });
+    goOn([this] { Apply_Flow_To_Country_Columns(*GridIntrastat, text("TXT_Tip")); });
 }
 
 // The declarant's data --------------------------------------------------------------------------------------
@@ -283,7 +279,7 @@ void Frm_INTRASTAT::TDBCombo2_Validate(bool& cancel) {
 // Closing --------------------------------------------------------------------------------------------------
 
 void Frm_INTRASTAT::onUnload() {
-    quietly([this] {
+    goOn([this] {
         GridIntrastat->setRecordset(nullptr);
         lines_.reset();
         TDBCombo1->setList(nullptr);

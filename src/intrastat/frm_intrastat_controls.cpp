@@ -4,6 +4,7 @@
 #include "platform/forms/control_look.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/multi_column_combo.h"
+#include "platform/ui/colors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,8 +25,8 @@ using platform::grid::MultiColumnCombo;
 
 namespace {
 
-constexpr quint32 Blue = 0x00FF0000;
-constexpr quint32 Green = 0x0000FF00;
+using qo::platform::ui::ole::Blue;
+using qo::platform::ui::ole::Green;
 constexpr int DesignWidth = 12000;
 constexpr int DesignHeight = 9000;
 

@@ -1,5 +1,6 @@
 #include "intrastat/frm_intrastat_preluare.h"
 
+#include "core/error_text.h"
 #include "core/shared_state.h"
 #include "intrastat/declaration_months.h"
 #include "intrastat/declaration_opener.h"
@@ -9,6 +10,7 @@
 #include "platform/forms/form_registry.h"
 #include "platform/forms/run_guard.h"
 #include "platform/system/clock.h"
+#include "platform/ui/colors.h"
 #include "purchases/redistribution.h"
 
 #include <QCheckBox>
@@ -25,9 +27,9 @@ using platform::forms::registry;
 
 namespace {
 
-constexpr quint32 Red = 0x0000FF;
-constexpr quint32 Yellow = 0x00FFFF;
-constexpr quint32 Cyan = 0xFFFF00;
+using qo::platform::ui::ole::Cyan;
+using qo::platform::ui::ole::Red;
+using qo::platform::ui::ole::Yellow;
 
 QDate today() {
     const auto& clock = platform::services().clock;
@@ -35,7 +37,7 @@ QDate today() {
 }
 
 void reportError(const ErrorInfo& error) {
-    dialogs::msgBox(purchases::Call_Error_Text(error), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+    dialogs::msgBox(core::Numbered_Error_Text(error), dialogs::Buttons::Ok, dialogs::Icon::Critical,
                     QStringLiteral("EROARE"));
 }
 

@@ -1,5 +1,6 @@
 #include "intrastat/frm_intrastat_selectie.h"
 
+#include "core/error_text.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "intrastat/declaration_months.h"
@@ -7,6 +8,7 @@
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/control_look.h"
 #include "platform/forms/form_registry.h"
+#include "platform/ui/colors.h"
 #include "purchases/redistribution.h"
 
 #include <QCheckBox>
@@ -23,11 +25,11 @@ using platform::forms::registry;
 
 namespace {
 
-constexpr quint32 Blue = 0xFF0000;
-constexpr quint32 Cyan = 0xFFFF00;
+using qo::platform::ui::ole::Blue;
+using qo::platform::ui::ole::Cyan;
 
 void reportError(const ErrorInfo& error) {
-    dialogs::msgBox(purchases::Call_Error_Text(error), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+    dialogs::msgBox(core::Numbered_Error_Text(error), dialogs::Buttons::Ok, dialogs::Icon::Critical,
                     QStringLiteral("EROARE"));
 }
 

@@ -1,5 +1,6 @@
 #include "intrastat/frm_recalculare_valstat.h"
 
+#include "core/error_text.h"
 #include "core/shared_state.h"
 #include "core/updatable_copy.h"
 #include "platform/db/command.h"
@@ -31,10 +32,10 @@ using platform::grid::GridColumn;
 
 namespace {
 
-constexpr quint32 Yellow = 0x0000FFFF;
-constexpr quint32 White = 0x00FFFFFF;
-constexpr quint32 Green = 0x0000FF00;
-constexpr quint32 HeadingPeach = 0x00C0E0FF;
+using qo::platform::ui::ole::Green;
+using qo::platform::ui::ole::White;
+using qo::platform::ui::ole::Yellow;
+constexpr quint32 HeadingPeach = qo::platform::ui::ole::Peach;
 constexpr int AdjustmentColumn = 8;
 
 const QString AdjustProcedure = QStringLiteral("Intrastat_Recalaculeaza_Statistic");
@@ -98,11 +99,6 @@ QString Adjustment_Done_Text() {
     return QStringLiteral("Ajustare Terminata\r\nAPASATI BUTONUL - \"Refresh (Reafisare)\"");
 }
 
-QString Adjustment_Error_Text(const ErrorInfo& error) {
-    return QStringLiteral("Eroare : ") + QString::number(error.number) + QStringLiteral("\r\n") +
-           error.description;
-}
-
 // ---- The window ----
 
 Frm_Recalculare_ValStat::Frm_Recalculare_ValStat() {
@@ -159,7 +155,7 @@ void Frm_Recalculare_ValStat::loadGroups() {
         [this](const ErrorInfo& error) {
             groups_.reset();
             GridAjustare->setRecordset(nullptr);
-            dialogs::msgBox(Adjustment_Error_Text(error), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+            dialogs::msgBox(core::Numbered_Error_Text(error), dialogs::Buttons::Ok, dialogs::Icon::Critical,
                             QStringLiteral("EROARE"));
         });
 }
@@ -209,8 +205,8 @@ void Frm_Recalculare_ValStat::adjust() {
                 done = true;
             },
             [](const ErrorInfo& error) {
-                dialogs::msgBox(Adjustment_Error_Text(error), dialogs::Buttons::Ok, dialogs::Icon::Critical,
-                                QStringLiteral("EROARE"));
+                dialogs::msgBox(core::Numbered_Error_Text(error), dialogs::Buttons::Ok,
+                                dialogs::Icon::Critical, QStringLiteral("EROARE"));
             });
     if (!done)
         return;

@@ -48,8 +48,6 @@ private:
 
 // "Ajustare Terminata", CR LF, "APASATI BUTONUL - "Refresh (Reafisare)"".
 QString Adjustment_Done_Text();
-// A failed adjustment: "Eroare : " number, CR LF, description.
-QString Adjustment_Error_Text(const ErrorInfo& error);
 
 // The adjustment window, opened modeless by the declaration editor, which fills its three boxes. On its
 // first activation it shows the month's groups of the open editor (flow, fiscal code, year and month

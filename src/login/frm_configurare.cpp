@@ -28,8 +28,8 @@ namespace catalog = qo::core::settings_catalog;
 using platform::forms::registry;
 
 namespace {
-constexpr quint32 Green = 0x00FF00;
-constexpr quint32 Yellow = 0x00FFFF;
+using qo::platform::ui::ole::Green;
+using qo::platform::ui::ole::Yellow;
 } // namespace
 
 QString engineMessage(const ErrorInfo& reason) {

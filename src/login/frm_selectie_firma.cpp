@@ -32,8 +32,8 @@ using platform::forms::registry;
 
 namespace {
 
-constexpr quint32 Cyan = 0xFFFF00;   // red 0, green 255, blue 255
-constexpr quint32 Yellow = 0x00FFFF; // red 255, green 255, blue 0
+using qo::platform::ui::ole::Cyan;
+using qo::platform::ui::ole::Yellow;
 
 void closeConnection(const std::shared_ptr<Connection>& connection) {
     if (connection && connection->isOpen())

@@ -1,5 +1,6 @@
 #include "login/frm_setari.h"
 
+#include "core/grid_behaviours.h"
 #include "core/menu_color.h"
 #include "core/registry_operations.h"
 #include "core/settings_catalog.h"
@@ -11,6 +12,7 @@
 #include "login/server_setup.h"
 #include "login/settings_logic.h"
 #include "login/window_parts.h"
+#include "platform/core/go_on.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -37,15 +39,7 @@ using platform::forms::registry;
 namespace {
 
 constexpr const char* ColourProperty = "qoBackColor";
-constexpr quint32 DarkBlue = 0x800000;
-
-// Runs one step of loading or saving on its own: a step that fails is skipped and the next one runs.
-template <class F> void alone(F&& step) {
-    try {
-        step();
-    } catch (const Error&) {
-    }
-}
+constexpr quint32 DarkBlue = qo::platform::ui::ole::Navy;
 
 QString textOfValue(const QVariant& value) {
     return platform::values::isEmptyOrNull(value) ? QString() : value.toString();
@@ -196,18 +190,18 @@ quint32 Frm_Setari::colourOf(const QLabel* label) {
 void Frm_Setari::onLoad() {
     TabSetari->setCurrentIndex(0);
     readValues();
-    alone([this] {
+    goOn([this] {
         if (core::Get_Windows_Version() != 2)
             MSSQL_WinNTSecurity->setChecked(false);
     });
-    alone([this] { loadSeries(); });
+    goOn([this] { loadSeries(); });
 }
 
 void Frm_Setari::readValues() {
     const quint32 root = core::Registry_Root(core::settings_catalog::RootName.toString());
     for (const QString& name : settings::controlOrder()) {
         const settings::Binding binding = *settings::bindingOf(name);
-        alone([&] {
+        goOn([&] {
             const QVariant value = core::Registry_Read_Value(root, binding.keyPath(), binding.value);
             QWidget* control = findControl(name);
             if (auto* label = qobject_cast<QLabel*>(control))
@@ -224,9 +218,7 @@ void Frm_Setari::readValues() {
 
 void Frm_Setari::loadSeries() {
     const core::SharedState& s = core::shared();
-    Diverse_SerieFactura->setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
-    Diverse_SerieFactura->setHighlightColors(quint32(s.Highlight_Row_Back_Color),
-                                             quint32(s.Highlight_Row_Fore_Color));
+    core::Apply_Grid_Colors(*Diverse_SerieFactura);
     if (!s.Company_Connection || !s.Company_Connection->isOpen())
         return; // no company open: the list stays without choices
     Diverse_SerieFactura->setList(settings::readValidSeries(*s.Company_Connection));
@@ -299,7 +291,7 @@ void Frm_Setari::writeValues() {
     const quint32 root = core::Registry_Root(core::settings_catalog::RootName.toString());
     for (const QString& name : settings::controlOrder()) {
         const settings::Binding binding = *settings::bindingOf(name);
-        alone([&] {
+        goOn([&] {
             if (binding.isColour())
                 core::Registry_Write_Value(root, binding.keyPath(), binding.value,
                                            colourOf(control<QLabel>(name)), platform::settings::types::Dword);
@@ -314,20 +306,20 @@ void Frm_Setari::onOk() {
     if (!mandatoryValuesGiven() || !decimalsAreNumbers() || !reportFolderHoldsDefinitions())
         return;
     takeSaveFolder();
-    alone([this] {
+    goOn([this] {
         const auto& common = core::shared().Common_Connection;
         if (common && common->isOpen())
             pointReportCatalogue(*common, Diverse_ReportDefinitionPath->text());
     });
     writeValues();
-    alone([] { core::Read_Color_Settings(); });
-    alone([] { core::Read_Decimal_Settings(); });
-    alone([] { core::Read_Misc_Settings(); });
+    goOn([] { core::Read_Color_Settings(); });
+    goOn([] { core::Read_Decimal_Settings(); });
+    goOn([] { core::Read_Misc_Settings(); });
     registry().unload(this);
     const quint32 colour = quint32(core::shared().Menu_Color);
     platform::forms::Form* main = registry().find(QLatin1String(MainWindowForm));
-    alone([&] { core::Set_Menu_Color(main, colour, true); });
-    alone([&] { core::Set_System_Menu_Color(main, colour); });
+    goOn([&] { core::Set_Menu_Color(main, colour, true); });
+    goOn([&] { core::Set_System_Menu_Color(main, colour); });
 }
 
 } // namespace qo::login

@@ -1,5 +1,6 @@
 #include "login/index_maintenance.h"
 
+#include "core/error_text.h"
 #include "core/shared_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -29,9 +30,8 @@ void runIndexMaintenance() {
         count = reindexDatabase(s.Server_Name, s.Company_Database_Name);
     } catch (const Error& e) {
         platform::forms::resetCursor();
-        dialogs::msgBox(QStringLiteral("Eroare : ") + QString::number(e.number()) + QStringLiteral("\r\n") +
-                            e.description(),
-                        dialogs::Buttons::Ok, dialogs::Icon::Critical, QStringLiteral("EROARE"));
+        dialogs::msgBox(core::Numbered_Error_Text(e.info()), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+                        QStringLiteral("EROARE"));
         return;
     }
     dialogs::msgBox(QStringLiteral("Tabele REINDEXATE : ") + QString::number(count), dialogs::Buttons::Ok,

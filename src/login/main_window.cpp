@@ -7,6 +7,7 @@
 #include "login/menu_tree.h"
 #include "login/program_end.h"
 #include "login/program_version.h"
+#include "platform/core/go_on.h"
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
 #include "platform/forms/form_registry.h"
@@ -156,14 +157,8 @@ void Frm_Meniu_Principal::onActivate() {
 void Frm_Meniu_Principal::applyMenuColor() {
     const quint32 color = quint32(core::shared().Menu_Color);
     // Each call is skipped on failure; the window goes on without the colour.
-    try {
-        core::Set_Menu_Color(menuBar_, color, true);
-    } catch (const Error&) {
-    }
-    try {
-        core::Set_System_Menu_Color(this, color);
-    } catch (const Error&) {
-    }
+    goOn([&] { core::Set_Menu_Color(menuBar_, color, true); });
+    goOn([&] { core::Set_System_Menu_Color(this, color); });
 }
 
 void Frm_Meniu_Principal::refreshCaption() {

@@ -1,5 +1,7 @@
 #include "purchases/frm_calculeazavaluta.h"
 
+#include "core/error_text.h"
+#include "core/grid_behaviours.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "platform/core/values.h"
@@ -33,7 +35,7 @@ using platform::grid::MultiColumnCombo;
 
 namespace {
 
-constexpr quint32 Green = 0x00FF00;
+using qo::platform::ui::ole::Green;
 
 // The dialog's texts, boxes and buttons: bold Arial 8.25.
 void setDialogFont(QWidget* widget) {
@@ -168,9 +170,7 @@ void Frm_CalculeazaValuta::fillCurrencies() {
     // A new list leaves the currency as it stands, even where the list would pick its first row.
     const QString kept = TxtMonedaAdaugat->text();
     const auto keep = qScopeGuard([&] { TxtMonedaAdaugat->setText(kept); });
-    TxtMonedaAdaugat->setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
-    TxtMonedaAdaugat->setHighlightColors(quint32(s.Highlight_Row_Back_Color),
-                                         quint32(s.Highlight_Row_Fore_Color));
+    core::Apply_Grid_Colors(*TxtMonedaAdaugat);
     TxtMonedaAdaugat->setList(nullptr);
     if (!s.Common_Connection)
         return;
@@ -242,7 +242,7 @@ void Frm_CalculeazaValuta::redistribute() {
     }
     if (failure) {
         // The normal pointer is back; the dialog stays with what the user typed.
-        dialogs::msgBox(Call_Error_Text(*failure), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+        dialogs::msgBox(core::Numbered_Error_Text(*failure), dialogs::Buttons::Ok, dialogs::Icon::Critical,
                         QStringLiteral("EROARE"));
         return;
     }

@@ -1,9 +1,11 @@
 #include "purchases/frm_intrari.h"
 
 #include "core/control_values_file.h"
+#include "core/error_text.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "platform/binding/binder.h"
+#include "platform/core/go_on.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/header_lines.h"
@@ -42,11 +44,6 @@ constexpr int MinimumGridHeight = 1500;
 
 // Tab places of the header controls after the window's buttons.
 constexpr int TabsAfterButtons[] = {58, 60, 62};
-
-// Runs one step of a sequence that goes on whatever happens; a failing step reports nothing.
-void quietly(const std::function<void()>& step) {
-    guarded(step, [](const ErrorInfo&) {});
-}
 
 // The size the header's controls take: its layout's wish, or the rectangle its placed controls cover.
 QSize contentSize(QWidget* area) {
@@ -133,18 +130,18 @@ void Frm_INTRARI::onLoad() {
     setWindowState(windowState() | Qt::WindowMaximized);
     if (mode == 0)
         setWindowTitle(windowTitle() + QStringLiteral(" - ") + QStringLiteral("DOAR VIZUALIZARE"));
-    quietly([this] { openDocument(); });
+    goOn([this] { openDocument(); });
     if (mode == 2)
-        quietly([this] { startNewHeader(); });
+        goOn([this] { startNewHeader(); });
     bindLines();
     platform::forms::yieldOnce();
-    quietly(
+    goOn(
         [this] { header_->Bind_Header_Fields(Document_Recordset ? Document_Recordset->parent() : nullptr); });
-    quietly([this, mode] { Format_Lines_Grid(*GridContinut, mode); });
+    goOn([this, mode] { Format_Lines_Grid(*GridContinut, mode); });
     Resize_To_Screen();
     if (mode == 2)
         readRememberedValues();
-    quietly([this] {
+    goOn([this] {
         GridContinut->loadLayout(Lines_Layout_File(), QStringLiteral("Save_") + GridContinut->objectName());
     });
     Set_Footers();
@@ -177,7 +174,7 @@ void Frm_INTRARI::newHeaderCancelled() {
     const auto& header = Document_Recordset->parent();
     if (!header->bof() && !header->eof())
         return;
-    quietly([this] { startNewHeader(); });
+    goOn([this] { startNewHeader(); });
     readRememberedValues();
     loadedValues_ = headerValues();
     Set_Footers();
@@ -197,7 +194,7 @@ void Frm_INTRARI::Resize_To_Screen() {
 }
 
 void Frm_INTRARI::readRememberedValues() {
-    quietly([this] {
+    goOn([this] {
         const QString file = Remembered_Values_File();
         if (!core::File_Exists(file))
             return;
@@ -214,7 +211,7 @@ void Frm_INTRARI::readRememberedValues() {
         {"TXT_Suma_1", "0"}, {"TXT_Suma_2", "0"},    {"TXT_Suma_3", "0"},    {"TXT_ProcTVA", "19"},
     };
     for (const auto& [name, value] : starts)
-        quietly([this, name, value] { setControlValue(QLatin1String(name), QLatin1String(value)); });
+        goOn([this, name, value] { setControlValue(QLatin1String(name), QLatin1String(value)); });
 }
 
 void Frm_INTRARI::onActivate() {
@@ -317,7 +314,7 @@ QString Frm_INTRARI::partnerCodeText() const {
 // Closing ------------------------------------------------------------------------------------------------
 
 void Frm_INTRARI::onUnload() {
-    quietly([this] {
+    goOn([this] {
         GridContinut->saveLayout(Lines_Layout_File(), QStringLiteral("Save_") + GridContinut->objectName());
     });
     const int mode = core::shared().Document_Mode;
@@ -351,18 +348,18 @@ void Frm_INTRARI::storeAndComplete() {
     if (header->bof() || header->eof())
         return;
     if (core::shared().Document_Mode == 2 && untouchedAdd()) {
-        quietly([&header] { header->cancelUpdate(); });
+        goOn([&header] { header->cancelUpdate(); });
         return;
     }
     try {
         header->commitPending();
     } catch (const Error& e) {
-        dialogs::msgBox(Store_Error_Text(e.info()));
+        dialogs::msgBox(core::Numbered_Error_Text(e.info()));
         return;
     }
     // A line still being typed is stored as when the user leaves it: its checks and a refusal are told.
     GridContinut->commitRow();
-    quietly([this] {
+    goOn([this] {
         const auto& connection = core::shared().Company_Connection;
         if (!connection)
             return;

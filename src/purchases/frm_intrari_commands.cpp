@@ -1,8 +1,10 @@
 // The commands of the purchase document editor: save, re-key, net-mass redistribution, Excel and print.
+#include "core/error_text.h"
 #include "core/excel_export.h"
 #include "core/grid_behaviours.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
+#include "platform/core/go_on.h"
 #include "platform/db/header_lines.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_service.h"
@@ -22,13 +24,7 @@ namespace qo::purchases {
 namespace dialogs = platform::dialogs;
 using platform::forms::registry;
 
-namespace {
-
-void quietly(const std::function<void()>& step) {
-    guarded(step, [](const ErrorInfo&) {});
-}
-
-} // namespace
+namespace {} // namespace
 
 bool Frm_INTRARI::refusedInViewMode() const {
     if (core::shared().Document_Mode != 0)
@@ -52,7 +48,7 @@ bool Frm_INTRARI::saveDocument() {
         Format_Lines_Grid(*GridContinut, core::shared().Document_Mode);
         return true;
     } catch (const Error& e) {
-        dialogs::msgBox(Store_Error_Text(e.info()));
+        dialogs::msgBox(core::Numbered_Error_Text(e.info()));
         return false;
     }
 }
@@ -78,11 +74,11 @@ void Frm_INTRARI::rekeyDocument() {
         if (stored) {
             core::shared().Purchase_Document_Filter = Typed_Document_Filter(
                 documentNumberText(), documentDateText(), receptionDateText(), partnerCodeText());
-            quietly([this] { openDocument(); });
+            goOn([this] { openDocument(); });
             bindLines();
         }
     }
-    quietly(
+    goOn(
         [this] { header_->Bind_Header_Fields(Document_Recordset ? Document_Recordset->parent() : nullptr); });
     saveDocument();
     Set_Footers({line_column::Cantitate, line_column::Valoare_Valuta, line_column::Net});
@@ -91,17 +87,17 @@ void Frm_INTRARI::rekeyDocument() {
 void Frm_INTRARI::redistributeNet() {
     if (refusedInViewMode())
         return;
-    quietly([this] { openNetMassDialog(*this, true); });
+    goOn([this] { openNetMassDialog(*this, true); });
     platform::forms::yieldOnce();
     // Reading again would leave the line being typed: it goes through the grid's row gate first, as when
     // the user leaves it, so that a refusal is told; a refused line keeps its values and nothing is read.
     if (Document_Recordset) {
-        quietly([this] { Document_Recordset->parent()->commitPending(); });
+        goOn([this] { Document_Recordset->parent()->commitPending(); });
         if (GridContinut->commitRow())
-            quietly([this] { Document_Recordset->requery(); });
+            goOn([this] { Document_Recordset->requery(); });
     }
     bindLines();
-    quietly([this] { Format_Lines_Grid(*GridContinut, core::shared().Document_Mode); });
+    goOn([this] { Format_Lines_Grid(*GridContinut, core::shared().Document_Mode); });
     Set_Footers({line_column::Net});
 }
 

@@ -4,6 +4,7 @@
 #include "core/grid_behaviours.h"
 #include "core/shared_state.h"
 #include "platform/binding/binder.h"
+#include "platform/core/go_on.h"
 #include "platform/db/connection.h"
 #include "platform/db/header_lines.h"
 #include "platform/db/recordset.h"
@@ -30,11 +31,6 @@ using platform::forms::ActionButton;
 using platform::grid::Grid;
 
 namespace {
-
-// Runs one step of a handler; a step that fails leaves what the others do.
-void quietly(const std::function<void()>& step) {
-    guarded(step, [](const ErrorInfo&) {});
-}
 
 // A header box: its label, its place and the header field it shows.
 struct HeaderBox {
@@ -137,7 +133,7 @@ void Frm_INTRARI_Taxare::buildControls() {
 void Frm_INTRARI_Taxare::hookGrid() {
     auto& e = GridContinut->events();
     e.afterColUpdate = [this](int col) {
-        quietly([&] { computeTaxes(col); });
+        goOn([&] { computeTaxes(col); });
         core::Show_Stored_Cell(*GridContinut, Lbl_Mesaj, col);
     };
     e.afterColEdit = [this](int) { GridContinut->setFocus(Qt::OtherFocusReason); };
@@ -198,7 +194,7 @@ void Frm_INTRARI_Taxare::Resize_To_Screen() {
 }
 
 void Frm_INTRARI_Taxare::showTotals() {
-    quietly([this] {
+    goOn([this] {
         Show_Taxation_Totals(*GridContinut,
                              Document_Recordset ? Document_Recordset->parent().get() : nullptr);
     });
@@ -243,7 +239,7 @@ void Frm_INTRARI_Taxare::onQueryUnload(bool& cancel) {
 
 void Frm_INTRARI_Taxare::onUnload() {
     core::shared().Purchase_Document_Filter = platform::db::SqlFilter();
-    quietly([this] {
+    goOn([this] {
         GridContinut->setRecordset(nullptr);
         binder_.reset();
         Document_Recordset.reset();

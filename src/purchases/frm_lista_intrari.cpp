@@ -3,6 +3,7 @@
 #include "core/excel_export.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
+#include "platform/core/go_on.h"
 #include "platform/core/paths.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
@@ -32,8 +33,8 @@ using platform::grid::Grid;
 
 namespace {
 
-constexpr quint32 Purple = 0x800080;
-constexpr quint32 Green = 0x00FF00;
+using qo::platform::ui::ole::Green;
+using qo::platform::ui::ole::Purple;
 
 } // namespace
 
@@ -131,7 +132,7 @@ void Frm_Lista_Intrari::onLoad() {
 void Frm_Lista_Intrari::onActivate() {
     // Back from an editor that changed a document: the list shows its new values. Not after viewing.
     if (core::shared().Document_Mode != 0)
-        quietly([this] { Refresh_Register(); });
+        goOn([this] { Refresh_Register(); });
 }
 
 void Frm_Lista_Intrari::onUnload() {

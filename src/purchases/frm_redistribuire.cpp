@@ -1,5 +1,6 @@
 #include "purchases/frm_redistribuire.h"
 
+#include "core/error_text.h"
 #include "core/shared_state.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_service.h"
@@ -32,7 +33,7 @@ QPushButton* commandButton(Form* form, const char* name, int top) {
 }
 
 void reportCallError(const ErrorInfo& error) {
-    dialogs::msgBox(Call_Error_Text(error), dialogs::Buttons::Ok, dialogs::Icon::Critical,
+    dialogs::msgBox(core::Numbered_Error_Text(error), dialogs::Buttons::Ok, dialogs::Icon::Critical,
                     QStringLiteral("EROARE"));
 }
 

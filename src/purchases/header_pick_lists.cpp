@@ -1,5 +1,6 @@
 #include "purchases/header_pick_lists.h"
 
+#include "core/grid_behaviours.h"
 #include "core/shared_state.h"
 #include "platform/binding/binder.h"
 #include "platform/core/error.h"
@@ -49,7 +50,6 @@ std::shared_ptr<platform::db::Recordset> readList(const HeaderPickList& pick) {
 void Fill_Header_Pick_Lists(const std::vector<HeaderPickList>& lists,
                             const std::function<MultiColumnCombo*(const char*)>& combo,
                             platform::binding::Binder* binder) {
-    const core::SharedState& s = core::shared();
     for (const HeaderPickList& pick : lists) {
         const auto list = readList(pick);
         const QList<GridColumn> columns = listColumns(pick, *list);
@@ -65,8 +65,7 @@ void Fill_Header_Pick_Lists(const std::vector<HeaderPickList>& lists,
             c->setListColumns(columns);
             c->setHeadingsBold(true);
             c->setListWidthTwips(pick.listWidthTwips);
-            c->setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
-            c->setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
+            core::Apply_Grid_Colors(*c);
             if (!field.isEmpty())
                 binder->bind(c, field);
         }

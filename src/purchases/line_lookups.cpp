@@ -2,6 +2,7 @@
 // looked up silently and, when it is not found or the cell's button is pressed, offered in the pick list.
 #include "core/shared_state.h"
 #include "platform/core/error.h"
+#include "platform/core/go_on.h"
 #include "platform/core/values.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/form_registry.h"
@@ -97,7 +98,7 @@ void LinesGrid::runPickList(bool customs) {
 
 void LinesGrid::completeArticle() {
     auto fill = [this](int c, const QVariant& value) {
-        lines::step([&] {
+        goOn([&] {
             if (cellBlank(c))
                 write(c, value);
         });
@@ -112,7 +113,7 @@ void LinesGrid::completeArticle() {
 void LinesGrid::BeforeColUpdate(int c, const QVariant& oldValue, bool& cancel) {
     if (c != col::Cod_MA_PF && c != col::Tara_Origine && c != col::Cod_Vamal)
         return;
-    lines::step([this] { Rebuild_Reception_Year(); });
+    goOn([this] { Rebuild_Reception_Year(); });
     if (c != col::Cod_MA_PF && context_.domesticOperation())
         return;
     const QString typed = cellText(c);
@@ -147,7 +148,7 @@ void LinesGrid::BeforeColUpdate(int c, const QVariant& oldValue, bool& cancel) {
             BeforeColUpdate(col::Cod_Vamal, QStringLiteral("X"), chained);
         }
     } else if (c == col::Cod_Vamal) {
-        lines::step([this] {
+        goOn([this] {
             if (cellBlank(col::HS_UM_Supl))
                 write(col::HS_UM_Supl, 0);
         });
@@ -158,7 +159,7 @@ void LinesGrid::BeforeColUpdate(int c, const QVariant& oldValue, bool& cancel) {
 void LinesGrid::ButtonClick(int c) {
     if (c != col::Cod_MA_PF && c != col::Tara_Origine && c != col::Cod_Vamal)
         return;
-    lines::step([this] { Rebuild_Reception_Year(); });
+    goOn([this] { Rebuild_Reception_Year(); });
     if (c != col::Cod_MA_PF && context_.domesticOperation())
         return;
     const QString start = cellText(c);
@@ -185,7 +186,7 @@ void LinesGrid::ButtonClick(int c) {
             BeforeColUpdate(col::Cod_Vamal, QStringLiteral("X"), chained);
         }
     } else if (c == col::Cod_Vamal) {
-        lines::step([this] {
+        goOn([this] {
             if (cellBlank(col::HS_UM_Supl))
                 write(col::HS_UM_Supl, 0);
         });

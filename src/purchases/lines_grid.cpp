@@ -4,6 +4,7 @@
 #include "core/grid_behaviours.h"
 #include "core/value_tests.h"
 #include "platform/core/error.h"
+#include "platform/core/go_on.h"
 #include "platform/core/values.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_service.h"
@@ -69,13 +70,6 @@ double number(const QVariant& value) {
     throw Error::standard(err::TypeMismatch, QStringLiteral("GridContinut"));
 }
 
-void step(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace lines
 
 LinesGrid::LinesGrid(platform::grid::Grid& grid, LinesContext& context) : grid_(grid), context_(context) {
@@ -97,9 +91,9 @@ void LinesGrid::attach() {
     e.beforeColUpdate = [this](int c, const QVariant& old, bool& cancel) { BeforeColUpdate(c, old, cancel); };
     e.buttonClick = [this](int c) { ButtonClick(c); };
     e.beforeUpdate = [this](bool& cancel) { BeforeUpdate(cancel); };
-    e.afterUpdate = [this] { lines::step([this] { context_.setFooters(); }); };
+    e.afterUpdate = [this] { goOn([this] { context_.setFooters(); }); };
     e.beforeDelete = [this](bool& cancel) { BeforeDelete(cancel); };
-    e.afterDelete = [this] { lines::step([this] { context_.setFooters(); }); };
+    e.afterDelete = [this] { goOn([this] { context_.setFooters(); }); };
     e.rowColChange = [this](int, int) { core::Show_Current_Cell(grid_, context_.messageLabel()); };
     e.gotFocus = [this] { GotFocus(); };
     e.afterColEdit = [](int) { lines::closeLeftoverPickList(); };
@@ -140,10 +134,10 @@ void LinesGrid::showMessage(const QString& text) {
 void LinesGrid::AfterColUpdate(int c) {
     switch (c) {
     case col::Cantitate:
-        lines::step([this] {
+        goOn([this] {
             write(col::Valoare_Valuta, cellNumber(col::PretUnitar_Valuta) * cellNumber(col::Cantitate));
         });
-        lines::step([this] { write(col::Net, cellNumber(col::Cantitate) * cellNumber(col::Net_Unitar)); });
+        goOn([this] { write(col::Net, cellNumber(col::Cantitate) * cellNumber(col::Net_Unitar)); });
         vatPercentStep();
         vatValueStep();
         AfterColUpdate(col::HS_UM_Supl);
@@ -169,7 +163,7 @@ void LinesGrid::AfterColUpdate(int c) {
 }
 
 void LinesGrid::vatPercentStep() {
-    lines::step([this] {
+    goOn([this] {
         if (cellBlank(col::Proc_TVA))
             return;
         if (cellNumber(col::Proc_TVA) == 0)
@@ -178,7 +172,7 @@ void LinesGrid::vatPercentStep() {
 }
 
 void LinesGrid::vatValueStep() {
-    lines::step([this] {
+    goOn([this] {
         if (!context_.supplierVatChecked() || cellBlank(col::Proc_TVA))
             return;
         write(col::Valoare_TVA, cellNumber(col::Valoare_Valuta) * cellNumber(col::Proc_TVA) / 100);
@@ -186,12 +180,12 @@ void LinesGrid::vatValueStep() {
 }
 
 void LinesGrid::supplementaryQuantity() {
-    lines::step([this] {
+    goOn([this] {
         if (lines::truth(grid_.cellValue(col::HS_UM_Supl))) {
             if (cellBlank(col::Cantitate_Supl))
                 write(col::Cantitate_Supl, grid_.cellValue(col::Cantitate));
         } else {
-            lines::step([this] { write(col::UM_Supl, values::null()); });
+            goOn([this] { write(col::UM_Supl, values::null()); });
             write(col::Cantitate_Supl, values::null());
         }
     });
@@ -215,33 +209,29 @@ void LinesGrid::BeforeUpdate(bool& cancel) {
         }
     }
 
-    lines::step([this] {
+    goOn([this] {
         if (cellBlank(col::Tara_Origine))
             write(col::Tara_Origine, context_.dispatchCountry());
     });
     for (int c : {int(col::HS_UM_Supl), int(col::Net_Unitar), int(col::PretUnitar_Valuta), int(col::Net)})
-        lines::step([this, c] {
+        goOn([this, c] {
             if (cellBlank(c))
                 write(c, 0);
         });
 
-    lines::step([this] {
+    goOn([this] {
         const Decimal quantity = decimalOf(grid_.cellValue(col::Cantitate));
         if (quantity.isZero())
             return;
-        lines::step([&] {
+        goOn([&] {
             write(col::PretUnitar_Valuta,
                   (decimalOf(grid_.cellValue(col::Valoare_Valuta)) / quantity).toVariant());
         });
-        lines::step(
-            [&] { write(col::Net_Unitar, (decimalOf(grid_.cellValue(col::Net)) / quantity).toVariant()); });
+        goOn([&] { write(col::Net_Unitar, (decimalOf(grid_.cellValue(col::Net)) / quantity).toVariant()); });
     });
 
     bool zero = true;
-    try {
-        zero = cellNumber(col::Cantitate) == 0;
-    } catch (const std::exception&) {
-    }
+    goOn([&] { zero = cellNumber(col::Cantitate) == 0; });
     if (zero) {
         dialogs::msgBox(QStringLiteral("Cantitatea trebuie sa fie diferita de zero "));
         cancel = true;
@@ -254,14 +244,14 @@ void LinesGrid::BeforeDelete(bool& cancel) {
 }
 
 void LinesGrid::GotFocus() {
-    lines::step([this] {
+    goOn([this] {
         if (context_.documentMode() != 2)
             return;
         const auto& rows = grid_.recordset();
         if (rows && rows->recordCount() == 0)
             context_.storeHeader();
     });
-    lines::step([this] { Rebuild_Reception_Year(); });
+    goOn([this] { Rebuild_Reception_Year(); });
 }
 
 } // namespace qo::purchases

@@ -13,8 +13,6 @@ bool blank(const QVariant& value);
 double number(const QVariant& value);
 // A cell as a truth value: a non-zero number or a true flag; what cannot be read as one (Null) is true.
 bool truth(const QVariant& value);
-// Runs one step of a handler; a step that fails is dropped and the next one runs.
-void step(const std::function<void()>& f);
 // The pick list when it is still loaded after the cell edit that opened it has ended.
 void closeLeftoverPickList();
 

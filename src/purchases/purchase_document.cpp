@@ -116,11 +116,6 @@ platform::db::SqlFilter Typed_Document_Filter(const QString& number, const QStri
     return core::purchaseDocumentFilter(number, date(documentDate), date(receptionDate), supplier);
 }
 
-QString Store_Error_Text(const ErrorInfo& error) {
-    return QStringLiteral("Eroare : ") + QString::number(error.number) + QStringLiteral("\r\n") +
-           error.description;
-}
-
 QList<QWidget*> Remembered_Controls(const QList<TabbedControl>& tabOrdered) {
     QList<QWidget*> remembered;
     for (const TabbedControl& c : tabOrdered) {

@@ -61,9 +61,6 @@ bool Is_Domestic_Operation(const QString& operationKind);
 platform::db::SqlFilter Typed_Document_Filter(const QString& number, const QString& documentDate,
                                               const QString& receptionDate, const QString& supplier);
 
-// "Eroare : " <number> CR LF <description>: how the editor reports a failed store.
-QString Store_Error_Text(const ErrorInfo& error);
-
 // The header controls remembered from one added document to the next: those whose name begins with
 // "TXT" or "COMBO" (letter case ignored) with a tab place above 3. `tabOrdered` lists the header
 // controls with their tab places.

@@ -4,6 +4,7 @@
 #include "core/value_tests.h"
 #include "platform/binding/binder.h"
 #include "platform/core/error.h"
+#include "platform/core/go_on.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/control_values.h"
@@ -105,11 +106,6 @@ QWidget* makeControl(Kind kind, QWidget* parent) {
     return nullptr;
 }
 
-// One step of a check run when a control is left: a step that fails is skipped silently.
-void quietly(const std::function<void()>& step) {
-    guarded(step, [](const ErrorInfo&) {});
-}
-
 QString textOf(const QWidget* control) {
     return platform::forms::controlValue(control).toString();
 }
@@ -192,7 +188,7 @@ void PurchaseHeader::hookValidators() {
             if (list->changedSinceShown() && list->currentRow() >= 0) {
                 const QString code = list->column(list->boundColumn()).toString();
                 if (code != list->text())
-                    quietly([&] { list->setText(code); });
+                    goOn([&] { list->setText(code); });
             }
             if (left)
                 left();
@@ -202,7 +198,7 @@ void PurchaseHeader::hookValidators() {
     for (const char* name : {"TXT_Suma_1", "TXT_Suma_2", "TXT_Suma_3"})
         form_.setValidator(box(name), [this](bool&) {
             if (hooks_.sumsValidated)
-                quietly(hooks_.sumsValidated);
+                goOn(hooks_.sumsValidated);
         });
 }
 
@@ -258,13 +254,13 @@ void PurchaseHeader::supplierLeft() {
     } countries[] = {{"Combo_TaraFurnizor", "Tara_Furnizor", 2}, {"Combo_TaraExp", "Tara_Expeditie", 3}};
     for (const auto& c : countries) {
         const QString code = core::Value_Or_Default(supplier->column(c.column), domestic).toString();
-        quietly([&] { combo(c.combo)->setText(code); });
-        quietly([&] { setHeaderValue(c.field, code); });
+        goOn([&] { combo(c.combo)->setText(code); });
+        goOn([&] { setHeaderValue(c.field, code); });
     }
     // The VAT number as the supplier has it: none empties the field.
     const QVariant vat = supplier->column(4);
-    quietly([&] { platform::forms::setControlValue(box("TXT_VAT_ID"), vat); });
-    quietly([&] { setHeaderValue("VAT_No_Vanzator", vat); });
+    goOn([&] { platform::forms::setControlValue(box("TXT_VAT_ID"), vat); });
+    goOn([&] { setHeaderValue("VAT_No_Vanzator", vat); });
 }
 
 void PurchaseHeader::operationKindLeft() {
@@ -274,7 +270,7 @@ void PurchaseHeader::operationKindLeft() {
     // Only the two letters "RO", in capitals, make an operation domestic.
     const bool domestic = kind->text().startsWith(QLatin1String("RO"));
     if (hooks_.operationKindValidated)
-        quietly([&] { hooks_.operationKindValidated(domestic); });
+        goOn([&] { hooks_.operationKindValidated(domestic); });
 }
 
 void PurchaseHeader::fetchRate(bool announce) {
@@ -302,7 +298,7 @@ void PurchaseHeader::fetchRate(bool announce) {
     lastMissingRate_.clear();
     if (announce)
         dialogs::msgBox(QStringLiteral("Se va actualiza cursul de schimb"));
-    quietly([&] {
+    goOn([&] {
         platform::forms::setControlValue(rateBox, platform::numbers::vbStr(rate->toVariant(), QLocale()));
     });
 }

@@ -43,8 +43,8 @@ constexpr int ButtonsTop = ChecksTop + 3 * RowStep + 60;
 
 constexpr int BottomTop = 3780, BottomHeight = 720;
 
-constexpr quint32 MandatoryBack = 0xFFFF80; // RGB(128, 255, 255)
-constexpr quint32 HeadingBack = 0xC0FFC0;   // RGB(192, 255, 192)
+constexpr quint32 MandatoryBack = qo::platform::ui::ole::Aqua;
+constexpr quint32 HeadingBack = qo::platform::ui::ole::PaleGreen;
 
 const QString Customs = QStringLiteral("Declaratie vamala - Doar daca este o operatiune vamala");
 

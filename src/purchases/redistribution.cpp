@@ -5,6 +5,7 @@
 #include "platform/core/values.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
+#include "platform/db/field_value.h"
 #include "platform/db/recordset.h"
 #include "platform/numbers/date_text.h"
 #include "platform/numbers/number_format.h"
@@ -23,28 +24,11 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-bool isNumberType(int adoType) {
-    switch (adoType) {
-    case ado::SmallInt:
-    case ado::Integer:
-    case ado::Single:
-    case ado::Double:
-    case ado::Currency:
-    case ado::DecimalType:
-    case ado::TinyInt:
-    case ado::BigInt:
-    case ado::Numeric:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A value as the provider hands it to a parameter: a text for a number parameter is read by the
 // workstation's number conventions, and one that reads as no number is refused before anything runs.
 // Other values (dates as typed among them) pass unchanged; the procedure reads them.
 QVariant parameterValue(const Command& command, const Parameter& parameter, const QVariant& value) {
-    if (!isNumberType(parameter.adoType) || value.metaType().id() != QMetaType::QString)
+    if (!isNumericType(parameter.adoType) || value.metaType().id() != QMetaType::QString)
         return value;
     if (const auto number = numbers::parseLocaleNumber(value.toString(), QLocale()))
         return QVariant::fromValue(*number);
@@ -113,10 +97,6 @@ QString shown(const QVariant& value) {
 }
 
 } // namespace
-
-QString Call_Error_Text(const ErrorInfo& error) {
-    return QStringLiteral("Eroare : ") + QString::number(error.number) + CrLf + error.description;
-}
 
 std::optional<Decimal> Net_Mass_Of(const QString& text) {
     if (core::Is_Blank(text) || !groupedInThousands(text, QLocale()))

@@ -17,9 +17,6 @@ class Connection;
 // value.
 namespace qo::purchases {
 
-// How both dialogs show a call that failed: "Eroare : " number, CR LF, description.
-QString Call_Error_Text(const ErrorInfo& error);
-
 // ---- Net mass ----
 
 // The total net mass as typed: a number by the workstation's conventions; nullopt for a blank text

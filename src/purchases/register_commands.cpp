@@ -5,6 +5,7 @@
 #include "core/value_tests.h"
 #include "core/window_helpers.h"
 #include "platform/core/error.h"
+#include "platform/core/go_on.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_service.h"
@@ -127,15 +128,11 @@ void RegisterCommands::openEditor(Mode mode) {
     const std::optional<RegisterRow> row = currentDocument();
     if (!row || (mode == Mode::Modify && refuseValidated(*row)))
         return;
-    try {
-        setDocumentFilter(*row);
-    } catch (const Error&) {
-    }
-    try {
+    goOn([&] { setDocumentFilter(*row); });
+    goOn([this] {
         if (Form* editor = loadWindow(EditorName))
             registry().show(editor);
-    } catch (const Error&) {
-    }
+    });
 }
 
 void RegisterCommands::Adauga() {
@@ -143,11 +140,10 @@ void RegisterCommands::Adauga() {
         return;
     core::shared().Document_Mode = int(Mode::Add);
     core::shared().Purchase_Document_Filter = core::purchaseDocumentFilter({}, {}, {}, {});
-    try {
+    goOn([this] {
         if (Form* editor = loadWindow(EditorName))
             registry().show(editor);
-    } catch (const Error&) {
-    }
+    });
 }
 
 void RegisterCommands::Modificare() {

@@ -1,8 +1,10 @@
 #include "purchases/register_list_form.h"
 
 #include "core/excel_export.h"
+#include "core/grid_behaviours.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
+#include "platform/core/go_on.h"
 #include "platform/db/connection.h"
 #include "platform/forms/action_button.h"
 #include "platform/forms/control_look.h"
@@ -19,10 +21,6 @@ namespace qo::purchases {
 namespace look = qo::platform::forms::look;
 using platform::db::Recordset;
 using platform::db::RecordsetEvent;
-
-void RegisterListForm::quietly(const std::function<void()>& step) {
-    guarded(step, [](const ErrorInfo&) {});
-}
 
 RegisterListForm::~RegisterListForm() {
     if (Register_Recordset && rowsListener_)
@@ -72,18 +70,18 @@ void RegisterListForm::loadRegister(platform::db::SqlFilter& documentFilter, con
     s.Document_Mode = 1;
     s.Register_Sql = select;
     s.Register_Order = order;
-    quietly([this] { openRegister(); });
-    quietly([this] { formatList(); });
-    quietly([this, &buttons] { resizeToScreen(buttons); });
+    goOn([this] { openRegister(); });
+    goOn([this] { formatList(); });
+    goOn([this, &buttons] { resizeToScreen(buttons); });
     // The document number and date stay in view while the other columns scroll.
-    quietly([this] { list_->setSplit(2); });
-    quietly([this] { list_->loadLayout(listLayoutFile(), listLayoutName()); });
+    goOn([this] { list_->setSplit(2); });
+    goOn([this] { list_->loadLayout(listLayoutFile(), listLayoutName()); });
 }
 
 void RegisterListForm::unloadRegister(platform::db::SqlFilter& documentFilter) {
     core::SharedState& s = core::shared();
-    quietly([this] { bindRows(nullptr); });
-    quietly([this] { list_->saveLayout(listLayoutFile(), listLayoutName()); });
+    goOn([this] { bindRows(nullptr); });
+    goOn([this] { list_->saveLayout(listLayoutFile(), listLayoutName()); });
     s.Register_Sql.clear();
     s.Period_Filter = {};
     s.Register_Order.clear();
@@ -93,7 +91,7 @@ void RegisterListForm::unloadRegister(platform::db::SqlFilter& documentFilter) {
 void RegisterListForm::setListControls(platform::grid::Grid* list, QLabel* status) {
     list_ = list;
     status_ = status;
-    list_->events().headClick = [this](int col) { quietly([this, col] { sortOnColumn(col); }); };
+    list_->events().headClick = [this](int col) { goOn([this, col] { sortOnColumn(col); }); };
 }
 
 void RegisterListForm::openRegister() {
@@ -122,15 +120,12 @@ void RegisterListForm::bindRows(std::shared_ptr<Recordset> rows) {
 }
 
 void RegisterListForm::formatList() {
-    const core::SharedState& s = core::shared();
     searchColumn_->clear();
     list_->setListMode(true);
     list_->setAllowAddNew(false);
     list_->setAllowUpdate(false);
     list_->setAllowDelete(false);
-    list_->setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
-    list_->setAlternatingRows(true);
-    list_->setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
+    core::Apply_Grid_Colors(*list_);
     list_->setHeadingsBold(true);
     // Captions wider than their narrow columns wrap on a second line rather than being cut.
     list_->setHeadingLines(2);

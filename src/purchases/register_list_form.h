@@ -81,9 +81,6 @@ protected:
     void showCurrentRow();
     void setStatus(const QString& text);
 
-    // Runs one step of a handler that goes on with the next step after a failure and shows nothing.
-    static void quietly(const std::function<void()>& step);
-
 private:
     void bindRows(std::shared_ptr<platform::db::Recordset> rows);
     // The list's look and columns and the search columns.

@@ -1,5 +1,6 @@
 #include "purchases/taxation_document.h"
 
+#include "core/grid_behaviours.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "platform/db/connection.h"
@@ -108,13 +109,10 @@ std::unique_ptr<platform::db::HeaderLines> Open_Taxation_Document(const platform
 }
 
 void Format_Taxation_Grid(Grid& grid, int documentMode) {
-    const core::SharedState& s = core::shared();
     grid.setAllowUpdate(documentMode != 0);
     grid.setAllowAddNew(false);
     grid.setAllowDelete(false);
-    grid.setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
-    grid.setAlternatingRows(true);
-    grid.setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
+    core::Apply_Grid_Colors(grid);
     grid.setHeadingsBold(true);
     grid.setHeadingLines(2);
     grid.setFootersVisible(true);

@@ -31,7 +31,7 @@ using platform::grid::Grid;
 
 namespace {
 
-constexpr quint32 BlueText = 0xFF0000;
+constexpr quint32 BlueText = qo::platform::ui::ole::Blue;
 constexpr int CustomsCodeColumn = 4;
 const QString PickList = QStringLiteral("Frm_CautareTabele");
 const QString SearchDialog = QStringLiteral("FRM_cautare");
@@ -151,14 +151,11 @@ void Frm_Actualizari_Generale::onUnload() {
 }
 
 void Frm_Actualizari_Generale::setUpKind() {
-    const auto& s = core::shared();
     Grid* g = Grid_Actualizare;
     g->setAllowAddNew(true);
     g->setAllowUpdate(true);
     g->setAllowDelete(true);
-    g->setAlternatingRows(true);
-    g->setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
-    g->setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
+    core::Apply_Grid_Colors(*g);
     // Captions such as "Greutate Neta" and "Pret Unitar MATERIALE" take two lines in their columns.
     g->setHeadingLines(2);
     if (!nomenclatureKind_)

@@ -21,7 +21,7 @@ using platform::forms::registry;
 
 namespace {
 
-constexpr quint32 OrangeBrown = 0x0040C0;
+using qo::platform::ui::ole::OrangeBrown;
 
 QString explanation(SearchOption option) {
     switch (option) {

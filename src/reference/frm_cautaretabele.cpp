@@ -35,8 +35,8 @@ using platform::grid::Grid;
 
 namespace {
 
-constexpr quint32 Yellow = 0x00FFFF;
-constexpr quint32 Green = 0x00FF00;
+using qo::platform::ui::ole::Green;
+using qo::platform::ui::ole::Yellow;
 
 } // namespace
 
@@ -125,9 +125,7 @@ void Frm_CautareTabele::openList() {
     List_Recordset = connection->query(s.Lookup_Sql, s.Lookup_Params);
 
     setBrowse(true);
-    GridCautare->setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
-    GridCautare->setAlternatingRows(true);
-    GridCautare->setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
+    core::Apply_Grid_Colors(*GridCautare);
     GridCautare->setHeadingsBold(true);
     GridCautare->setRecordset(List_Recordset);
     // One column per field, headed by its name; kept when a search result is shown, so that the widths

@@ -25,10 +25,10 @@ namespace richtext = qo::platform::richtext;
 
 namespace {
 
-constexpr quint32 LightCyan = 0xFFFFC0;
-constexpr quint32 LightGreen = 0xC0FFC0;
-constexpr quint32 MarkColour = 0xFF0000; // blue
-constexpr int PrintMargin = 1440;        // one inch on every side
+using qo::platform::ui::ole::LightCyan;
+constexpr quint32 LightGreen = qo::platform::ui::ole::PaleGreen;
+constexpr quint32 MarkColour = qo::platform::ui::ole::Blue;
+constexpr int PrintMargin = 1440; // one inch on every side
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, quint32 back) {
     auto* b = new QPushButton(text, parent);

@@ -3,6 +3,7 @@
 #include "core/grid_behaviours.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
+#include "platform/core/go_on.h"
 #include "platform/db/connection.h"
 #include "platform/db/header_lines.h"
 #include "platform/db/recordset.h"
@@ -27,14 +28,9 @@ using platform::grid::GridColumn;
 
 namespace {
 
-constexpr quint32 TitleBack = 0xC0E0FF;
+constexpr quint32 TitleBack = qo::platform::ui::ole::Peach;
 constexpr int VatFlagColumn = 3;
 constexpr int JournalColumn = 4;
-
-// Runs one step of the load; a step that fails leaves the window with what was done before it.
-void quietly(const std::function<void()>& step) {
-    guarded(step, [](const ErrorInfo&) {});
-}
 
 GridColumn column(const char* field, const char* caption, int widthTwips, Qt::Alignment alignment,
                   bool mandatory) {
@@ -101,7 +97,7 @@ void Frm_Fel_Op_Conta::hookGrids() {
         if (col == JournalColumn && !journalAccepted())
             cancel = true;
     };
-    GridContinut->events().beforeUpdate = [this](bool&) { quietly([this] { defaultVatFlag(); }); };
+    GridContinut->events().beforeUpdate = [this](bool&) { goOn([this] { defaultVatFlag(); }); };
 }
 
 void Frm_Fel_Op_Conta::onLoad() {
@@ -112,19 +108,19 @@ void Frm_Fel_Op_Conta::onLoad() {
         GridAntet->setRecordset(Operation_Recordset->parent());
     }
     platform::forms::yieldOnce();
-    quietly([this] { Format_Operation_Grid(); });
-    quietly([this] { Format_Operation_Lines_Grid(); });
+    goOn([this] { Format_Operation_Grid(); });
+    goOn([this] { Format_Operation_Lines_Grid(); });
 }
 
 void Frm_Fel_Op_Conta::openOperations() {
-    quietly([this] {
+    goOn([this] {
         auto connection = std::make_unique<platform::db::Connection>();
         connection->open(core::shared().Common_Connection_Descriptor);
         Operation_Connection = std::move(connection);
     });
     if (!Operation_Connection)
         return;
-    quietly([this] {
+    goOn([this] {
         Operation_Recordset = platform::db::HeaderLines::open(
             *Operation_Connection, {QStringLiteral("SELECT * FROM OP_CONTA"), {}},
             {QStringLiteral("SELECT * FROM OP_CONTA_DETALIU"), {}, {}},
@@ -133,7 +129,7 @@ void Frm_Fel_Op_Conta::openOperations() {
     if (!Operation_Recordset)
         return;
     // No kind yet: the kinds grid starts on a new row ready to be typed.
-    quietly([this] {
+    goOn([this] {
         const auto& kinds = Operation_Recordset->parent();
         if (kinds->recordCount() <= 0)
             kinds->addNew();
@@ -152,18 +148,15 @@ void Frm_Fel_Op_Conta::onUnload() {
 }
 
 void Frm_Fel_Op_Conta::setUpGrid(Grid* grid) {
-    const auto& s = core::shared();
     grid->setHeadingsBold(true);
     grid->setAllowAddNew(true);
     grid->setAllowUpdate(true);
     grid->setAllowDelete(true);
-    grid->setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
-    grid->setAlternatingRows(true);
-    grid->setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
+    core::Apply_Grid_Colors(*grid);
 }
 
 void Frm_Fel_Op_Conta::Format_Operation_Grid() {
-    quietly([this] {
+    goOn([this] {
         const auto& common = core::shared().Common_Connection;
         if (!common)
             return;
@@ -211,7 +204,7 @@ void Frm_Fel_Op_Conta::Format_Operation_Lines_Grid() {
 bool Frm_Fel_Op_Conta::journalAccepted() {
     const auto& list = DropDown_Jurnal_TVA;
     QString current;
-    quietly([&] {
+    goOn([&] {
         if (list && !list->bof() && !list->eof())
             current = list->value(0).toString();
     });

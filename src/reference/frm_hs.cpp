@@ -34,8 +34,8 @@ using platform::grid::Grid;
 
 namespace {
 
-constexpr quint32 Green = 0x00FF00;
-constexpr quint32 LightGreen = 0xC0FFC0;
+using qo::platform::ui::ole::Green;
+constexpr quint32 LightGreen = qo::platform::ui::ole::PaleGreen;
 constexpr int GridHeight = 5175;
 constexpr int NotesHeight = 1815;
 constexpr int RowHeightBelow = 400; // the row height of a level opened by a drill-down
@@ -139,9 +139,7 @@ void Frm_HS::onLoad() {
     Grid_HS->setAllowAddNew(false);
     Grid_HS->setAllowUpdate(false);
     Grid_HS->setAllowDelete(false);
-    Grid_HS->setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
-    Grid_HS->setAlternatingRows(true);
-    Grid_HS->setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
+    core::Apply_Grid_Colors(*Grid_HS);
     Grid_HS->setHeadingsBold(true);
     arrangeForLevel();
     resizeToScreen();

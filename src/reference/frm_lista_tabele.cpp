@@ -25,7 +25,7 @@ using platform::forms::registry;
 using platform::grid::Grid;
 
 namespace {
-constexpr quint32 Green = 0x00FF00;
+using qo::platform::ui::ole::Green;
 }
 
 Frm_Lista_tabele::Frm_Lista_tabele() {
@@ -62,16 +62,13 @@ Frm_Lista_tabele::Frm_Lista_tabele() {
 Frm_Lista_tabele::~Frm_Lista_tabele() = default;
 
 void Frm_Lista_tabele::onLoad() {
-    const core::SharedState& s = core::shared();
     core::shared().Incremental_Search_Text.clear();
     setWindowState(windowState() | Qt::WindowMaximized);
     ListaDate->setBrowseMode(true);
     ListaDate->setAllowAddNew(false);
     ListaDate->setAllowUpdate(false);
     ListaDate->setAllowDelete(false);
-    ListaDate->setRowColors(quint32(s.Even_Row_Back_Color), quint32(s.Odd_Row_Back_Color));
-    ListaDate->setHighlightColors(quint32(s.Highlight_Row_Back_Color), quint32(s.Highlight_Row_Fore_Color));
-    ListaDate->setAlternatingRows(true);
+    core::Apply_Grid_Colors(*ListaDate);
     ListaDate->setHeadingsBold(true);
     resizeToScreen();
     // Last: a list that cannot be read leaves the window empty, laid out, and the failure reported.

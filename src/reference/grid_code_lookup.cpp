@@ -1,6 +1,7 @@
 #include "reference/grid_code_lookup.h"
 
 #include "core/code_lookup.h"
+#include "core/error_text.h"
 #include "core/shared_state.h"
 #include "platform/core/error.h"
 #include "platform/core/values.h"
@@ -25,8 +26,7 @@ namespace {
 const QString CodeCondition = QStringLiteral("expresie_cautata");
 
 void report(const Error& e) {
-    platform::dialogs::msgBox(QStringLiteral("Eroare : ") + QString::number(e.number()) +
-                              QStringLiteral("\r\n") + e.description());
+    platform::dialogs::msgBox(core::Numbered_Error_Text(e.info()));
 }
 
 } // namespace

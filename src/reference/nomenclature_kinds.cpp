@@ -2,6 +2,7 @@
 
 #include "core/value_tests.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/colors.h"
 
 #include <QHash>
 
@@ -9,9 +10,9 @@ namespace qo::reference {
 
 namespace {
 
-constexpr quint32 Blue = 0xFF0000;
-constexpr quint32 Red = 0x0000FF;
-constexpr quint32 White = 0xFFFFFF;
+using qo::platform::ui::ole::Blue;
+using qo::platform::ui::ole::Red;
+using qo::platform::ui::ole::White;
 const QString Amount4 = QStringLiteral("##,##0.0000");
 const QString Amount2 = QStringLiteral("##,##0.00");
 

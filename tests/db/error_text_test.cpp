@@ -2,10 +2,13 @@
 #include "support/db_fixture.h"
 
 #include "core/error_text.h"
+#include "core/grid_behaviours.h"
 #include "core/shared_state.h"
+#include "platform/core/error.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "platform/dialogs/dialog_recorder.h"
+#include "platform/grid/grid.h"
 #include "server/common_procedures.h"
 
 #include <QScopeGuard>
@@ -90,14 +93,19 @@ TEST_F(ErrorText, AnyFailureGivesTheUndeterminedText) {
     EXPECT_EQ(message(6001), undetermined);
 }
 
+// The grids' data-error event, explained by the login's common database.
 TEST_F(ErrorText, GridDataErrorEvent) {
+    const auto reset = qScopeGuard([] { core::resetShared(); });
+    core::shared().Common_Connection = std::make_shared<Connection>(common);
+    QWidget window;
+    platform::grid::Grid grid(&window);
     int response = 1;
-    core::Show_Grid_Data_Error(&common, 0, QStringLiteral("nimic"), response);
+    core::Report_Grid_Error(&window, grid, 0, QStringLiteral("nimic"), response);
     EXPECT_EQ(response, 0);
     EXPECT_TRUE(dialogs().records().isEmpty());
 
     response = 1;
-    core::Show_Grid_Data_Error(&common, 6004, QStringLiteral("Valoare prea lunga"), response);
+    core::Report_Grid_Error(&window, grid, 6004, QStringLiteral("Valoare prea lunga"), response);
     EXPECT_EQ(response, 0);
     ASSERT_EQ(dialogs().records().size(), 1);
     const auto& box = dialogs().records().front();
@@ -115,4 +123,22 @@ TEST_F(ErrorText, TheLoginsCommonConnectionIsUsedWhenNoneIsGiven) {
     core::shared().Common_Connection = std::make_shared<Connection>(common);
     EXPECT_TRUE(Build_Error_Message(6001, QStringLiteral("TDBGrid"), QStringLiteral("x"))
                     .startsWith(QStringLiteral("Eroare nr: 6001\r\n")));
+}
+
+// The one text of a failed call, store or adjustment: the number as the engine gave it (negative
+// provider numbers included), CR LF, then the description unchanged, even when empty or on two lines.
+TEST(NumberedErrorText, NumberCrLfDescription) {
+    struct Case {
+        qo::ErrorInfo error;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{qo::err::ConstraintRefused, QStringLiteral("refuzat"), QStringLiteral("sursa")},
+         QStringLiteral("Eroare : -2147217873\r\nrefuzat")},
+        {{qo::err::DivisionByZero, QString(), {}}, QStringLiteral("Eroare : 11\r\n")},
+        {{50001, QStringLiteral("rand 1\r\nrand 2"), {}},
+         QStringLiteral("Eroare : 50001\r\nrand 1\r\nrand 2")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(core::Numbered_Error_Text(c.error), c.expected) << c.error.number;
 }

@@ -1,10 +1,13 @@
 #include "platform/core/error.h"
+#include "platform/core/go_on.h"
 #include "platform/core/paths.h"
 #include "platform/core/values.h"
 #include "support/fixture.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <stdexcept>
 
 using namespace qo::platform;
 
@@ -32,6 +35,24 @@ TEST(Errors, GuardedHandsOverNumberAndText) {
                 [&](const qo::ErrorInfo& e) { seen = e; });
     EXPECT_EQ(seen.number, 11);
     EXPECT_EQ(seen.description, QStringLiteral("Division by zero"));
+}
+
+// Each failing step is dropped where it failed (what it did before stays) and the next step runs;
+// something that is not an exception of the program's kind still reaches the caller.
+TEST(Errors, GoOnDropsAFailedStepAndRunsTheNext) {
+    QStringList done;
+    qo::goOn([&] {
+        done << QStringLiteral("a");
+        throw qo::Error::standard(qo::err::Overflow);
+        done << QStringLiteral("never");
+    });
+    qo::goOn([&] {
+        done << QStringLiteral("b");
+        throw std::runtime_error("engine");
+    });
+    qo::goOn([&] { done << QStringLiteral("c"); });
+    EXPECT_EQ(done, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_THROW(qo::goOn([] { throw 42; }), int);
 }
 
 class Paths : public qo::test::Fixture {};

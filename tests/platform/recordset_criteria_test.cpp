@@ -1,4 +1,5 @@
 #include "platform/db/criteria.h"
+#include "platform/db/field_value.h"
 #include "recordset_rows.h"
 
 #include <gtest/gtest.h>
@@ -107,5 +108,43 @@ TEST(RecordsetCriteria, NumbersOfEveryKindCompareAsNumbers) {
             EXPECT_EQ(ids(*rs), QList<int>{1});
         }
         EXPECT_FALSE(Criterion::fromTyped(rs->field(1), QStringLiteral("1x"), TextMatch::Contains, ro));
+    }
+}
+
+// Every type code a field can report falls in at most one of the two families; flags, dates and
+// binary data in neither (a flag is no number: it reads "Adevarat"/"Fals").
+TEST(RecordsetCriteria, NumberAndTextTypeFamilies) {
+    using qo::platform::db::isNumericType;
+    using qo::platform::db::isTextType;
+    struct Case {
+        int type;
+        bool number;
+        bool text;
+    };
+    const Case cases[] = {
+        {ado::SmallInt, true, false},
+        {ado::Integer, true, false},
+        {ado::Single, true, false},
+        {ado::Double, true, false},
+        {ado::Currency, true, false},
+        {ado::DecimalType, true, false},
+        {ado::TinyInt, true, false},
+        {ado::BigInt, true, false},
+        {ado::Numeric, true, false},
+        {ado::Boolean, false, false},
+        {ado::Date, false, false},
+        {ado::LongVarBinary, false, false},
+        {ado::Char, false, true},
+        {ado::WChar, false, true},
+        {ado::VarChar, false, true},
+        {ado::LongVarChar, false, true},
+        {ado::VarWChar, false, true},
+        {ado::LongVarWChar, false, true},
+        {0, false, false},
+        {-1, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isNumericType(c.type), c.number) << c.type;
+        EXPECT_EQ(isTextType(c.type), c.text) << c.type;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/values.h"
+#include "platform/db/field_value.h"
 #include "platform/numbers/date_text.h"
 #include "platform/numbers/decimal.h"
 #include "platform/numbers/number_format.h"
@@ -61,6 +62,15 @@ std::optional<Decimal> cellNumber(const QVariant& cell) {
 std::optional<Predicate> Criterion::fromTyped(const FieldInfo& field, const QString& typed, TextMatch op,
                                               const QLocale& locale) {
     FieldRef ref(field.name);
+    if (isNumericType(field.adoType)) {
+        const auto wanted = numbers::parseLocaleNumber(typed, locale);
+        if (!wanted)
+            return std::nullopt;
+        return Predicate([ref, want = *wanted](const Row& row) mutable {
+            const auto n = cellNumber(ref.cellOf(row));
+            return n && *n == want;
+        });
+    }
     switch (field.adoType) {
     case ado::Boolean: {
         const auto wanted = typedFlag(typed, locale);
@@ -69,23 +79,6 @@ std::optional<Predicate> Criterion::fromTyped(const FieldInfo& field, const QStr
         return Predicate([ref, want = *wanted](const Row& row) mutable {
             const QVariant cell = ref.cellOf(row);
             return !values::isEmptyOrNull(cell) && values::flag(cell) == want;
-        });
-    }
-    case ado::SmallInt:
-    case ado::Integer:
-    case ado::Single:
-    case ado::Double:
-    case ado::Currency:
-    case ado::DecimalType:
-    case ado::TinyInt:
-    case ado::BigInt:
-    case ado::Numeric: {
-        const auto wanted = numbers::parseLocaleNumber(typed, locale);
-        if (!wanted)
-            return std::nullopt;
-        return Predicate([ref, want = *wanted](const Row& row) mutable {
-            const auto n = cellNumber(ref.cellOf(row));
-            return n && *n == want;
         });
     }
     case ado::Date: {

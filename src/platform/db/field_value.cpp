@@ -167,6 +167,23 @@ bool isTextType(int adoType) {
     }
 }
 
+bool isNumericType(int adoType) {
+    switch (adoType) {
+    case ado::SmallInt:
+    case ado::Integer:
+    case ado::Single:
+    case ado::Double:
+    case ado::Currency:
+    case ado::DecimalType:
+    case ado::TinyInt:
+    case ado::BigInt:
+    case ado::Numeric:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QVariant nullForField(const FieldInfo& field) {
     switch (field.adoType) {
     case ado::SmallInt:

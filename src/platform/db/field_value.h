@@ -18,6 +18,8 @@ QVariant nullForField(const FieldInfo& field);
 
 // True for the text types (CHAR, VARCHAR, TEXT and their national forms).
 bool isTextType(int adoType);
+// True for the number types: whole, floating, currency and decimal (SMALLINT to NUMERIC); not flags.
+bool isNumericType(int adoType);
 
 // A decimal value rounded to the field's scale, as the column keeps it; other values unchanged.
 QVariant storedForm(const FieldInfo& field, const QVariant& value);

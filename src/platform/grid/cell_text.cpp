@@ -1,6 +1,7 @@
 #include "platform/grid/cell_text.h"
 
 #include "platform/core/values.h"
+#include "platform/db/field_value.h"
 #include "platform/numbers/date_text.h"
 #include "platform/numbers/decimal.h"
 #include "platform/numbers/number_format.h"
@@ -9,12 +10,6 @@
 namespace qo::platform::grid {
 
 namespace {
-
-bool isTextType(int adoType) {
-    using namespace db::ado;
-    return adoType == Char || adoType == WChar || adoType == VarChar || adoType == LongVarChar ||
-           adoType == VarWChar || adoType == LongVarWChar;
-}
 
 QMetaType nullTypeOf(int adoType) {
     using namespace db::ado;
@@ -81,7 +76,7 @@ TypedValue valueFromTyped(const QString& text, const db::FieldInfo& field, bool 
     using namespace db::ado;
     TypedValue out;
     const int type = field.adoType;
-    if (isTextType(type)) {
+    if (db::isTextType(type)) {
         if (text.isEmpty() && emptyStoresNull) {
             out.value = values::null();
             return out;

@@ -137,7 +137,7 @@ void ExportLinesGrid::KeyDown(int& keyCode) {
     if (keyCode == 0)
         linePending_ = false;
     if (adding && header->editMode() != platform::db::EditMode::Add)
-        step([this] { context_.newHeaderCancelled(); });
+        goOn([this] { context_.newHeaderCancelled(); });
 }
 
 } // namespace qo::exports

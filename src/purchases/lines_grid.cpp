@@ -102,7 +102,7 @@ void LinesGrid::attach() {
         const bool adding = header && header->editMode() == platform::db::EditMode::Add;
         core::Grid_Escape_Key(grid_, header.get(), keyCode);
         if (adding && header->editMode() != platform::db::EditMode::Add)
-            lines::step([this] { context_.newHeaderCancelled(); });
+            goOn([this] { context_.newHeaderCancelled(); });
     };
     e.error = [this](int dataError, const QString& text, int& response) {
         core::Report_Grid_Error(context_.ownerForm(), grid_, dataError, text, response);

@@ -258,12 +258,13 @@ void redistributeTransport(ProcedureContext& ctx, const DocumentKind& kind, cons
 }
 
 QList<ProcedureParameter> keyParameters(const DocumentKind& kind) {
-    QList<ProcedureParameter> specs;
+    QList<ProcedureParameter> parameters;
     for (const KeyColumn& k : kind.key)
-        specs << (k.date ? ProcedureParameter{QLatin1Char('@') + k.name, ado::Date, ParameterDirection::In}
-                         : ProcedureParameter{QLatin1Char('@') + k.name, ado::VarChar, ParameterDirection::In,
-                                              k.size});
-    return specs;
+        parameters << (k.date
+                           ? ProcedureParameter{QLatin1Char('@') + k.name, ado::Date, ParameterDirection::In}
+                           : ProcedureParameter{QLatin1Char('@') + k.name, ado::VarChar,
+                                                ParameterDirection::In, k.size});
+    return parameters;
 }
 
 void registerRedistributions(ProcedureRegistry& registry, const DocumentKind& kind, const QString& netName,

@@ -45,7 +45,6 @@ set(QO_UNITY_ALONE
     src/purchases/taxation_document.cpp
     src/reference/frm_hs.cpp
     src/reference/frm_lista_tabele.cpp
-    src/reference/grid_code_lookup.cpp
     src/server/export_procedures.cpp
     src/server/intrastat_adjust_procedures.cpp
     src/server/intrastat_procedures.cpp

@@ -3,6 +3,8 @@
 // What the lines grids of the document editors share when a typed code is looked up: the look-up
 // request filled for one code column, the silent look-up with its failure reported, the pick list over
 // the same request, and the customs-code query of one tariff year.
+#include "reference/search_query.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QtGlobal>
@@ -52,12 +54,6 @@ void Show_Status_Text(QLabel* label, const QString& text);
 
 // Unloads the pick list when it is still loaded after the cell edit that opened it has ended.
 void Close_Leftover_Pick_List();
-
-// A statement with the values of its placeholders.
-struct BoundQuery {
-    QString sql;
-    QVariantList params;
-};
 
 // The customs codes of one tariff year, one row per code and supplementary unit: HS8_COD, DESCRIERE,
 // UM_SUPL and EXISTA_UM (1 when the code has a supplementary unit, else 0). The text still holds the

@@ -3,10 +3,10 @@
 #include "core/excel_export.h"
 #include "core/shared_state.h"
 #include "core/window_helpers.h"
+#include "intrastat/declaration_months.h"
 #include "intrastat/frm_intrastat.h"
 #include "platform/core/error.h"
 #include "platform/core/go_on.h"
-#include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_service.h"
@@ -45,14 +45,7 @@ void Frm_INTRASTAT::Cmd_Verifica_Click() {
         const auto& company = core::shared().Company_Connection;
         if (!company)
             return;
-        platform::db::Command command(*company, QStringLiteral("Intrastat_Verifica"),
-                                      platform::db::CommandKind::StoredProcedure);
-        command.refreshParameters();
-        command.setValue(1, m.tip);
-        command.setValue(2, m.codFiscal);
-        command.setValue(3, m.anul);
-        command.setValue(4, m.luna);
-        command.execute();
+        Run_Month_Procedure(*company, QStringLiteral("Intrastat_Verifica"), m);
     });
     int flagged = 0;
     goOn([this, &flagged] { flagged = Reopen_Lines(true); });

@@ -118,9 +118,7 @@ bool Month_Has_Lines(db::Connection& company, const DeclarationMonth& month) {
     return answerOf(answer);
 }
 
-void Take_Over_Month(db::Connection& company, const DeclarationMonth& month) {
-    const QString name =
-        month.tip == QLatin1String("I") ? QStringLiteral("Intrastat_I") : QStringLiteral("Intrastat_O");
+void Run_Month_Procedure(db::Connection& company, const QString& name, const DeclarationMonth& month) {
     db::Command command(company, name, db::CommandKind::StoredProcedure);
     command.refreshParameters();
     command.setValue(1, month.tip);
@@ -128,6 +126,13 @@ void Take_Over_Month(db::Connection& company, const DeclarationMonth& month) {
     command.setValue(3, month.anul);
     command.setValue(4, month.luna);
     command.execute();
+}
+
+void Take_Over_Month(db::Connection& company, const DeclarationMonth& month) {
+    Run_Month_Procedure(company,
+                        month.tip == QLatin1String("I") ? QStringLiteral("Intrastat_I")
+                                                        : QStringLiteral("Intrastat_O"),
+                        month);
 }
 
 TakeOverChoice::TakeOverChoice(db::Connection company, QString fiscalCode)

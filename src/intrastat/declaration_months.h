@@ -55,6 +55,11 @@ std::optional<MonthItem> Split_Month_Item(const QString& item);
 // that the question comes before a take-over.
 bool Month_Has_Lines(platform::db::Connection& company, const DeclarationMonth& month);
 
+// Runs the server procedure `name` over the month's key (flow, fiscal code, year, month). Raises what the
+// server raised.
+void Run_Month_Procedure(platform::db::Connection& company, const QString& name,
+                         const DeclarationMonth& month);
+
 // Intrastat_I (flow "I") or Intrastat_O (any other flow) for the month: its lines rebuilt from the
 // documents, replacing those it held. Raises what the server raised.
 void Take_Over_Month(platform::db::Connection& company, const DeclarationMonth& month);

@@ -74,14 +74,7 @@ protected:
     }
 
     void verify(const DeclarationMonth& month) {
-        platform::db::Command command(company_, QStringLiteral("Intrastat_Verifica"),
-                                      platform::db::CommandKind::StoredProcedure);
-        command.refreshParameters();
-        command.setValue(1, month.tip);
-        command.setValue(2, month.codFiscal);
-        command.setValue(3, month.anul);
-        command.setValue(4, month.luna);
-        command.execute();
+        Run_Month_Procedure(company_, QStringLiteral("Intrastat_Verifica"), month);
     }
 
     // The job "Fisier XML" gives the writer for the month: the editor's boxes as the company row of the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/colors.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -26,8 +28,8 @@ void Select_All_Text(QWidget* control);
 // the windows call on them, working on any push button given that behaviour.
 
 // The colours of a check-box button: black text on light cyan, swapped while the pointer is over it.
-inline constexpr quint32 CheckButtonBack = 0xFFFFC0;
-inline constexpr quint32 CheckButtonFore = 0x000000;
+inline constexpr quint32 CheckButtonBack = platform::ui::ole::LightCyan;
+inline constexpr quint32 CheckButtonFore = platform::ui::ole::Black;
 
 // A pointer move at (x, y) in the button's own pixels. Outside the button (x or y below 0 or beyond
 // the width or height; the far edges count as inside) the button drops the hover and shows its normal

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/colors.h"
+
 #include <QPushButton>
 #include <functional>
 
@@ -19,8 +21,8 @@ constexpr bool hoverInside(double x, double y, double width, double height) {
 class ActionButtonBehaviour : public QObject {
     Q_OBJECT
 public:
-    static constexpr quint32 NormalBack = 0xFFFFC0; // OLE light cyan
-    static constexpr quint32 NormalFore = 0x000000;
+    static constexpr quint32 NormalBack = ui::ole::LightCyan;
+    static constexpr quint32 NormalFore = ui::ole::Black;
 
     // The button's behaviour, made on first use.
     static ActionButtonBehaviour* attach(QAbstractButton* button);

@@ -7,307 +7,112 @@
 #include "platform/numbers/decimal.h"
 #include "server/document_procedures.h"
 #include "server/procedure_values.h"
+#include "server/report_rows.h"
 
 namespace qo::server {
 
 using namespace platform::db;
 using namespace procvalues;
 using namespace documents;
+using namespace reportrows;
 
 namespace {
 
-// A column added after the selected ones: its name and scale (a number) or size (a text).
-FieldInfo numberField(const QString& name, int scale) {
-    FieldInfo f;
-    f.name = name;
-    f.adoType = ado::Numeric;
-    f.precision = 18;
-    f.scale = scale;
-    return f;
-}
-
-FieldInfo textField(const QString& name, int size) {
-    FieldInfo f;
-    f.name = name;
-    f.adoType = ado::VarChar;
-    f.definedSize = size;
-    return f;
-}
-
-// Columns of the same value on every row.
-struct Added {
-    QList<FieldInfo> fields;
-    QVariantList values;
-
-    void add(const FieldInfo& field, const QVariant& value) {
-        fields << field;
-        values << value;
-    }
-};
-
-// The rows with the added columns after their own.
-std::shared_ptr<Recordset> withAdded(const Recordset& rows, const Added& added) {
-    RecordsetBuilder out(rows.fields() + added.fields);
-    const qsizetype count = rows.recordCount();
-    out.reserve(count);
-    for (qsizetype r = 0; r < count; ++r) {
-        const Row row = rows.rowAt(r);
-        for (int i = 0; i < row.fieldCount(); ++i)
-            out.appendValue(row.value(i));
-        for (const QVariant& v : added.values)
-            out.appendValue(v);
-        out.endRow();
-    }
-    return out.finish();
-}
-
-// A document's total: the line columns added up over its rows, then the header columns once (they are
-// repeated on every row). A missing value counts as 0.
-struct Total {
-    const char* name;
-    QStringList lineColumns;
-    QStringList headerColumns = {};
-    int scale = 4;
-};
-
-Decimal totalOf(const Recordset& rows, const Total& total) {
-    Decimal sum;
-    const qsizetype count = rows.recordCount();
-    for (qsizetype r = 0; r < count; ++r)
-        for (const QString& column : total.lineColumns)
-            sum = sum + orZero(numberOf(rows.rowAt(r).value(column)));
-    if (count > 0)
-        for (const QString& column : total.headerColumns)
-            sum = sum + orZero(numberOf(rows.rowAt(0).value(column)));
-    return sum;
-}
-
-std::shared_ptr<Recordset> withTotals(const Recordset& rows, const QList<Total>& totals) {
-    Added added;
-    for (const Total& t : totals)
-        added.add(numberField(QString::fromLatin1(t.name), t.scale), stored(totalOf(rows, t), t.scale));
-    return withAdded(rows, added);
-}
-
-// "<prefix>.<column>, ..." of the names given.
-QString qualified(const char* prefix, const QStringList& columns) {
-    QStringList out;
-    for (const QString& c : columns)
-        out << QLatin1String(prefix) + QLatin1Char('.') + c;
-    return out.join(QStringLiteral(", "));
-}
-
-// " WHERE H.<key 1> = ? AND ..." over the kind's key.
-QString headerKeyWhere(const DocumentKind& kind) {
-    QStringList parts;
-    for (const KeyColumn& k : kind.key)
-        parts << QStringLiteral("H.") + k.name + QStringLiteral(" = ?");
-    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
-}
-
-// " ON L.<key 1> = H.<key 1> AND ..." joining a document's lines to its header.
-QString linesJoin(const DocumentKind& kind) {
-    QStringList parts;
-    for (const KeyColumn& k : kind.key)
-        parts << QStringLiteral("L.") + k.name + QStringLiteral(" = H.") + k.name;
-    return QStringLiteral(" ON ") + parts.join(QStringLiteral(" AND "));
-}
-
-// What a single-document report reads: the header's columns, its lines' columns (a further expression
-// may follow them) and further joins after the lines.
-struct DocumentReport {
-    const DocumentKind& kind;
-    QStringList headerColumns;
-    QStringList lineColumns;
-    QString moreColumns;
-    QString moreJoins;
-    QList<Total> totals;
-};
-
-// The key's values to bind: a date not given as Null, which matches no document.
-QVariantList boundKey(const DocumentKey& key) {
-    QVariantList values = key.values;
-    for (QVariant& v : values)
-        if (!v.isValid())
-            v = platform::values::null(QMetaType::fromType<QDate>());
-    return values;
-}
-
-// The document's lines in position order with its header repeated on each, and the totals; a document
-// without lines gives one row, an unknown document none.
-std::shared_ptr<Recordset> documentRows(ProcedureContext& ctx, const DocumentReport& report) {
-    const DocumentKind& kind = report.kind;
-    const QString select = QStringLiteral("SELECT ") + qualified("H", report.headerColumns) +
-                           QStringLiteral(", ") + qualified("L", report.lineColumns) + report.moreColumns +
-                           QStringLiteral(" FROM ") + kind.headerTable + QStringLiteral(" H LEFT JOIN ") +
-                           kind.linesTable + QStringLiteral(" L") + linesJoin(kind) + report.moreJoins +
-                           headerKeyWhere(kind) + QStringLiteral(" ORDER BY L.") + kind.positionColumn;
-    const auto rows = ctx.connection().query(select, boundKey(readKey(ctx, kind)));
-    return withTotals(*rows, report.totals);
-}
-
-const QStringList InvoiceHeader{QStringLiteral("Document_Numar"),
-                                QStringLiteral("Document_Data"),
-                                QStringLiteral("Data_Livrarii"),
-                                QStringLiteral("Tip_Operatiune"),
-                                QStringLiteral("Moneda"),
-                                QStringLiteral("Curs_Schimb"),
-                                QStringLiteral("Vanzator"),
-                                QStringLiteral("VAT_No_Vanzator"),
-                                QStringLiteral("Cumparator"),
-                                QStringLiteral("VAT_No_Cumparator"),
-                                QStringLiteral("Cod_Tara_Cumparator"),
-                                QStringLiteral("Destinatar"),
-                                QStringLiteral("VAT_No_Destinatar"),
-                                QStringLiteral("Cod_Tara_Destinatar"),
-                                QStringLiteral("Cond_Livrare"),
-                                QStringLiteral("Loc_Livrare"),
-                                QStringLiteral("Mod_Transport"),
-                                QStringLiteral("Numar_Doc_Transport"),
-                                QStringLiteral("AutoNumar"),
-                                QStringLiteral("Nume_Delegat"),
-                                QStringLiteral("Document_Delegat"),
-                                QStringLiteral("Nr_DVE"),
-                                QStringLiteral("Data_DVE"),
-                                QStringLiteral("Termen_Plata_Zile"),
-                                QStringLiteral("Info_Plata"),
-                                QStringLiteral("Info_Comanda"),
-                                QStringLiteral("Info_Transport"),
-                                QStringLiteral("Info_Ambalare"),
-                                QStringLiteral("Explicatii_TVA"),
-                                QStringLiteral("Alte_Comentarii"),
-                                QStringLiteral("Text_Standard"),
-                                QStringLiteral("Nume"),
-                                QStringLiteral("Functie"),
-                                QStringLiteral("Scutit_TVA"),
-                                QStringLiteral("Proc_TVA"),
-                                QStringLiteral("Adauga_desc_1"),
-                                QStringLiteral("Adauga_valoare_1"),
-                                QStringLiteral("Adauga_desc_2"),
-                                QStringLiteral("Adauga_valoare_2"),
-                                QStringLiteral("Adauga_desc_3"),
-                                QStringLiteral("Adauga_valoare_3"),
-                                QStringLiteral("Scade_desc"),
-                                QStringLiteral("Scade_valoare")};
-
-const QStringList InvoiceLines{QStringLiteral("Pozitia"),
-                               QStringLiteral("Cod_MA_PF"),
-                               QStringLiteral("Cod_MA_PF_Partener"),
-                               QStringLiteral("Comanda"),
-                               QStringLiteral("Comanda_Partener"),
-                               QStringLiteral("Denumire"),
-                               QStringLiteral("Denumire_1"),
-                               QStringLiteral("UM"),
-                               QStringLiteral("Cantitate"),
-                               QStringLiteral("Pret_Unitar"),
-                               QStringLiteral("Valoare"),
-                               QStringLiteral("TVA"),
-                               QStringLiteral("Net"),
-                               QStringLiteral("Cod_Vamal"),
-                               QStringLiteral("Tara_Origine"),
-                               QStringLiteral("UM_Supl"),
-                               QStringLiteral("Cantitate_Supl")};
-
-const QStringList InvoiceSums{QStringLiteral("Adauga_valoare_1"), QStringLiteral("Adauga_valoare_2"),
-                              QStringLiteral("Adauga_valoare_3"), QStringLiteral("Scade_valoare")};
-
 void facturaExport(ProcedureContext& ctx) {
-    const QString value = QStringLiteral("Valoare");
-    const QString vat = QStringLiteral("TVA");
-    ctx.setResult(documentRows(ctx, {exportInvoices(),
-                                     InvoiceHeader,
-                                     InvoiceLines,
-                                     {},
-                                     {},
-                                     {{"Total_Cantitate", {QStringLiteral("Cantitate")}},
-                                      {"Total_Net", {QStringLiteral("Net")}},
-                                      {"Total_Linii", {value}},
-                                      {"Total_Valuta", {value}, InvoiceSums},
-                                      {"Total_TVA", {vat}},
-                                      {"Total_Cu_TVA", {value, vat}, InvoiceSums}}}));
+    const char* sums = "Adauga_valoare_1, Adauga_valoare_2, Adauga_valoare_3, Scade_valoare";
+    ctx.setResult(documentRows(
+        ctx,
+        {exportInvoices(),
+         "Document_Numar, Document_Data, Data_Livrarii, Tip_Operatiune, Moneda, Curs_Schimb, Vanzator, "
+         "VAT_No_Vanzator, Cumparator, VAT_No_Cumparator, Cod_Tara_Cumparator, Destinatar, "
+         "VAT_No_Destinatar, Cod_Tara_Destinatar, Cond_Livrare, Loc_Livrare, Mod_Transport, "
+         "Numar_Doc_Transport, AutoNumar, Nume_Delegat, Document_Delegat, Nr_DVE, Data_DVE, "
+         "Termen_Plata_Zile, Info_Plata, Info_Comanda, Info_Transport, Info_Ambalare, Explicatii_TVA, "
+         "Alte_Comentarii, Text_Standard, Nume, Functie, Scutit_TVA, Proc_TVA, Adauga_desc_1, "
+         "Adauga_valoare_1, Adauga_desc_2, Adauga_valoare_2, Adauga_desc_3, Adauga_valoare_3, Scade_desc, "
+         "Scade_valoare",
+         "Pozitia, Cod_MA_PF, Cod_MA_PF_Partener, Comanda, Comanda_Partener, Denumire, Denumire_1, UM, "
+         "Cantitate, Pret_Unitar, Valoare, TVA, Net, Cod_Vamal, Tara_Origine, UM_Supl, Cantitate_Supl",
+         {},
+         {},
+         {{"Total_Cantitate", "Cantitate"},
+          {"Total_Net", "Net"},
+          {"Total_Linii", "Valoare"},
+          {"Total_Valuta", "Valoare", sums},
+          {"Total_TVA", "TVA"},
+          {"Total_Cu_TVA", "Valoare, TVA", sums}}}));
 }
 
 void packingList(ProcedureContext& ctx) {
-    const DocumentReport report{
-        exportInvoices(),
-        {QStringLiteral("Document_Numar"), QStringLiteral("Document_Data"), QStringLiteral("Data_Livrarii"),
-         QStringLiteral("Vanzator"), QStringLiteral("Cumparator"), QStringLiteral("VAT_No_Cumparator"),
-         QStringLiteral("Destinatar"), QStringLiteral("Cod_Tara_Destinatar"), QStringLiteral("Cond_Livrare"),
-         QStringLiteral("Loc_Livrare"), QStringLiteral("Mod_Transport"),
-         QStringLiteral("Numar_Doc_Transport"), QStringLiteral("AutoNumar"), QStringLiteral("Info_Ambalare")},
-        {QStringLiteral("Pozitia"), QStringLiteral("Cod_MA_PF"), QStringLiteral("Denumire"),
-         QStringLiteral("Denumire_1"), QStringLiteral("UM"), QStringLiteral("Cantitate"),
-         QStringLiteral("Net"), QStringLiteral("Cod_Vamal"), QStringLiteral("Tara_Origine")},
-        {},
-        {},
-        {{"Total_Cantitate", {QStringLiteral("Cantitate")}}, {"Total_Net", {QStringLiteral("Net")}}}};
-    const auto rows = documentRows(ctx, report);
-    // The packages' totals over the whole invoice.
+    const auto rows = documentRows(
+        ctx,
+        {exportInvoices(),
+         "Document_Numar, Document_Data, Data_Livrarii, Vanzator, Cumparator, VAT_No_Cumparator, "
+         "Destinatar, Cod_Tara_Destinatar, Cond_Livrare, Loc_Livrare, Mod_Transport, Numar_Doc_Transport, "
+         "AutoNumar, Info_Ambalare",
+         "Pozitia, Cod_MA_PF, Denumire, Denumire_1, UM, Cantitate, Net, Cod_Vamal, Tara_Origine",
+         {},
+         {},
+         {{"Total_Cantitate", "Cantitate"}, {"Total_Net", "Net"}}});
+    // The packages' totals over the whole invoice: the main packages' count, every package's weight.
     Decimal packages;
     Decimal weight;
-    const auto sums = ctx.connection().query(
-        QStringLiteral("SELECT Pachet_Principal, Nr_Pachete, Greutate_Ambalaj FROM Factura_Export_Ambalare") +
-            exportInvoices().keyWhere(),
-        boundKey(readKey(ctx, exportInvoices())));
-    for (sums->moveFirst(); !sums->eof(); sums->moveNext()) {
-        if (orZero(numberOf(sums->value(0))) != Decimal())
-            packages = packages + orZero(numberOf(sums->value(1)));
-        weight = weight + orZero(numberOf(sums->value(2)));
+    const auto packageRows = ctx.connection().query(
+        QStringLiteral(
+            "SELECT H.Pachet_Principal, H.Nr_Pachete, H.Greutate_Ambalaj FROM Factura_Export_Ambalare H") +
+            headerKeyWhere(exportInvoices()),
+        boundKey(ctx, exportInvoices()));
+    for (packageRows->moveFirst(); !packageRows->eof(); packageRows->moveNext()) {
+        if (orZero(numberOf(packageRows->value(0))) != Decimal())
+            packages = packages + orZero(numberOf(packageRows->value(1)));
+        weight = weight + orZero(numberOf(packageRows->value(2)));
     }
-    Added added;
+    AddedColumns added;
     added.add(numberField(QStringLiteral("Total_Pachete"), 2), stored(packages, 2));
     added.add(numberField(QStringLiteral("Total_Greutate_Ambalaje"), 4), stored(weight, 4));
     ctx.setResult(withAdded(*rows, added));
 }
 
 void packingListPackages(ProcedureContext& ctx) {
-    const DocumentKind& kind = exportInvoices();
     const QString select =
         QStringLiteral("SELECT H.Document_Numar, H.Document_Data, H.Pozitia, H.Cod_MA_PF, H.Cod_Ambalaj, "
                        "P.Descriere_Ambalaj, P.Descriere_Ambalaj_EN, H.Pachet_Principal, H.Eticheta_Pachet, "
                        "H.Nr_Pachete, H.Lungime, H.Latime, H.Inaltime, H.Greutate_Ambalaj "
                        "FROM Factura_Export_Ambalare H "
                        "LEFT JOIN Rizor_Udirorore.Package P ON P.Cod_Ambalaj = H.Cod_Ambalaj") +
-        headerKeyWhere(kind) +
+        headerKeyWhere(exportInvoices()) +
         QStringLiteral(" ORDER BY H.Pozitia, H.Pachet_Principal DESC, H.Eticheta_Pachet, H.Cod_Ambalaj");
-    ctx.setResult(ctx.connection().query(select, boundKey(readKey(ctx, kind))));
+    ctx.setResult(ctx.connection().query(select, boundKey(ctx, exportInvoices())));
 }
 
+const char* PurchaseHeader =
+    "Document_Numar, Document_Data, Document_Intern_Numar, Document_Intern_Data, Cod_Furnizor";
 const QString SupplierJoin = QStringLiteral(" LEFT JOIN Furnizori F ON F.Cod_Partener = H.Cod_Furnizor");
 
 void intrariDocument(ProcedureContext& ctx) {
     ctx.setResult(documentRows(
         ctx, {purchaseDocuments(),
-              {QStringLiteral("Document_Numar"), QStringLiteral("Document_Data"),
-               QStringLiteral("Document_Intern_Numar"), QStringLiteral("Document_Intern_Data"),
-               QStringLiteral("Cod_Furnizor")},
-              {QStringLiteral("Document_Pozitia"), QStringLiteral("Cod_MA_PF"), QStringLiteral("Denumire"),
-               QStringLiteral("UM"), QStringLiteral("Cantitate"), QStringLiteral("PretUnitar_Valuta"),
-               QStringLiteral("Valoare_Valuta"), QStringLiteral("PretUnitar_Valuta_Cost"),
-               QStringLiteral("Valoare_Lei"), QStringLiteral("Net"), QStringLiteral("Cod_Vamal"),
-               QStringLiteral("Tara_Origine")},
+              PurchaseHeader,
+              "Document_Pozitia, Cod_MA_PF, Denumire, UM, Cantitate, PretUnitar_Valuta, Valoare_Valuta, "
+              "PretUnitar_Valuta_Cost, Valoare_Lei, Net, Cod_Vamal, Tara_Origine",
               QStringLiteral(", F.Nume_Partener, F.Adresa_Partener, F.Oras_Partener, F.Tara_Partener, "
                              "H.VAT_No_Vanzator, H.Tip_Document, H.Moneda, H.Curs_Schimb, H.Doc_Transport, "
                              "H.Transportator, H.Auto_Nr, H.DV_Numar, H.DV_Data, H.Observatii, H.Validat"),
               SupplierJoin,
-              {{"Total_Cantitate", {QStringLiteral("Cantitate")}},
-               {"Total_Net", {QStringLiteral("Net")}},
-               {"Total_Valuta", {QStringLiteral("Valoare_Valuta")}},
-               {"Total_Lei", {QStringLiteral("Valoare_Lei")}, {}, 2}}}));
+              {{"Total_Cantitate", "Cantitate"},
+               {"Total_Net", "Net"},
+               {"Total_Valuta", "Valoare_Valuta"},
+               {"Total_Lei", "Valoare_Lei", "", 2}}}));
 }
 
 void intrariTaxare(ProcedureContext& ctx) {
     ctx.setResult(documentRows(
         ctx,
         {purchaseDocuments(),
-         {QStringLiteral("Document_Numar"), QStringLiteral("Document_Data"),
-          QStringLiteral("Document_Intern_Numar"), QStringLiteral("Document_Intern_Data"),
-          QStringLiteral("Cod_Furnizor")},
-         {QStringLiteral("Document_Pozitia"), QStringLiteral("Cod_MA_PF"), QStringLiteral("Denumire"),
-          QStringLiteral("Cod_Vamal"), QStringLiteral("Cantitate"), QStringLiteral("Valoare_Valuta"),
-          QStringLiteral("Valoare_Lei"), QStringLiteral("Valoare_Adaos_Lei"), QStringLiteral("Valoare_Stat"),
-          QStringLiteral("Proc_Taxe"), QStringLiteral("Valoare_Taxe"), QStringLiteral("Proc_Altele"),
-          QStringLiteral("Valoare_Altele")},
+         PurchaseHeader,
+         "Document_Pozitia, Cod_MA_PF, Denumire, Cod_Vamal, Cantitate, Valoare_Valuta, Valoare_Lei, "
+         "Valoare_Adaos_Lei, Valoare_Stat, Proc_Taxe, Valoare_Taxe, Proc_Altele, Valoare_Altele",
+         // The line's percent of VAT beside the header's, under its own name.
          QStringLiteral(", L.Proc_TVA AS ") + Dialect::quoted(QStringLiteral("Proc_TVA_Linie")) +
              QStringLiteral(", L.Valoare_TVA, F.Nume_Partener, H.VAT_No_Vanzator, H.Moneda, H.Curs_Schimb, "
                             "H.DV_Numar, H.DV_Data, H.Val_desc_1, H.Val_1, H.Val_desc_2, H.Val_2, "
@@ -318,16 +123,14 @@ void intrariTaxare(ProcedureContext& ctx) {
                                        "T.Document_Data = H.Document_Data AND "
                                        "T.Document_Intern_Data = H.Document_Intern_Data AND "
                                        "T.Cod_Furnizor = H.Cod_Furnizor"),
-         {{"Total_Valuta", {QStringLiteral("Valoare_Valuta")}},
-          {"Total_Lei", {QStringLiteral("Valoare_Lei")}, {}, 2},
-          {"Total_Adaos_Lei", {QStringLiteral("Valoare_Adaos_Lei")}, {}, 2},
-          {"Total_Stat", {QStringLiteral("Valoare_Stat")}, {}, 2},
-          {"Total_Taxe", {QStringLiteral("Valoare_Taxe")}, {}, 2},
-          {"Total_Altele", {QStringLiteral("Valoare_Altele")}, {}, 2},
-          {"Total_TVA", {QStringLiteral("Valoare_TVA")}},
-          {"Total_Taxare",
-           {QStringLiteral("Valoare_Taxe"), QStringLiteral("Valoare_Altele"),
-            QStringLiteral("Valoare_TVA")}}}}));
+         {{"Total_Valuta", "Valoare_Valuta"},
+          {"Total_Lei", "Valoare_Lei", "", 2},
+          {"Total_Adaos_Lei", "Valoare_Adaos_Lei", "", 2},
+          {"Total_Stat", "Valoare_Stat", "", 2},
+          {"Total_Taxe", "Valoare_Taxe", "", 2},
+          {"Total_Altele", "Valoare_Altele", "", 2},
+          {"Total_TVA", "Valoare_TVA"},
+          {"Total_Taxare", "Valoare_Taxe, Valoare_Altele, Valoare_TVA"}}}));
 }
 
 QString flowName(const QString& flow) {
@@ -370,7 +173,7 @@ void intrastatDeclaratie(ProcedureContext& ctx) {
     const QVariant company = ctx.connection().scalar(
         QStringLiteral("SELECT Nume_Firma FROM Rizor_Udirorore.Firme WHERE Cod_Fiscal = ?"), {fiscalCode});
     const QString version = ctx.in(5).toString().trimmed().left(1).toUpper();
-    Added added;
+    AddedColumns added;
     added.add(textField(QStringLiteral("Nume_Firma"), 150), platform::values::isEmptyOrNull(company)
                                                                 ? platform::values::null()
                                                                 : QVariant(company.toString()));

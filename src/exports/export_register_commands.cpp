@@ -3,6 +3,8 @@
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "core/window_helpers.h"
+#include "documents/frm_calculeazavaluta.h"
+#include "documents/register_support.h"
 #include "exports/export_document.h"
 #include "exports/frm_lista_fact_exp.h"
 #include "platform/core/go_on.h"
@@ -11,8 +13,6 @@
 #include "platform/forms/form_registry.h"
 #include "platform/forms/target_controls.h"
 #include "platform/numbers/number_format.h"
-#include "purchases/frm_calculeazavaluta.h"
-#include "purchases/register_commands.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -23,9 +23,9 @@ namespace {
 
 namespace dialogs = platform::dialogs;
 namespace target = platform::forms::target;
+using documents::RegisterRow;
 using platform::forms::Form;
 using platform::forms::registry;
-using purchases::RegisterRow;
 
 const QString MainWindowName = QStringLiteral("Frm_Meniu_Principal");
 const QString MessageTitle = QStringLiteral("MESAJ");
@@ -177,7 +177,7 @@ void ExportRegisterCommands::Sterge() {
                                     filter.params());
         register_.onActivate();
     } catch (const Error& e) {
-        purchases::Report_Delete_Failure(e);
+        documents::Report_Delete_Failure(e);
     }
 }
 
@@ -192,13 +192,13 @@ void ExportRegisterCommands::Calcul_FOB() {
         target::require(dialog, QLatin1String(label));
         dialog->setControlValue(QLatin1String(label), caption);
     };
-    setLabel("Lbl_Atentionare", purchases::deliveryTermsWarning(row->deliveryTerms));
+    setLabel("Lbl_Atentionare", documents::deliveryTermsWarning(row->deliveryTerms));
     setLabel("Label2", QStringLiteral("Numar Document : ") + shown(row->key.value(0)));
     setLabel("Label3", QStringLiteral("Data Document : ") + shown(row->key.value(1)));
     target::setVisible(dialog, QStringLiteral("CmdCalculeazaEXP"), true);
     target::setVisible(dialog, QStringLiteral("CmdCalculeazaIMP"), false);
     // The dialog follows this register's current row while it is open.
-    if (auto* reader = dynamic_cast<purchases::RegisterReadingDialog*>(dialog))
+    if (auto* reader = dynamic_cast<documents::RegisterReadingDialog*>(dialog))
         reader->readRegister(&register_);
     registry().show(dialog);
 }
@@ -245,7 +245,7 @@ void ExportRegisterCommands::connectButtons() {
     QList<std::pair<QString, std::function<void()>>> runs;
     for (const auto& [name, command] : commands)
         runs.append({QLatin1String(name), [this, command] { (this->*command)(); }});
-    purchases::Connect_Register_Buttons(register_, runs);
+    documents::Connect_Register_Buttons(register_, runs);
 }
 
 } // namespace qo::exports

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchases/document_sources.h"
+#include "documents/document_sources.h"
 
 #include <QString>
 #include <optional>
@@ -42,11 +42,11 @@ private:
     bool closeOtherWindows() const;
     // The current invoice after the common checks (none selected, closed); none after a refusal, its
     // message shown.
-    std::optional<purchases::RegisterRow> openInvoice() const;
-    std::optional<purchases::RegisterRow> selectedInvoice() const;
-    bool refuseClosed(const purchases::RegisterRow& row) const;
-    void setDocumentFilter(const purchases::RegisterRow& row) const;
-    QString invoiceLabel(const purchases::RegisterRow& row, const QString& separator) const;
+    std::optional<documents::RegisterRow> openInvoice() const;
+    std::optional<documents::RegisterRow> selectedInvoice() const;
+    bool refuseClosed(const documents::RegisterRow& row) const;
+    void setDocumentFilter(const documents::RegisterRow& row) const;
+    QString invoiceLabel(const documents::RegisterRow& row, const QString& separator) const;
     void openEditor(Mode mode);
 
     Frm_Lista_Fact_EXP& register_;

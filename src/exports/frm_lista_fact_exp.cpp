@@ -22,9 +22,9 @@ namespace qo::exports {
 
 namespace look = qo::platform::forms::look;
 namespace ui = qo::platform::ui;
+using documents::RegisterColumn;
 using platform::forms::ActionButton;
 using platform::grid::Grid;
-using purchases::RegisterColumn;
 
 namespace {
 
@@ -177,11 +177,11 @@ QStringList Frm_Lista_Fact_EXP::keyFields() const {
     return {QStringLiteral("Document_Numar"), QStringLiteral("Document_Data")};
 }
 
-std::optional<purchases::RegisterRow> Frm_Lista_Fact_EXP::currentRegisterRow() const {
+std::optional<documents::RegisterRow> Frm_Lista_Fact_EXP::currentRegisterRow() const {
     const auto& rows = registerRows();
     if (!rows || rows->bof() || rows->eof())
         return std::nullopt;
-    purchases::RegisterRow row;
+    documents::RegisterRow row;
     row.key << rows->value(QStringLiteral("Document_Numar")) << rows->value(QStringLiteral("Document_Data"));
     const QVariant closed = rows->value(QStringLiteral("Inchisa"));
     row.validatedOrClosed = !platform::values::isEmptyOrNull(closed) && platform::values::flag(closed);

@@ -3,6 +3,7 @@
 #include "core/error_text.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
+#include "documents/redistribution.h"
 #include "exports/frm_factura_export.h"
 #include "exports/invoice_models.h"
 #include "exports/new_invoice.h"
@@ -15,7 +16,6 @@
 #include "platform/forms/form_registry.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/colors.h"
-#include "purchases/redistribution.h"
 
 #include <QComboBox>
 #include <QLabel>

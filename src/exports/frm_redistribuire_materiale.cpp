@@ -3,6 +3,7 @@
 #include "core/error_text.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
+#include "documents/redistribution.h"
 #include "exports/invoice_sources.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
@@ -11,7 +12,6 @@
 #include "platform/forms/form_registry.h"
 #include "platform/forms/run_guard.h"
 #include "platform/numbers/number_text.h"
-#include "purchases/redistribution.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,6 +2,7 @@
 
 #include "core/error_text.h"
 #include "core/shared_state.h"
+#include "documents/redistribution.h"
 #include "intrastat/declaration_months.h"
 #include "intrastat/declaration_opener.h"
 #include "platform/core/services.h"
@@ -11,7 +12,6 @@
 #include "platform/forms/run_guard.h"
 #include "platform/system/clock.h"
 #include "platform/ui/colors.h"
-#include "purchases/redistribution.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,13 +3,13 @@
 #include "core/error_text.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
+#include "documents/redistribution.h"
 #include "intrastat/declaration_months.h"
 #include "intrastat/declaration_opener.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/control_look.h"
 #include "platform/forms/form_registry.h"
 #include "platform/ui/colors.h"
-#include "purchases/redistribution.h"
 
 #include <QCheckBox>
 #include <QComboBox>

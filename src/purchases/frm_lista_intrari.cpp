@@ -3,6 +3,7 @@
 #include "core/excel_export.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
+#include "documents/register_query.h"
 #include "platform/core/go_on.h"
 #include "platform/core/paths.h"
 #include "platform/core/values.h"
@@ -14,7 +15,6 @@
 #include "platform/grid/grid.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/twips.h"
-#include "purchases/register_query.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -82,7 +82,7 @@ Frm_Lista_Intrari::Frm_Lista_Intrari() {
 }
 
 QString Frm_Lista_Intrari::columnCaption(const QString& field) const {
-    for (const RegisterColumn& c : registerColumns())
+    for (const documents::RegisterColumn& c : registerColumns())
         if (field.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0)
             return QString::fromUtf8(c.caption);
     return field;
@@ -139,12 +139,12 @@ void Frm_Lista_Intrari::onUnload() {
     unloadRegister(core::shared().Purchase_Document_Filter);
 }
 
-std::optional<RegisterRow> Frm_Lista_Intrari::currentRegisterRow() const {
+std::optional<documents::RegisterRow> Frm_Lista_Intrari::currentRegisterRow() const {
     const auto& rowsHeld = registerRows();
     if (!rowsHeld || rowsHeld->bof() || rowsHeld->eof())
         return std::nullopt;
     const Recordset& rows = *rowsHeld;
-    RegisterRow row;
+    documents::RegisterRow row;
     for (const char* field : {"Document_Numar", "Document_Data", "Document_Intern_Data", "Cod_Furnizor"})
         row.key << rows.value(QLatin1String(field));
     const QVariant validated = rows.value(QStringLiteral("Validat"));

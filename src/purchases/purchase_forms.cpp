@@ -1,11 +1,11 @@
 #include "purchases/purchase_forms.h"
 
+#include "documents/frm_calculeazavaluta.h"
+#include "documents/frm_redistribuire.h"
 #include "platform/forms/stub_form.h"
-#include "purchases/frm_calculeazavaluta.h"
 #include "purchases/frm_intrari.h"
 #include "purchases/frm_intrari_taxare.h"
 #include "purchases/frm_lista_intrari.h"
-#include "purchases/frm_redistribuire.h"
 #include "purchases/register_commands.h"
 
 namespace qo::purchases {
@@ -14,8 +14,8 @@ void registerPurchaseForms() {
     registerPurchaseRegister();
     registerPurchaseEditor();
     registerTaxationForm();
-    registerNetMassDialog();
-    registerCostSpreadDialog();
+    documents::registerNetMassDialog();
+    documents::registerCostSpreadDialog();
     // The report chooser comes with the reports; until then "Rapoarte" opens a stand-in.
     platform::forms::registerStubForm(QLatin1String(RegisterCommands::ReportChooserName));
 }

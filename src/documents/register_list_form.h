@@ -1,8 +1,8 @@
 #pragma once
 
+#include "documents/register_query.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/form.h"
-#include "purchases/register_query.h"
 
 #include <memory>
 #include <optional>
@@ -15,7 +15,7 @@ namespace qo::platform::grid {
 class Grid;
 }
 
-namespace qo::purchases {
+namespace qo::documents {
 
 // What the document registers (purchases, export invoices) share: a read-only list over the register
 // query, the heading sort, the search and the filter on a chosen column by its field type, the
@@ -100,4 +100,4 @@ private:
     int rowsListener_ = 0;
 };
 
-} // namespace qo::purchases
+} // namespace qo::documents

@@ -17,13 +17,7 @@ namespace qo::platform::grid {
 struct GridColumn;
 }
 
-namespace qo::purchases {
-
-// The purchase register's query: the nineteen columns of Lista_Intrari, then the period filter, then the
-// order. The parts are the texts the register hands over in Register_Sql and Register_Order.
-QString registerSelect();
-// Newest reception date first, then newest document date, then document number descending, then supplier.
-QString registerDefaultOrder();
+namespace qo::documents {
 
 struct RegisterStatement {
     QString sql;
@@ -43,7 +37,6 @@ struct RegisterColumn {
     bool checkBox;
     bool searchable; // offered in the search-column combo
 };
-const QList<RegisterColumn>& registerColumns();
 // A register's columns as the grid takes them: read-only, with their captions, widths and formats.
 QList<platform::grid::GridColumn> registerGridColumns(const QList<RegisterColumn>& columns);
 // The captions the search-column combo offers, in column order.
@@ -63,4 +56,4 @@ QString currentRowLine(const QVariant& number, const QVariant& date);
 // "Inregistrari: <count>".
 QString filteredCountLine(qsizetype count);
 
-} // namespace qo::purchases
+} // namespace qo::documents

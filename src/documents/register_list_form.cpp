@@ -1,4 +1,4 @@
-#include "purchases/register_list_form.h"
+#include "documents/register_list_form.h"
 
 #include "core/excel_export.h"
 #include "core/grid_behaviours.h"
@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace qo::purchases {
+namespace qo::documents {
 
 namespace look = qo::platform::forms::look;
 using platform::db::Recordset;
@@ -261,4 +261,4 @@ void RegisterListForm::exportToExcel() {
     core::Export_To_Excel(copy);
 }
 
-} // namespace qo::purchases
+} // namespace qo::documents

@@ -27,6 +27,14 @@ struct RegisterStatement {
 RegisterStatement registerStatement(const QString& select, const platform::db::SqlFilter& period,
                                     const QString& order);
 
+// The alignments and the amount format of the registers' columns.
+namespace register_column {
+inline constexpr Qt::Alignment General = Qt::AlignLeft | Qt::AlignVCenter;
+inline constexpr Qt::Alignment Centre = Qt::AlignCenter;
+inline constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
+inline constexpr const char* Amount = "##,##0.00";
+} // namespace register_column
+
 // One column of the register list, in query order.
 struct RegisterColumn {
     const char* field;

@@ -3,7 +3,6 @@
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "core/window_helpers.h"
-#include "documents/frm_calculeazavaluta.h"
 #include "documents/register_support.h"
 #include "exports/export_document.h"
 #include "exports/frm_lista_fact_exp.h"
@@ -12,10 +11,6 @@
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/target_controls.h"
-#include "platform/numbers/number_format.h"
-
-#include <QDateTime>
-#include <QLocale>
 
 namespace qo::exports {
 
@@ -23,36 +18,16 @@ namespace {
 
 namespace dialogs = platform::dialogs;
 namespace target = platform::forms::target;
+using documents::companyConnection;
+using documents::registerDay;
 using documents::RegisterRow;
+using documents::registerText;
 using platform::forms::Form;
 using platform::forms::registry;
 
 const QString MainWindowName = QStringLiteral("Frm_Meniu_Principal");
 const QString MessageTitle = QStringLiteral("MESAJ");
 const QString CrLf = QStringLiteral("\r\n");
-
-// A value as the list shows it (a date in the workstation's short form).
-QString shown(const QVariant& value) {
-    return platform::numbers::vbStr(value, QLocale());
-}
-
-QDate dayOf(const QVariant& value) {
-    switch (value.metaType().id()) {
-    case QMetaType::QDateTime:
-        return value.toDateTime().date();
-    case QMetaType::QString:
-        return QDate::fromString(value.toString().left(10), Qt::ISODate);
-    default:
-        return value.toDate();
-    }
-}
-
-platform::db::Connection& companyConnection() {
-    const auto& connection = core::shared().Company_Connection;
-    if (!connection)
-        throw Error::standard(err::ObjectClosed, QStringLiteral("Company_Connection"));
-    return *connection;
-}
 
 } // namespace
 
@@ -61,17 +36,18 @@ QString Closed_Invoice_Text(const QString& number, const QString& date) {
            QStringLiteral("Este INCHIS, nu se poate modifica");
 }
 
-ExportRegisterCommands::ExportRegisterCommands(Frm_Lista_Fact_EXP& registerWindow)
-    : register_(registerWindow) {}
+ExportRegisterCommands::ExportRegisterCommands(documents::RegisterCommandsContext& context)
+    : context_(context) {}
 
 bool ExportRegisterCommands::closeOtherWindows() const {
     return core::Close_Forms_Except(MainWindowName, QLatin1String(Frm_Lista_Fact_EXP::Name));
 }
 
 std::optional<RegisterRow> ExportRegisterCommands::selectedInvoice() const {
-    std::optional<RegisterRow> row;
-    if (!core::Is_Blank(register_.currentValue(QStringLiteral("Document_Numar"))))
-        row = register_.currentRegisterRow();
+    // A row whose invoice number is blank counts as none.
+    std::optional<RegisterRow> row = context_.currentRegisterRow();
+    if (row && core::Is_Blank(row->key.value(0)))
+        row.reset();
     if (!row)
         dialogs::msgBox(QStringLiteral("Selectati un document"), dialogs::Buttons::Ok,
                         dialogs::Icon::Critical, MessageTitle);
@@ -81,7 +57,7 @@ std::optional<RegisterRow> ExportRegisterCommands::selectedInvoice() const {
 bool ExportRegisterCommands::refuseClosed(const RegisterRow& row) const {
     if (!row.validatedOrClosed)
         return false;
-    dialogs::msgBox(Closed_Invoice_Text(shown(row.key.value(0)), shown(row.key.value(1))),
+    dialogs::msgBox(Closed_Invoice_Text(registerText(row.key.value(0)), registerText(row.key.value(1))),
                     dialogs::Buttons::Ok, dialogs::Icon::Exclamation, MessageTitle);
     return true;
 }
@@ -95,11 +71,11 @@ std::optional<RegisterRow> ExportRegisterCommands::openInvoice() const {
 
 void ExportRegisterCommands::setDocumentFilter(const RegisterRow& row) const {
     core::shared().Export_Document_Filter =
-        Export_Key_Filter(row.key.value(0).toString(), dayOf(row.key.value(1)));
+        Export_Key_Filter(row.key.value(0).toString(), registerDay(row.key.value(1)));
 }
 
 QString ExportRegisterCommands::invoiceLabel(const RegisterRow& row, const QString& separator) const {
-    return shown(row.key.value(0)) + separator + shown(row.key.value(1));
+    return registerText(row.key.value(0)) + separator + registerText(row.key.value(1));
 }
 
 void ExportRegisterCommands::Adauga() {
@@ -175,7 +151,8 @@ void ExportRegisterCommands::Sterge() {
         const auto& filter = core::shared().Export_Document_Filter;
         companyConnection().execute(QStringLiteral("DELETE FROM Factura_Export_Antet") + filter.sql(),
                                     filter.params());
-        register_.onActivate();
+        // The register re-reads its rows as it does when an editor has changed an invoice.
+        context_.registerWindow()->onActivate();
     } catch (const Error& e) {
         documents::Report_Delete_Failure(e);
     }
@@ -193,13 +170,13 @@ void ExportRegisterCommands::Calcul_FOB() {
         dialog->setControlValue(QLatin1String(label), caption);
     };
     setLabel("Lbl_Atentionare", documents::deliveryTermsWarning(row->deliveryTerms));
-    setLabel("Label2", QStringLiteral("Numar Document : ") + shown(row->key.value(0)));
-    setLabel("Label3", QStringLiteral("Data Document : ") + shown(row->key.value(1)));
+    setLabel("Label2", QStringLiteral("Numar Document : ") + registerText(row->key.value(0)));
+    setLabel("Label3", QStringLiteral("Data Document : ") + registerText(row->key.value(1)));
     target::setVisible(dialog, QStringLiteral("CmdCalculeazaEXP"), true);
     target::setVisible(dialog, QStringLiteral("CmdCalculeazaIMP"), false);
     // The dialog follows this register's current row while it is open.
     if (auto* reader = dynamic_cast<documents::RegisterReadingDialog*>(dialog))
-        reader->readRegister(&register_);
+        reader->readRegister(context_.registerWindow());
     registry().show(dialog);
 }
 
@@ -214,8 +191,8 @@ void ExportRegisterCommands::PackingList() {
     goOn([&] { packing = registry().load(QLatin1String(PackingListName)); });
     if (!packing)
         return;
-    const QString number = shown(row->key.value(0));
-    const QString date = shown(row->key.value(1));
+    const QString number = registerText(row->key.value(0));
+    const QString date = registerText(row->key.value(1));
     goOn([&] { packing->setControlValue(QStringLiteral("TXT_DocumentNumar"), number); });
     goOn([&] { packing->setControlValue(QStringLiteral("TXT_DocumentData"), date); });
     goOn([&] {
@@ -245,7 +222,7 @@ void ExportRegisterCommands::connectButtons() {
     QList<std::pair<QString, std::function<void()>>> runs;
     for (const auto& [name, command] : commands)
         runs.append({QLatin1String(name), [this, command] { (this->*command)(); }});
-    documents::Connect_Register_Buttons(register_, runs);
+    documents::Connect_Register_Buttons(*context_.registerWindow(), runs);
 }
 
 } // namespace qo::exports

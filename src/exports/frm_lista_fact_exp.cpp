@@ -11,11 +11,8 @@
 #include "platform/forms/stub_form.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/colors.h"
-#include "platform/ui/twips.h"
 
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace qo::exports {
@@ -23,7 +20,10 @@ namespace qo::exports {
 namespace look = qo::platform::forms::look;
 namespace ui = qo::platform::ui;
 using documents::RegisterColumn;
-using platform::forms::ActionButton;
+using documents::register_column::Amount;
+using documents::register_column::Centre;
+using documents::register_column::General;
+using documents::register_column::Right;
 using platform::grid::Grid;
 
 namespace {
@@ -32,11 +32,6 @@ using qo::platform::ui::ole::LightRed;
 using qo::platform::ui::ole::Purple;
 constexpr quint32 LightGreen = qo::platform::ui::ole::MintGreen;
 using qo::platform::ui::ole::PaleGreen;
-
-constexpr Qt::Alignment General = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment Centre = Qt::AlignCenter;
-constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
-constexpr const char* Amount = "##,##0.00";
 
 } // namespace
 
@@ -91,14 +86,8 @@ Frm_Lista_Fact_EXP::Frm_Lista_Fact_EXP() {
     look::setTextColor(Label2, Purple);
     look::place(Label2, 600, 240, 5055, 240);
 
-    CmdSortDoc = new QPushButton(QStringLiteral("Sortare Initiala"), this);
-    CmdSortDoc->setObjectName(QStringLiteral("CmdSortDoc"));
-    CmdSortDoc->setAutoDefault(false);
+    CmdSortDoc = sortButton(8520);
     look::setColors(CmdSortDoc, PaleGreen);
-    look::place(CmdSortDoc, 8520, 100, 1700, 400);
-    connect(CmdSortDoc, &QPushButton::clicked, this, [this] {
-        guarded([this] { initialSort(); }, [this](const ErrorInfo& e) { onHandlerError(e); });
-    });
 
     buildCommandButtons();
 
@@ -119,36 +108,18 @@ Frm_Lista_Fact_EXP::Frm_Lista_Fact_EXP() {
 Frm_Lista_Fact_EXP::~Frm_Lista_Fact_EXP() = default;
 
 void Frm_Lista_Fact_EXP::buildCommandButtons() {
-    auto command = [this](const char* name, const char* text, const char* tip, int top) {
-        auto* b = new ActionButton(QLatin1String(text), this);
-        b->setObjectName(QLatin1String(name));
-        if (*tip)
-            b->setToolTip(QLatin1String(tip));
-        look::place(b, 10320, top, 1455, 375);
-        return b;
-    };
-    CmdAdauga = command("CmdAdauga", "Adauga", "Adauga un document nou", 600);
-    CmdModificare = command("CmdModificare", "Modificare", "Modifica documentul selectat", 1080);
-    CmdVizualizare = command("CmdVizualizare", "Vizualizare", "", 1560);
-    CmdPack = command("CmdPack", "PackingList", "", 2160);
+    CmdAdauga = commandButton("CmdAdauga", "Adauga", "Adauga un document nou", 600);
+    CmdModificare = commandButton("CmdModificare", "Modificare", "Modifica documentul selectat", 1080);
+    CmdVizualizare = commandButton("CmdVizualizare", "Vizualizare", "", 1560);
+    CmdPack = commandButton("CmdPack", "PackingList", "", 2160);
     CmdCalculeaza =
-        command("CmdCalculeaza", "Calcul FOB", "Calcul valoare statistica la frontiera romana", 2640);
-    CmdListaExcel = command("CmdListaExcel", "Exporta Excel", "", 6480);
+        commandButton("CmdCalculeaza", "Calcul FOB", "Calcul valoare statistica la frontiera romana", 2640);
+    CmdListaExcel = commandButton("CmdListaExcel", "Exporta Excel", "", 6480);
     CmdListaExcel->setAction([this] { exportToExcel(); });
 
-    // Plain push buttons: they act on every click and have no hover colours.
-    auto pushButton = [this](const char* name, const char* text, quint32 back, int top, int height) {
-        auto* b = new QPushButton(QLatin1String(text), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        look::setBold(b);
-        look::setColors(b, back);
-        look::place(b, 10320, top, 1455, height);
-        return b;
-    };
-    CmdInchide = pushButton("CmdInchide", "Inchide Factura", LightRed, 3240, 375);
-    CmdRapoarte = pushButton("CmdRapoarte", "Rapoarte", LightGreen, 3720, 495);
-    CmdSterge = pushButton("CmdSterge", "Sterge", LightRed, 4320, 375);
+    CmdInchide = plainButton("CmdInchide", "Inchide Factura", LightRed, 3240, 375);
+    CmdRapoarte = plainButton("CmdRapoarte", "Rapoarte", LightGreen, 3720, 495);
+    CmdSterge = plainButton("CmdSterge", "Sterge", LightRed, 4320, 375);
 }
 
 void Frm_Lista_Fact_EXP::onLoad() {

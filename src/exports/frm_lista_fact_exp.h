@@ -1,13 +1,10 @@
 #pragma once
 
-#include "documents/document_sources.h"
 #include "documents/register_list_form.h"
 
 #include <memory>
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace qo::platform::forms {
@@ -22,7 +19,7 @@ class ExportRegisterCommands;
 // newest first, read-only, with the heading sort, the search and the filter, the spreadsheet copy and
 // the remembered column layout. The invoice commands act on its current row; the additional-cost
 // dialog and the report chooser read that row while they are open.
-class Frm_Lista_Fact_EXP : public documents::RegisterListForm, public documents::RegisterCurrentRow {
+class Frm_Lista_Fact_EXP : public documents::RegisterListForm {
     Q_OBJECT
 public:
     static constexpr const char* Name = "Frm_Lista_Fact_EXP";

@@ -6,9 +6,7 @@
 
 #include <memory>
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace qo::platform::forms {
@@ -23,7 +21,7 @@ namespace qo::purchases {
 // The purchase register: one row per purchase document of the company, read-only, with the heading
 // sort, the search and the filter on a chosen column, the spreadsheet copy and the remembered column
 // layout. The document commands act on its current row.
-class Frm_Lista_Intrari : public documents::RegisterListForm, public documents::RegisterCommandsContext {
+class Frm_Lista_Intrari : public documents::RegisterListForm {
     Q_OBJECT
 public:
     static constexpr const char* Name = "Frm_Lista_Intrari";
@@ -34,15 +32,6 @@ public:
     void onLoad() override;
     void onActivate() override;
     void onUnload() override;
-
-    // Reads the rows again with the same statement and puts the list back on the row at the same place.
-    void Refresh_Register() override { refreshRows(); }
-
-    QVariant currentColumnValue(int column) const override {
-        return documents::RegisterListForm::currentColumnValue(column);
-    }
-    QString columnCaption(const QString& field) const override;
-    platform::forms::Form* registerWindow() override { return this; }
 
     // RegisterCurrentRow.
     bool isPurchaseRegister() const override { return true; }

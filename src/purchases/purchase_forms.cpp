@@ -1,7 +1,6 @@
 #include "purchases/purchase_forms.h"
 
-#include "documents/frm_calculeazavaluta.h"
-#include "documents/frm_redistribuire.h"
+#include "documents/document_forms.h"
 #include "platform/forms/stub_form.h"
 #include "purchases/frm_intrari.h"
 #include "purchases/frm_intrari_taxare.h"
@@ -14,8 +13,7 @@ void registerPurchaseForms() {
     registerPurchaseRegister();
     registerPurchaseEditor();
     registerTaxationForm();
-    documents::registerNetMassDialog();
-    documents::registerCostSpreadDialog();
+    documents::registerDocumentForms();
     // The report chooser comes with the reports; until then "Rapoarte" opens a stand-in.
     platform::forms::registerStubForm(QLatin1String(RegisterCommands::ReportChooserName));
 }

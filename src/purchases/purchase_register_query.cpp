@@ -3,15 +3,10 @@
 namespace qo::purchases {
 
 using documents::RegisterColumn;
-
-namespace {
-
-constexpr Qt::Alignment General = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment Centre = Qt::AlignCenter;
-constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
-constexpr const char* Amount = "##,##0.00";
-
-} // namespace
+using documents::register_column::Amount;
+using documents::register_column::Centre;
+using documents::register_column::General;
+using documents::register_column::Right;
 
 QString registerSelect() {
     return QStringLiteral(

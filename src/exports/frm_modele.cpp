@@ -3,7 +3,6 @@
 #include "core/error_text.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
-#include "documents/redistribution.h"
 #include "exports/frm_factura_export.h"
 #include "exports/invoice_models.h"
 #include "exports/new_invoice.h"

@@ -3,7 +3,6 @@
 #include "core/error_text.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
-#include "documents/redistribution.h"
 #include "exports/invoice_sources.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"

@@ -2,7 +2,6 @@
 
 #include "core/error_text.h"
 #include "core/shared_state.h"
-#include "documents/redistribution.h"
 #include "intrastat/declaration_months.h"
 #include "intrastat/declaration_opener.h"
 #include "platform/core/services.h"

@@ -3,7 +3,6 @@
 #include "core/error_text.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
-#include "documents/redistribution.h"
 #include "intrastat/declaration_months.h"
 #include "intrastat/declaration_opener.h"
 #include "platform/dialogs/dialog_service.h"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/core/error.h"
+#include "platform/db/connection.h"
+#include "platform/forms/form.h"
 
 #include <QDate>
 #include <QList>
@@ -8,13 +10,6 @@
 #include <QVariant>
 #include <functional>
 #include <utility>
-
-namespace qo::platform::db {
-class Connection;
-}
-namespace qo::platform::forms {
-class Form;
-}
 
 // What the document registers' commands share apart from their own rules.
 namespace qo::documents {

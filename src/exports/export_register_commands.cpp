@@ -18,10 +18,7 @@ namespace {
 
 namespace dialogs = platform::dialogs;
 namespace target = platform::forms::target;
-using documents::companyConnection;
-using documents::registerDay;
 using documents::RegisterRow;
-using documents::registerText;
 using platform::forms::Form;
 using platform::forms::registry;
 
@@ -57,7 +54,8 @@ std::optional<RegisterRow> ExportRegisterCommands::selectedInvoice() const {
 bool ExportRegisterCommands::refuseClosed(const RegisterRow& row) const {
     if (!row.validatedOrClosed)
         return false;
-    dialogs::msgBox(Closed_Invoice_Text(registerText(row.key.value(0)), registerText(row.key.value(1))),
+    dialogs::msgBox(Closed_Invoice_Text(documents::registerText(row.key.value(0)),
+                                        documents::registerText(row.key.value(1))),
                     dialogs::Buttons::Ok, dialogs::Icon::Exclamation, MessageTitle);
     return true;
 }
@@ -71,11 +69,11 @@ std::optional<RegisterRow> ExportRegisterCommands::openInvoice() const {
 
 void ExportRegisterCommands::setDocumentFilter(const RegisterRow& row) const {
     core::shared().Export_Document_Filter =
-        Export_Key_Filter(row.key.value(0).toString(), registerDay(row.key.value(1)));
+        Export_Key_Filter(row.key.value(0).toString(), documents::registerDay(row.key.value(1)));
 }
 
 QString ExportRegisterCommands::invoiceLabel(const RegisterRow& row, const QString& separator) const {
-    return registerText(row.key.value(0)) + separator + registerText(row.key.value(1));
+    return documents::registerText(row.key.value(0)) + separator + documents::registerText(row.key.value(1));
 }
 
 void ExportRegisterCommands::Adauga() {
@@ -131,8 +129,8 @@ void ExportRegisterCommands::Inchide_Factura() {
     setDocumentFilter(*row);
     // The key is bound: only that one invoice can be reached. A failure is an unexpected error.
     const auto& filter = core::shared().Export_Document_Filter;
-    companyConnection().execute(QStringLiteral("UPDATE Factura_Export_Antet SET Inchisa = 1") + filter.sql(),
-                                filter.params());
+    documents::companyConnection().execute(
+        QStringLiteral("UPDATE Factura_Export_Antet SET Inchisa = 1") + filter.sql(), filter.params());
 }
 
 void ExportRegisterCommands::Sterge() {
@@ -149,8 +147,8 @@ void ExportRegisterCommands::Sterge() {
         // The header alone: the database removes its lines with it, or refuses when other records depend
         // on the invoice.
         const auto& filter = core::shared().Export_Document_Filter;
-        companyConnection().execute(QStringLiteral("DELETE FROM Factura_Export_Antet") + filter.sql(),
-                                    filter.params());
+        documents::companyConnection().execute(
+            QStringLiteral("DELETE FROM Factura_Export_Antet") + filter.sql(), filter.params());
         // The register re-reads its rows as it does when an editor has changed an invoice.
         context_.registerWindow()->onActivate();
     } catch (const Error& e) {
@@ -170,8 +168,8 @@ void ExportRegisterCommands::Calcul_FOB() {
         dialog->setControlValue(QLatin1String(label), caption);
     };
     setLabel("Lbl_Atentionare", documents::deliveryTermsWarning(row->deliveryTerms));
-    setLabel("Label2", QStringLiteral("Numar Document : ") + registerText(row->key.value(0)));
-    setLabel("Label3", QStringLiteral("Data Document : ") + registerText(row->key.value(1)));
+    setLabel("Label2", QStringLiteral("Numar Document : ") + documents::registerText(row->key.value(0)));
+    setLabel("Label3", QStringLiteral("Data Document : ") + documents::registerText(row->key.value(1)));
     target::setVisible(dialog, QStringLiteral("CmdCalculeazaEXP"), true);
     target::setVisible(dialog, QStringLiteral("CmdCalculeazaIMP"), false);
     // The dialog follows this register's current row while it is open.
@@ -191,8 +189,8 @@ void ExportRegisterCommands::PackingList() {
     goOn([&] { packing = registry().load(QLatin1String(PackingListName)); });
     if (!packing)
         return;
-    const QString number = registerText(row->key.value(0));
-    const QString date = registerText(row->key.value(1));
+    const QString number = documents::registerText(row->key.value(0));
+    const QString date = documents::registerText(row->key.value(1));
     goOn([&] { packing->setControlValue(QStringLiteral("TXT_DocumentNumar"), number); });
     goOn([&] { packing->setControlValue(QStringLiteral("TXT_DocumentData"), date); });
     goOn([&] {

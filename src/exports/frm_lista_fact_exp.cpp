@@ -20,10 +20,6 @@ namespace qo::exports {
 namespace look = qo::platform::forms::look;
 namespace ui = qo::platform::ui;
 using documents::RegisterColumn;
-using documents::register_column::Amount;
-using documents::register_column::Centre;
-using documents::register_column::General;
-using documents::register_column::Right;
 using platform::grid::Grid;
 
 namespace {
@@ -44,6 +40,8 @@ QString exportRegisterOrder() {
 }
 
 const QList<RegisterColumn>& Frm_Lista_Fact_EXP::columns() const {
+    using namespace documents::register_column;
+    using namespace documents::register_column;
     static const QList<RegisterColumn> list = {
         {"Document_Numar", "Doc Numar", 1300, General, "", false, true},
         {"Document_Data", "Doc Data", 1000, Centre, "", false, true},

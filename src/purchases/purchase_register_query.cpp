@@ -3,10 +3,6 @@
 namespace qo::purchases {
 
 using documents::RegisterColumn;
-using documents::register_column::Amount;
-using documents::register_column::Centre;
-using documents::register_column::General;
-using documents::register_column::Right;
 
 QString registerSelect() {
     return QStringLiteral(
@@ -21,6 +17,7 @@ QString registerDefaultOrder() {
 }
 
 const QList<documents::RegisterColumn>& registerColumns() {
+    using namespace documents::register_column;
     static const QList<documents::RegisterColumn> columns = {
         {"Document_Numar", "Doc Numar", 1300, General, "", false, true},
         {"Document_Data", "Doc Data", 1000, Centre, "", false, true},

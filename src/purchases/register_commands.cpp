@@ -20,9 +20,6 @@ namespace qo::purchases {
 namespace {
 
 namespace dialogs = platform::dialogs;
-using documents::companyConnection;
-using documents::registerDay;
-using documents::registerText;
 using platform::forms::Form;
 using platform::forms::registry;
 
@@ -70,8 +67,8 @@ std::optional<documents::RegisterRow> RegisterCommands::currentDocument() const 
 }
 
 QString RegisterCommands::documentLabel(const QString& separator) const {
-    return registerText(context_.currentColumnValue(0)) + separator +
-           registerText(context_.currentColumnValue(1));
+    return documents::registerText(context_.currentColumnValue(0)) + separator +
+           documents::registerText(context_.currentColumnValue(1));
 }
 
 bool RegisterCommands::refuseValidated(const documents::RegisterRow& row) const {
@@ -85,8 +82,8 @@ bool RegisterCommands::refuseValidated(const documents::RegisterRow& row) const 
 
 void RegisterCommands::setDocumentFilter(const documents::RegisterRow& row) const {
     core::shared().Purchase_Document_Filter = core::purchaseDocumentFilter(
-        keyPart(row, Number).toString(), registerDay(keyPart(row, DocumentDate)),
-        registerDay(keyPart(row, ReceptionDate)), keyPart(row, Supplier).toString());
+        keyPart(row, Number).toString(), documents::registerDay(keyPart(row, DocumentDate)),
+        documents::registerDay(keyPart(row, ReceptionDate)), keyPart(row, Supplier).toString());
 }
 
 // Modificare and Vizualizare: the other windows close under their own mode before the new mode is set,
@@ -153,8 +150,9 @@ void RegisterCommands::Calcul_CIF() {
         dialog->setControlValue(QLatin1String(label), caption);
     };
     setLabel("Lbl_Atentionare", documents::deliveryTermsWarning(row->deliveryTerms));
-    setLabel("Label2", QStringLiteral("Numar Document : ") + registerText(keyPart(*row, Number)));
-    setLabel("Label3", QStringLiteral("Data Document : ") + registerText(keyPart(*row, DocumentDate)));
+    setLabel("Label2", QStringLiteral("Numar Document : ") + documents::registerText(keyPart(*row, Number)));
+    setLabel("Label3",
+             QStringLiteral("Data Document : ") + documents::registerText(keyPart(*row, DocumentDate)));
     target::setVisible(dialog, QStringLiteral("CmdCalculeazaEXP"), false);
     target::setVisible(dialog, QStringLiteral("CmdCalculeazaIMP"), true);
     if (auto* reader = dynamic_cast<documents::RegisterReadingDialog*>(dialog))
@@ -192,7 +190,7 @@ void RegisterCommands::Validare() {
     try {
         if (!Procedure_Command) {
             auto command = std::make_unique<platform::db::Command>(
-                companyConnection(), QStringLiteral("Intrari_Validare_Document"),
+                documents::companyConnection(), QStringLiteral("Intrari_Validare_Document"),
                 platform::db::CommandKind::StoredProcedure);
             command->refreshParameters();
             Procedure_Command = std::move(command);
@@ -220,8 +218,8 @@ void RegisterCommands::Sterge() {
         // The header alone: its lines and stored amount go with it, and the database refuses a document
         // that other records still need. The key is bound, so only that one document can be reached.
         const auto& filter = core::shared().Purchase_Document_Filter;
-        companyConnection().execute(QStringLiteral("DELETE FROM Intrari_Antet") + filter.sql(),
-                                    filter.params());
+        documents::companyConnection().execute(QStringLiteral("DELETE FROM Intrari_Antet") + filter.sql(),
+                                               filter.params());
         context_.Refresh_Register();
     } catch (const Error& e) {
         documents::Report_Delete_Failure(e);

@@ -98,15 +98,15 @@ public:
             grid->changeColumn(c, [&](qo::platform::grid::GridColumn& gc) { gc.footerText = text; });
         };
         footer(col::Cantitate,
-               qo::purchases::Footer_Number_Text(header->value(QLatin1String(qo::exports::Total_Cantitate))));
+               qo::documents::Footer_Number_Text(header->value(QLatin1String(qo::exports::Total_Cantitate))));
         footer(col::Valoare,
                qo::exports::Export_Value_Footer(header->value(QLatin1String(qo::exports::Total_Valuta)),
                                                 {QString(), QString(), QString(), QString()})
                    .value_or(QString()));
         footer(col::Net,
-               qo::purchases::Footer_Number_Text(header->value(QLatin1String(qo::exports::Total_Net))));
+               qo::documents::Footer_Number_Text(header->value(QLatin1String(qo::exports::Total_Net))));
         footer(col::Valoare_2,
-               qo::purchases::Footer_Number_Text(header->value(QLatin1String(qo::exports::Total_Valoare_2))));
+               qo::documents::Footer_Number_Text(header->value(QLatin1String(qo::exports::Total_Valoare_2))));
     }
     QLabel* messageLabel() const override { return const_cast<QLabel*>(&label); }
     std::shared_ptr<db::Recordset> headerRecordset() const override { return document->parent(); }
@@ -196,7 +196,7 @@ void BM_ExportLineStoreGrid(benchmark::State& state) {
                                                "Pozitia = ?"),
                                 {ChangedLine});
     if (stored->value(0).toInt() != quantity ||
-        grid.footerText(col::Cantitate) != qo::purchases::Footer_Number_Text(stored->value(1)))
+        grid.footerText(col::Cantitate) != qo::documents::Footer_Number_Text(stored->value(1)))
         state.SkipWithError("the line or its total was not stored");
     state.counters["lines"] = double(Lines);
 }

@@ -4,12 +4,12 @@
 // fetched numbers, on the same database in the same run.
 #include "bench_database.h"
 #include "core/shared_state.h"
+#include "documents/register_query.h"
 #include "exports/export_forms.h"
 #include "exports/frm_lista_fact_exp.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/form_registry.h"
-#include "purchases/register_query.h"
 #include "server/server.h"
 
 #include <QComboBox>
@@ -127,7 +127,7 @@ ExportRegisterDatabase& database() {
 
 // The register's own statement: Register_Sql, no period, " ORDER BY " and Register_Order.
 QByteArray registerSelect() {
-    return qo::purchases::registerStatement(qo::exports::exportRegisterSelect(), {},
+    return qo::documents::registerStatement(qo::exports::exportRegisterSelect(), {},
                                             qo::exports::exportRegisterOrder())
         .sql.toUtf8();
 }

@@ -3,12 +3,12 @@
 // SQLite API on the same database in the same run.
 #include "bench_database.h"
 #include "core/shared_state.h"
+#include "documents/register_query.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/form_registry.h"
 #include "purchases/frm_lista_intrari.h"
 #include "purchases/purchase_forms.h"
-#include "purchases/register_query.h"
 #include "server/server.h"
 
 #include <QDate>
@@ -123,7 +123,7 @@ RegisterDatabase& database() {
 }
 
 QByteArray registerSelect() {
-    const auto statement = qo::purchases::registerStatement(qo::purchases::registerSelect(), {},
+    const auto statement = qo::documents::registerStatement(qo::purchases::registerSelect(), {},
                                                             qo::purchases::registerDefaultOrder());
     return statement.sql.toUtf8();
 }

@@ -41,7 +41,7 @@ set(QO_UNITY_ALONE
     src/purchases/purchase_header.cpp
     src/purchases/purchase_header_lists.cpp
     src/purchases/register_commands.cpp
-    src/purchases/register_query.cpp
+    src/purchases/purchase_register_query.cpp
     src/purchases/taxation_document.cpp
     src/reference/frm_hs.cpp
     src/reference/frm_lista_tabele.cpp

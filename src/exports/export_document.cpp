@@ -1,12 +1,12 @@
 #include "exports/export_document.h"
 
 #include "core/value_tests.h"
+#include "documents/document_totals.h"
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
 #include "platform/forms/control_values.h"
 #include "platform/grid/multi_column_combo.h"
 #include "platform/numbers/date_text.h"
-#include "purchases/purchase_document.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -100,7 +100,7 @@ platform::db::SqlFilter Typed_Export_Filter(const QString& number, const QString
 }
 
 std::optional<QString> Export_Value_Footer(const QVariant& totalValue, const QStringList& sums) {
-    return purchases::Value_Footer_Text(totalValue, sums);
+    return documents::Value_Footer_Text(totalValue, sums);
 }
 
 QString Export_Mandatory_Label(const QString& controlName) {

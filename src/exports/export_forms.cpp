@@ -1,5 +1,6 @@
 #include "exports/export_forms.h"
 
+#include "documents/document_forms.h"
 #include "exports/frm_ambalare_export.h"
 #include "exports/frm_factura_export.h"
 #include "exports/frm_lista_fact_exp.h"
@@ -11,6 +12,8 @@
 namespace qo::exports {
 
 void registerExportForms() {
+    // The net-mass dialog of the invoice editor and the additional-cost dialog of the register.
+    documents::registerDocumentForms();
     registerExportEditor();
     registerLongTextDialog();
     registerMaterialsDialog();

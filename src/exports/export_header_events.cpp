@@ -3,6 +3,7 @@
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "core/window_helpers.h"
+#include "documents/exchange_rate.h"
 #include "exports/export_document.h"
 #include "exports/export_header.h"
 #include "exports/frm_factura_export.h"
@@ -16,7 +17,6 @@
 #include "platform/forms/run_guard.h"
 #include "platform/grid/multi_column_combo.h"
 #include "platform/numbers/number_format.h"
-#include "purchases/exchange_rate.h"
 
 #include <QCheckBox>
 #include <QLocale>
@@ -228,14 +228,14 @@ void ExportHeaderEvents::Look_Up_Exchange_Rate(const char* dateBox) {
         return;
     std::optional<Decimal> rate;
     if (const auto& common = core::shared().Common_Connection)
-        rate = purchases::lookUpRate(*common, currency, date);
+        rate = documents::lookUpRate(*common, currency, date);
     QWidget* rateBox = control("TXT_Curs");
     // A rate in the box, even 0, is the user's and stays.
     if (!core::Is_Blank(text("TXT_Curs")))
         return;
     if (!rate) {
         // The box stays empty rather than valuing the invoice at 0.
-        dialogs::msgBox(purchases::missingRateMessage(currency, date), dialogs::Buttons::Ok,
+        dialogs::msgBox(documents::missingRateMessage(currency, date), dialogs::Buttons::Ok,
                         dialogs::Icon::Exclamation);
         return;
     }

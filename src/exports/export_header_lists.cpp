@@ -1,17 +1,17 @@
 // The pick lists of the export invoice header's combos.
 #include "exports/export_header.h"
 
+#include "documents/header_pick_lists.h"
 #include "platform/binding/binder.h"
 #include "platform/db/dialect.h"
 #include "platform/grid/multi_column_combo.h"
-#include "purchases/header_pick_lists.h"
 
 #include <vector>
 
 namespace qo::exports {
 
-using purchases::CodeAndName;
-using purchases::HeaderPickList;
+using documents::CodeAndName;
+using documents::HeaderPickList;
 
 namespace {
 
@@ -74,7 +74,7 @@ std::vector<HeaderPickList> pickLists() {
 } // namespace
 
 void ExportHeader::Fill_Pick_Lists() {
-    purchases::Fill_Header_Pick_Lists(
+    documents::Fill_Header_Pick_Lists(
         pickLists(), [this](const char* name) { return combo(QLatin1String(name)); }, binder_.data());
 }
 

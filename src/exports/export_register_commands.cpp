@@ -3,6 +3,7 @@
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "core/window_helpers.h"
+#include "documents/register_support.h"
 #include "exports/export_document.h"
 #include "exports/frm_lista_fact_exp.h"
 #include "platform/core/go_on.h"
@@ -10,12 +11,6 @@
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/target_controls.h"
-#include "platform/numbers/number_format.h"
-#include "purchases/frm_calculeazavaluta.h"
-#include "purchases/register_commands.h"
-
-#include <QDateTime>
-#include <QLocale>
 
 namespace qo::exports {
 
@@ -23,36 +18,13 @@ namespace {
 
 namespace dialogs = platform::dialogs;
 namespace target = platform::forms::target;
+using documents::RegisterRow;
 using platform::forms::Form;
 using platform::forms::registry;
-using purchases::RegisterRow;
 
 const QString MainWindowName = QStringLiteral("Frm_Meniu_Principal");
 const QString MessageTitle = QStringLiteral("MESAJ");
 const QString CrLf = QStringLiteral("\r\n");
-
-// A value as the list shows it (a date in the workstation's short form).
-QString shown(const QVariant& value) {
-    return platform::numbers::vbStr(value, QLocale());
-}
-
-QDate dayOf(const QVariant& value) {
-    switch (value.metaType().id()) {
-    case QMetaType::QDateTime:
-        return value.toDateTime().date();
-    case QMetaType::QString:
-        return QDate::fromString(value.toString().left(10), Qt::ISODate);
-    default:
-        return value.toDate();
-    }
-}
-
-platform::db::Connection& companyConnection() {
-    const auto& connection = core::shared().Company_Connection;
-    if (!connection)
-        throw Error::standard(err::ObjectClosed, QStringLiteral("Company_Connection"));
-    return *connection;
-}
 
 } // namespace
 
@@ -61,17 +33,18 @@ QString Closed_Invoice_Text(const QString& number, const QString& date) {
            QStringLiteral("Este INCHIS, nu se poate modifica");
 }
 
-ExportRegisterCommands::ExportRegisterCommands(Frm_Lista_Fact_EXP& registerWindow)
-    : register_(registerWindow) {}
+ExportRegisterCommands::ExportRegisterCommands(documents::RegisterCommandsContext& context)
+    : context_(context) {}
 
 bool ExportRegisterCommands::closeOtherWindows() const {
     return core::Close_Forms_Except(MainWindowName, QLatin1String(Frm_Lista_Fact_EXP::Name));
 }
 
 std::optional<RegisterRow> ExportRegisterCommands::selectedInvoice() const {
-    std::optional<RegisterRow> row;
-    if (!core::Is_Blank(register_.currentValue(QStringLiteral("Document_Numar"))))
-        row = register_.currentRegisterRow();
+    // A row whose invoice number is blank counts as none.
+    std::optional<RegisterRow> row = context_.currentRegisterRow();
+    if (row && core::Is_Blank(row->key.value(0)))
+        row.reset();
     if (!row)
         dialogs::msgBox(QStringLiteral("Selectati un document"), dialogs::Buttons::Ok,
                         dialogs::Icon::Critical, MessageTitle);
@@ -81,7 +54,8 @@ std::optional<RegisterRow> ExportRegisterCommands::selectedInvoice() const {
 bool ExportRegisterCommands::refuseClosed(const RegisterRow& row) const {
     if (!row.validatedOrClosed)
         return false;
-    dialogs::msgBox(Closed_Invoice_Text(shown(row.key.value(0)), shown(row.key.value(1))),
+    dialogs::msgBox(Closed_Invoice_Text(documents::registerText(row.key.value(0)),
+                                        documents::registerText(row.key.value(1))),
                     dialogs::Buttons::Ok, dialogs::Icon::Exclamation, MessageTitle);
     return true;
 }
@@ -95,11 +69,11 @@ std::optional<RegisterRow> ExportRegisterCommands::openInvoice() const {
 
 void ExportRegisterCommands::setDocumentFilter(const RegisterRow& row) const {
     core::shared().Export_Document_Filter =
-        Export_Key_Filter(row.key.value(0).toString(), dayOf(row.key.value(1)));
+        Export_Key_Filter(row.key.value(0).toString(), documents::registerDay(row.key.value(1)));
 }
 
 QString ExportRegisterCommands::invoiceLabel(const RegisterRow& row, const QString& separator) const {
-    return shown(row.key.value(0)) + separator + shown(row.key.value(1));
+    return documents::registerText(row.key.value(0)) + separator + documents::registerText(row.key.value(1));
 }
 
 void ExportRegisterCommands::Adauga() {
@@ -155,8 +129,8 @@ void ExportRegisterCommands::Inchide_Factura() {
     setDocumentFilter(*row);
     // The key is bound: only that one invoice can be reached. A failure is an unexpected error.
     const auto& filter = core::shared().Export_Document_Filter;
-    companyConnection().execute(QStringLiteral("UPDATE Factura_Export_Antet SET Inchisa = 1") + filter.sql(),
-                                filter.params());
+    documents::companyConnection().execute(
+        QStringLiteral("UPDATE Factura_Export_Antet SET Inchisa = 1") + filter.sql(), filter.params());
 }
 
 void ExportRegisterCommands::Sterge() {
@@ -173,11 +147,12 @@ void ExportRegisterCommands::Sterge() {
         // The header alone: the database removes its lines with it, or refuses when other records depend
         // on the invoice.
         const auto& filter = core::shared().Export_Document_Filter;
-        companyConnection().execute(QStringLiteral("DELETE FROM Factura_Export_Antet") + filter.sql(),
-                                    filter.params());
-        register_.onActivate();
+        documents::companyConnection().execute(
+            QStringLiteral("DELETE FROM Factura_Export_Antet") + filter.sql(), filter.params());
+        // The register re-reads its rows as it does when an editor has changed an invoice.
+        context_.registerWindow()->onActivate();
     } catch (const Error& e) {
-        purchases::Report_Delete_Failure(e);
+        documents::Report_Delete_Failure(e);
     }
 }
 
@@ -192,14 +167,14 @@ void ExportRegisterCommands::Calcul_FOB() {
         target::require(dialog, QLatin1String(label));
         dialog->setControlValue(QLatin1String(label), caption);
     };
-    setLabel("Lbl_Atentionare", purchases::deliveryTermsWarning(row->deliveryTerms));
-    setLabel("Label2", QStringLiteral("Numar Document : ") + shown(row->key.value(0)));
-    setLabel("Label3", QStringLiteral("Data Document : ") + shown(row->key.value(1)));
+    setLabel("Lbl_Atentionare", documents::deliveryTermsWarning(row->deliveryTerms));
+    setLabel("Label2", QStringLiteral("Numar Document : ") + documents::registerText(row->key.value(0)));
+    setLabel("Label3", QStringLiteral("Data Document : ") + documents::registerText(row->key.value(1)));
     target::setVisible(dialog, QStringLiteral("CmdCalculeazaEXP"), true);
     target::setVisible(dialog, QStringLiteral("CmdCalculeazaIMP"), false);
     // The dialog follows this register's current row while it is open.
-    if (auto* reader = dynamic_cast<purchases::RegisterReadingDialog*>(dialog))
-        reader->readRegister(&register_);
+    if (auto* reader = dynamic_cast<documents::RegisterReadingDialog*>(dialog))
+        reader->readRegister(context_.registerWindow());
     registry().show(dialog);
 }
 
@@ -214,8 +189,8 @@ void ExportRegisterCommands::PackingList() {
     goOn([&] { packing = registry().load(QLatin1String(PackingListName)); });
     if (!packing)
         return;
-    const QString number = shown(row->key.value(0));
-    const QString date = shown(row->key.value(1));
+    const QString number = documents::registerText(row->key.value(0));
+    const QString date = documents::registerText(row->key.value(1));
     goOn([&] { packing->setControlValue(QStringLiteral("TXT_DocumentNumar"), number); });
     goOn([&] { packing->setControlValue(QStringLiteral("TXT_DocumentData"), date); });
     goOn([&] {
@@ -245,7 +220,7 @@ void ExportRegisterCommands::connectButtons() {
     QList<std::pair<QString, std::function<void()>>> runs;
     for (const auto& [name, command] : commands)
         runs.append({QLatin1String(name), [this, command] { (this->*command)(); }});
-    purchases::Connect_Register_Buttons(register_, runs);
+    documents::Connect_Register_Buttons(*context_.registerWindow(), runs);
 }
 
 } // namespace qo::exports

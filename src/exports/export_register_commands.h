@@ -1,18 +1,16 @@
 #pragma once
 
-#include "purchases/document_sources.h"
+#include "documents/register_context.h"
 
 #include <QString>
 #include <optional>
 
 namespace qo::exports {
 
-class Frm_Lista_Fact_EXP;
-
 // The invoice commands of the export register, on its current row: the three that open an invoice
 // (a new one through the invoice models, the current one to modify or to view), and closing, deleting,
 // the additional-cost dialog, the packing list and the report chooser. Each opens its window by name
-// through the window registry.
+// through the window registry. The register is reached through the context its window implements.
 class ExportRegisterCommands {
 public:
     static constexpr const char* EditorName = "Frm_Factura_Export";
@@ -21,7 +19,7 @@ public:
     static constexpr const char* CostDialogName = "Frm_CalculeazaValuta";
     static constexpr const char* ReportChooserName = "Frm_Export_Report";
 
-    explicit ExportRegisterCommands(Frm_Lista_Fact_EXP& registerWindow);
+    explicit ExportRegisterCommands(documents::RegisterCommandsContext& context);
 
     void Adauga();          // a new invoice, from a model
     void Modificare();      // the current invoice in the editor, for change
@@ -42,14 +40,14 @@ private:
     bool closeOtherWindows() const;
     // The current invoice after the common checks (none selected, closed); none after a refusal, its
     // message shown.
-    std::optional<purchases::RegisterRow> openInvoice() const;
-    std::optional<purchases::RegisterRow> selectedInvoice() const;
-    bool refuseClosed(const purchases::RegisterRow& row) const;
-    void setDocumentFilter(const purchases::RegisterRow& row) const;
-    QString invoiceLabel(const purchases::RegisterRow& row, const QString& separator) const;
+    std::optional<documents::RegisterRow> openInvoice() const;
+    std::optional<documents::RegisterRow> selectedInvoice() const;
+    bool refuseClosed(const documents::RegisterRow& row) const;
+    void setDocumentFilter(const documents::RegisterRow& row) const;
+    QString invoiceLabel(const documents::RegisterRow& row, const QString& separator) const;
     void openEditor(Mode mode);
 
-    Frm_Lista_Fact_EXP& register_;
+    documents::RegisterCommandsContext& context_;
 };
 
 // "Acest document : <number> / <date>" CR LF "Este INCHIS, nu se poate modifica".

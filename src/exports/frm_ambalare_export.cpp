@@ -2,6 +2,7 @@
 
 #include "core/grid_behaviours.h"
 #include "core/shared_state.h"
+#include "documents/lines_grid_steps.h"
 #include "platform/core/go_on.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -11,7 +12,6 @@
 #include "platform/numbers/date_text.h"
 #include "platform/numbers/number_text.h"
 #include "platform/ui/colors.h"
-#include "purchases/lines_grid_steps.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +21,7 @@
 namespace qo::exports {
 
 namespace look = qo::platform::forms::look;
-namespace lines = purchases::lines;
+namespace lines = documents::lines;
 namespace col = package_column;
 using platform::forms::registry;
 using platform::grid::Grid;

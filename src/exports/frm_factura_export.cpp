@@ -2,6 +2,7 @@
 
 #include "core/error_text.h"
 #include "core/shared_state.h"
+#include "documents/document_totals.h"
 #include "exports/export_document.h"
 #include "exports/export_header.h"
 #include "exports/export_header_events.h"
@@ -22,7 +23,6 @@
 #include "platform/grid/grid.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/twips.h"
-#include "purchases/purchase_document.h"
 #include "server/export_procedures.h"
 
 #include <QCheckBox>
@@ -237,7 +237,7 @@ void Frm_Factura_Export::Apply_Lohn_Column_Rule(const QString& mode) {
 
 void Frm_Factura_Export::Set_Footers(std::initializer_list<int> columns) {
     const auto total = [this](const char* name) {
-        return purchases::Document_Total(Document_Recordset.get(), name);
+        return documents::Document_Total(Document_Recordset.get(), name);
     };
     for (const int c : columns) {
         if (c >= GridFactCon->gridColumnCount())
@@ -245,17 +245,17 @@ void Frm_Factura_Export::Set_Footers(std::initializer_list<int> columns) {
         std::optional<QString> footer;
         switch (c) {
         case col::Cantitate:
-            footer = purchases::Footer_Number_Text(total(Total_Cantitate));
+            footer = documents::Footer_Number_Text(total(Total_Cantitate));
             break;
         case col::Valoare:
             footer = Export_Value_Footer(total(Total_Valuta), {text("TXT_Suma_1"), text("TXT_Suma_2"),
                                                                text("TXT_Suma_3"), text("TXT_Suma_4")});
             break;
         case col::Net:
-            footer = purchases::Footer_Number_Text(total(Total_Net));
+            footer = documents::Footer_Number_Text(total(Total_Net));
             break;
         case col::Valoare_2:
-            footer = purchases::Footer_Number_Text(total(Total_Valoare_2));
+            footer = documents::Footer_Number_Text(total(Total_Valoare_2));
             break;
         default:
             break;

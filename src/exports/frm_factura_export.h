@@ -1,10 +1,10 @@
 #pragma once
 
+#include "documents/document_sources.h"
 #include "exports/export_lines_grid.h"
 #include "exports/invoice_sources.h"
 #include "platform/db/sql_filter.h"
 #include "platform/forms/form.h"
-#include "purchases/document_sources.h"
 
 #include <initializer_list>
 #include <memory>
@@ -43,7 +43,7 @@ class ExportHeaderEvents;
 // the trigger until the editor closes, while other workstations' writes still fire it.
 class Frm_Factura_Export : public platform::forms::Form,
                            public ExportLinesContext,
-                           public purchases::OpenDocumentKey,
+                           public documents::OpenDocumentKey,
                            public MaterialsDialogOpener {
     Q_OBJECT
 public:

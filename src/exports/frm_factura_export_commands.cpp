@@ -4,6 +4,8 @@
 #include "core/grid_behaviours.h"
 #include "core/shared_state.h"
 #include "core/window_helpers.h"
+#include "documents/document_totals.h"
+#include "documents/frm_redistribuire.h"
 #include "exports/export_document.h"
 #include "exports/frm_factura_export.h"
 #include "exports/frm_redistribuire_materiale.h"
@@ -15,8 +17,6 @@
 #include "platform/forms/run_guard.h"
 #include "platform/grid/cell_text.h"
 #include "platform/grid/grid.h"
-#include "purchases/frm_redistribuire.h"
-#include "purchases/purchase_document.h"
 
 #include <optional>
 
@@ -27,7 +27,7 @@ namespace {} // namespace
 void Frm_Factura_Export::redistributeNet() {
     if (core::shared().Document_Mode == 0)
         return;
-    goOn([this] { purchases::openNetMassDialog(*this, false); });
+    goOn([this] { documents::openNetMassDialog(*this, false); });
     platform::forms::yieldOnce();
     Refresh_After_Redistribution(line_column::Net);
 }

@@ -11,20 +11,16 @@
 #include "platform/forms/stub_form.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/colors.h"
-#include "platform/ui/twips.h"
 
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace qo::exports {
 
 namespace look = qo::platform::forms::look;
 namespace ui = qo::platform::ui;
-using platform::forms::ActionButton;
+using documents::RegisterColumn;
 using platform::grid::Grid;
-using purchases::RegisterColumn;
 
 namespace {
 
@@ -32,11 +28,6 @@ using qo::platform::ui::ole::LightRed;
 using qo::platform::ui::ole::Purple;
 constexpr quint32 LightGreen = qo::platform::ui::ole::MintGreen;
 using qo::platform::ui::ole::PaleGreen;
-
-constexpr Qt::Alignment General = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment Centre = Qt::AlignCenter;
-constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
-constexpr const char* Amount = "##,##0.00";
 
 } // namespace
 
@@ -49,6 +40,8 @@ QString exportRegisterOrder() {
 }
 
 const QList<RegisterColumn>& Frm_Lista_Fact_EXP::columns() const {
+    using namespace documents::register_column;
+    using namespace documents::register_column;
     static const QList<RegisterColumn> list = {
         {"Document_Numar", "Doc Numar", 1300, General, "", false, true},
         {"Document_Data", "Doc Data", 1000, Centre, "", false, true},
@@ -91,14 +84,8 @@ Frm_Lista_Fact_EXP::Frm_Lista_Fact_EXP() {
     look::setTextColor(Label2, Purple);
     look::place(Label2, 600, 240, 5055, 240);
 
-    CmdSortDoc = new QPushButton(QStringLiteral("Sortare Initiala"), this);
-    CmdSortDoc->setObjectName(QStringLiteral("CmdSortDoc"));
-    CmdSortDoc->setAutoDefault(false);
+    CmdSortDoc = sortButton(8520);
     look::setColors(CmdSortDoc, PaleGreen);
-    look::place(CmdSortDoc, 8520, 100, 1700, 400);
-    connect(CmdSortDoc, &QPushButton::clicked, this, [this] {
-        guarded([this] { initialSort(); }, [this](const ErrorInfo& e) { onHandlerError(e); });
-    });
 
     buildCommandButtons();
 
@@ -119,36 +106,18 @@ Frm_Lista_Fact_EXP::Frm_Lista_Fact_EXP() {
 Frm_Lista_Fact_EXP::~Frm_Lista_Fact_EXP() = default;
 
 void Frm_Lista_Fact_EXP::buildCommandButtons() {
-    auto command = [this](const char* name, const char* text, const char* tip, int top) {
-        auto* b = new ActionButton(QLatin1String(text), this);
-        b->setObjectName(QLatin1String(name));
-        if (*tip)
-            b->setToolTip(QLatin1String(tip));
-        look::place(b, 10320, top, 1455, 375);
-        return b;
-    };
-    CmdAdauga = command("CmdAdauga", "Adauga", "Adauga un document nou", 600);
-    CmdModificare = command("CmdModificare", "Modificare", "Modifica documentul selectat", 1080);
-    CmdVizualizare = command("CmdVizualizare", "Vizualizare", "", 1560);
-    CmdPack = command("CmdPack", "PackingList", "", 2160);
+    CmdAdauga = commandButton("CmdAdauga", "Adauga", "Adauga un document nou", 600);
+    CmdModificare = commandButton("CmdModificare", "Modificare", "Modifica documentul selectat", 1080);
+    CmdVizualizare = commandButton("CmdVizualizare", "Vizualizare", "", 1560);
+    CmdPack = commandButton("CmdPack", "PackingList", "", 2160);
     CmdCalculeaza =
-        command("CmdCalculeaza", "Calcul FOB", "Calcul valoare statistica la frontiera romana", 2640);
-    CmdListaExcel = command("CmdListaExcel", "Exporta Excel", "", 6480);
+        commandButton("CmdCalculeaza", "Calcul FOB", "Calcul valoare statistica la frontiera romana", 2640);
+    CmdListaExcel = commandButton("CmdListaExcel", "Exporta Excel", "", 6480);
     CmdListaExcel->setAction([this] { exportToExcel(); });
 
-    // Plain push buttons: they act on every click and have no hover colours.
-    auto pushButton = [this](const char* name, const char* text, quint32 back, int top, int height) {
-        auto* b = new QPushButton(QLatin1String(text), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        look::setBold(b);
-        look::setColors(b, back);
-        look::place(b, 10320, top, 1455, height);
-        return b;
-    };
-    CmdInchide = pushButton("CmdInchide", "Inchide Factura", LightRed, 3240, 375);
-    CmdRapoarte = pushButton("CmdRapoarte", "Rapoarte", LightGreen, 3720, 495);
-    CmdSterge = pushButton("CmdSterge", "Sterge", LightRed, 4320, 375);
+    CmdInchide = plainButton("CmdInchide", "Inchide Factura", LightRed, 3240, 375);
+    CmdRapoarte = plainButton("CmdRapoarte", "Rapoarte", LightGreen, 3720, 495);
+    CmdSterge = plainButton("CmdSterge", "Sterge", LightRed, 4320, 375);
 }
 
 void Frm_Lista_Fact_EXP::onLoad() {
@@ -177,11 +146,11 @@ QStringList Frm_Lista_Fact_EXP::keyFields() const {
     return {QStringLiteral("Document_Numar"), QStringLiteral("Document_Data")};
 }
 
-std::optional<purchases::RegisterRow> Frm_Lista_Fact_EXP::currentRegisterRow() const {
+std::optional<documents::RegisterRow> Frm_Lista_Fact_EXP::currentRegisterRow() const {
     const auto& rows = registerRows();
     if (!rows || rows->bof() || rows->eof())
         return std::nullopt;
-    purchases::RegisterRow row;
+    documents::RegisterRow row;
     row.key << rows->value(QStringLiteral("Document_Numar")) << rows->value(QStringLiteral("Document_Data"));
     const QVariant closed = rows->value(QStringLiteral("Inchisa"));
     row.validatedOrClosed = !platform::values::isEmptyOrNull(closed) && platform::values::flag(closed);

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "purchases/document_sources.h"
-#include "purchases/register_list_form.h"
+#include "documents/register_list_form.h"
 
 #include <memory>
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace qo::platform::forms {
@@ -22,7 +19,7 @@ class ExportRegisterCommands;
 // newest first, read-only, with the heading sort, the search and the filter, the spreadsheet copy and
 // the remembered column layout. The invoice commands act on its current row; the additional-cost
 // dialog and the report chooser read that row while they are open.
-class Frm_Lista_Fact_EXP : public purchases::RegisterListForm, public purchases::RegisterCurrentRow {
+class Frm_Lista_Fact_EXP : public documents::RegisterListForm {
     Q_OBJECT
 public:
     static constexpr const char* Name = "Frm_Lista_Fact_EXP";
@@ -36,14 +33,14 @@ public:
 
     // RegisterCurrentRow: the invoice's number and date, whether it is closed and its delivery terms.
     bool isPurchaseRegister() const override { return false; }
-    std::optional<purchases::RegisterRow> currentRegisterRow() const override;
+    std::optional<documents::RegisterRow> currentRegisterRow() const override;
 
     // The remembered layout of the list.
     static QString layoutFile();
     static QString layoutName();
 
 protected:
-    const QList<purchases::RegisterColumn>& columns() const override;
+    const QList<documents::RegisterColumn>& columns() const override;
     QString listLayoutFile() const override { return layoutFile(); }
     QString listLayoutName() const override { return layoutName(); }
     void setInitialQuery() const override;

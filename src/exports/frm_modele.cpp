@@ -15,7 +15,6 @@
 #include "platform/forms/form_registry.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/colors.h"
-#include "purchases/redistribution.h"
 
 #include <QComboBox>
 #include <QLabel>

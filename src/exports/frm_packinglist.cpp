@@ -2,6 +2,7 @@
 
 #include "core/excel_export.h"
 #include "core/shared_state.h"
+#include "documents/lines_grid_steps.h"
 #include "exports/frm_ambalare_export.h"
 #include "platform/core/go_on.h"
 #include "platform/db/connection.h"
@@ -12,7 +13,6 @@
 #include "platform/numbers/date_text.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/twips.h"
-#include "purchases/lines_grid_steps.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +22,7 @@
 namespace qo::exports {
 
 namespace look = qo::platform::forms::look;
-namespace lines = purchases::lines;
+namespace lines = documents::lines;
 namespace ui = qo::platform::ui;
 namespace col = packing_column;
 using platform::forms::registry;

@@ -11,7 +11,6 @@
 #include "platform/forms/form_registry.h"
 #include "platform/forms/run_guard.h"
 #include "platform/numbers/number_text.h"
-#include "purchases/redistribution.h"
 
 #include <QLabel>
 #include <QLineEdit>

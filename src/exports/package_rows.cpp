@@ -5,6 +5,7 @@
 #include "core/grid_behaviours.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
+#include "documents/lines_grid_steps.h"
 #include "platform/core/error.h"
 #include "platform/core/go_on.h"
 #include "platform/core/values.h"
@@ -16,7 +17,6 @@
 #include "platform/numbers/decimal.h"
 #include "platform/numbers/number_format.h"
 #include "platform/numbers/number_text.h"
-#include "purchases/lines_grid_steps.h"
 #include "reference/grid_code_lookup.h"
 #include "reference/reference_forms.h"
 
@@ -27,7 +27,7 @@ namespace qo::exports {
 
 namespace dialogs = platform::dialogs;
 namespace values = platform::values;
-namespace lines = purchases::lines;
+namespace lines = documents::lines;
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "platform/forms/run_guard.h"
 #include "platform/system/clock.h"
 #include "platform/ui/colors.h"
-#include "purchases/redistribution.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,7 +9,6 @@
 #include "platform/forms/control_look.h"
 #include "platform/forms/form_registry.h"
 #include "platform/ui/colors.h"
-#include "purchases/redistribution.h"
 
 #include <QCheckBox>
 #include <QComboBox>

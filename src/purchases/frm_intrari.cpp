@@ -4,6 +4,7 @@
 #include "core/error_text.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
+#include "documents/document_totals.h"
 #include "platform/binding/binder.h"
 #include "platform/core/go_on.h"
 #include "platform/db/command.h"
@@ -242,7 +243,7 @@ void Frm_INTRARI::Show_Intrastat_Columns(bool domestic) {
 
 void Frm_INTRARI::Set_Footers(std::initializer_list<int> columns) {
     const auto total = [this](const char* name) {
-        return purchases::Document_Total(Document_Recordset.get(), name);
+        return documents::Document_Total(Document_Recordset.get(), name);
     };
     for (const int col : columns) {
         if (col >= GridContinut->gridColumnCount())
@@ -250,17 +251,17 @@ void Frm_INTRARI::Set_Footers(std::initializer_list<int> columns) {
         std::optional<QString> footer;
         switch (col) {
         case line_column::Cantitate:
-            footer = Footer_Number_Text(total(Total_Cantitate));
+            footer = documents::Footer_Number_Text(total(Total_Cantitate));
             break;
         case line_column::Valoare_Valuta:
-            footer = Value_Footer_Text(total(Total_Valuta),
-                                       {text("TXT_Suma_1"), text("TXT_Suma_2"), text("TXT_Suma_3")});
+            footer = documents::Value_Footer_Text(
+                total(Total_Valuta), {text("TXT_Suma_1"), text("TXT_Suma_2"), text("TXT_Suma_3")});
             break;
         case line_column::Net:
-            footer = Footer_Number_Text(total(Total_Net));
+            footer = documents::Footer_Number_Text(total(Total_Net));
             break;
         case line_column::Valoare_TVA:
-            footer = Footer_Number_Text(total(Total_TVA));
+            footer = documents::Footer_Number_Text(total(Total_TVA));
             break;
         default:
             break;

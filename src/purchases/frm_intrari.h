@@ -1,7 +1,7 @@
 #pragma once
 
+#include "documents/document_sources.h"
 #include "platform/forms/form.h"
-#include "purchases/document_sources.h"
 #include "purchases/lines_grid.h"
 
 #include <QStringList>
@@ -29,7 +29,7 @@ class PurchaseHeader;
 // viewing (Document_Mode 0), changing (1) or adding (2). It opens the document that
 // Purchase_Document_Filter selects, stores it through its header/lines recordset and, when it closes
 // after a change or an add, has the server complete the document's values (Intrari_Calcul_Valori).
-class Frm_INTRARI : public platform::forms::Form, public OpenDocumentKey, public LinesContext {
+class Frm_INTRARI : public platform::forms::Form, public documents::OpenDocumentKey, public LinesContext {
     Q_OBJECT
 public:
     static constexpr const char* Name = "Frm_INTRARI";

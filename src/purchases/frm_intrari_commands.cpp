@@ -4,6 +4,7 @@
 #include "core/grid_behaviours.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
+#include "documents/frm_redistribuire.h"
 #include "platform/core/go_on.h"
 #include "platform/db/header_lines.h"
 #include "platform/db/recordset.h"
@@ -14,7 +15,6 @@
 #include "platform/forms/run_guard.h"
 #include "platform/grid/grid.h"
 #include "purchases/frm_intrari.h"
-#include "purchases/frm_redistribuire.h"
 #include "purchases/lines_grid_format.h"
 #include "purchases/purchase_document.h"
 #include "purchases/purchase_header.h"
@@ -87,7 +87,7 @@ void Frm_INTRARI::rekeyDocument() {
 void Frm_INTRARI::redistributeNet() {
     if (refusedInViewMode())
         return;
-    goOn([this] { openNetMassDialog(*this, true); });
+    goOn([this] { documents::openNetMassDialog(*this, true); });
     platform::forms::yieldOnce();
     // Reading again would leave the line being typed: it goes through the grid's row gate first, as when
     // the user leaves it, so that a refusal is told; a refused line keeps its values and nothing is read.

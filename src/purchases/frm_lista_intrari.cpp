@@ -1,8 +1,8 @@
 #include "purchases/frm_lista_intrari.h"
 
-#include "core/excel_export.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
+#include "documents/register_query.h"
 #include "platform/core/go_on.h"
 #include "platform/core/paths.h"
 #include "platform/core/values.h"
@@ -13,13 +13,8 @@
 #include "platform/forms/form_registry.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/colors.h"
-#include "platform/ui/twips.h"
-#include "purchases/register_query.h"
 
-#include <QComboBox>
-#include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace qo::purchases {
@@ -28,7 +23,6 @@ namespace look = qo::platform::forms::look;
 namespace ui = qo::platform::ui;
 using platform::db::Recordset;
 using platform::db::RecordsetEvent;
-using platform::forms::ActionButton;
 using platform::grid::Grid;
 
 namespace {
@@ -57,13 +51,7 @@ Frm_Lista_Intrari::Frm_Lista_Intrari() {
     look::place(Label3, 600, 360, 5055, 240);
     Label3->resize(std::max(Label3->width(), Label3->sizeHint().width()), Label3->height());
 
-    CmdSortDoc = new QPushButton(QStringLiteral("Sortare Initiala"), this);
-    CmdSortDoc->setObjectName(QStringLiteral("CmdSortDoc"));
-    CmdSortDoc->setAutoDefault(false);
-    look::place(CmdSortDoc, 8160, 100, 1700, 400);
-    connect(CmdSortDoc, &QPushButton::clicked, this, [this] {
-        guarded([this] { initialSort(); }, [this](const ErrorInfo& e) { onHandlerError(e); });
-    });
+    CmdSortDoc = sortButton(8160);
 
     buildCommandButtons();
 
@@ -81,46 +69,22 @@ Frm_Lista_Intrari::Frm_Lista_Intrari() {
     commands_->connectButtons(*this);
 }
 
-QString Frm_Lista_Intrari::columnCaption(const QString& field) const {
-    for (const RegisterColumn& c : registerColumns())
-        if (field.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(c.caption);
-    return field;
-}
-
 Frm_Lista_Intrari::~Frm_Lista_Intrari() = default;
 
 void Frm_Lista_Intrari::buildCommandButtons() {
-    auto command = [this](const char* name, const char* text, const char* tip, int top) {
-        auto* b = new ActionButton(QLatin1String(text), this);
-        b->setObjectName(QLatin1String(name));
-        if (*tip)
-            b->setToolTip(QLatin1String(tip));
-        look::place(b, 10320, top, 1455, 375);
-        return b;
-    };
     // The document commands get their work with the document editor; until then they stand in place.
-    CmdAdauga = command("CmdAdauga", "Adauga", "Adauga un document nou", 600);
-    CmdModificare = command("CmdModificare", "Modificare", "Modifica documentul selectat", 1080);
-    CmdVizualizare = command("CmdVizualizare", "Vizualizare", "", 1560);
+    CmdAdauga = commandButton("CmdAdauga", "Adauga", "Adauga un document nou", 600);
+    CmdModificare = commandButton("CmdModificare", "Modificare", "Modifica documentul selectat", 1080);
+    CmdVizualizare = commandButton("CmdVizualizare", "Vizualizare", "", 1560);
     CmdCalculeaza =
-        command("CmdCalculeaza", "Calcul CIF", "Calcul valoare statistica la frontiera romana", 2160);
-    CmdTaxare = command("CmdTaxare", "Taxare", "", 2640);
-    CmdValidare = command("CmdValidare", "Validare", "", 4200);
-    CmdListaExcel = command("CmdListaExcel", "Exporta Excel", "", 6480);
+        commandButton("CmdCalculeaza", "Calcul CIF", "Calcul valoare statistica la frontiera romana", 2160);
+    CmdTaxare = commandButton("CmdTaxare", "Taxare", "", 2640);
+    CmdValidare = commandButton("CmdValidare", "Validare", "", 4200);
+    CmdListaExcel = commandButton("CmdListaExcel", "Exporta Excel", "", 6480);
     CmdListaExcel->setAction([this] { exportToExcel(); });
 
-    auto pushButton = [this](const char* name, const char* text, quint32 back, int top, int height) {
-        auto* b = new QPushButton(QLatin1String(text), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        look::setBold(b);
-        look::setColors(b, back);
-        look::place(b, 10320, top, 1455, height);
-        return b;
-    };
-    CmdRapoarte = pushButton("CmdRapoarte", "Rapoarte", Green, 3120, 495);
-    CmdSterge = pushButton("CmdSterge", "Sterge", ui::ole::Red, 4800, 375);
+    CmdRapoarte = plainButton("CmdRapoarte", "Rapoarte", Green, 3120, 495);
+    CmdSterge = plainButton("CmdSterge", "Sterge", ui::ole::Red, 4800, 375);
 }
 
 void Frm_Lista_Intrari::onLoad() {
@@ -139,12 +103,12 @@ void Frm_Lista_Intrari::onUnload() {
     unloadRegister(core::shared().Purchase_Document_Filter);
 }
 
-std::optional<RegisterRow> Frm_Lista_Intrari::currentRegisterRow() const {
+std::optional<documents::RegisterRow> Frm_Lista_Intrari::currentRegisterRow() const {
     const auto& rowsHeld = registerRows();
     if (!rowsHeld || rowsHeld->bof() || rowsHeld->eof())
         return std::nullopt;
     const Recordset& rows = *rowsHeld;
-    RegisterRow row;
+    documents::RegisterRow row;
     for (const char* field : {"Document_Numar", "Document_Data", "Document_Intern_Data", "Cod_Furnizor"})
         row.key << rows.value(QLatin1String(field));
     const QVariant validated = rows.value(QStringLiteral("Validat"));

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "documents/register_list_form.h"
+#include "purchases/purchase_register_query.h"
 #include "purchases/register_commands.h"
-#include "purchases/register_list_form.h"
 
 #include <memory>
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace qo::platform::forms {
@@ -22,7 +21,7 @@ namespace qo::purchases {
 // The purchase register: one row per purchase document of the company, read-only, with the heading
 // sort, the search and the filter on a chosen column, the spreadsheet copy and the remembered column
 // layout. The document commands act on its current row.
-class Frm_Lista_Intrari : public RegisterListForm, public RegisterCommandsContext {
+class Frm_Lista_Intrari : public documents::RegisterListForm {
     Q_OBJECT
 public:
     static constexpr const char* Name = "Frm_Lista_Intrari";
@@ -34,25 +33,16 @@ public:
     void onActivate() override;
     void onUnload() override;
 
-    // Reads the rows again with the same statement and puts the list back on the row at the same place.
-    void Refresh_Register() override { refreshRows(); }
-
-    QVariant currentColumnValue(int column) const override {
-        return RegisterListForm::currentColumnValue(column);
-    }
-    QString columnCaption(const QString& field) const override;
-    platform::forms::Form* registerWindow() override { return this; }
-
     // RegisterCurrentRow.
     bool isPurchaseRegister() const override { return true; }
-    std::optional<RegisterRow> currentRegisterRow() const override;
+    std::optional<documents::RegisterRow> currentRegisterRow() const override;
 
     // The remembered layout of the list.
     static QString layoutFile();
     static QString layoutName();
 
 protected:
-    const QList<RegisterColumn>& columns() const override { return registerColumns(); }
+    const QList<documents::RegisterColumn>& columns() const override { return registerColumns(); }
     QString listLayoutFile() const override { return layoutFile(); }
     QString listLayoutName() const override { return layoutName(); }
     void setInitialQuery() const override;

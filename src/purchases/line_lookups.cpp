@@ -1,6 +1,7 @@
 // The code look-ups of the lines grid: article, country of origin and customs code, each typed code
 // looked up silently and, when it is not found or the cell's button is pressed, offered in the pick list.
 #include "core/shared_state.h"
+#include "documents/lines_grid_steps.h"
 #include "platform/core/error.h"
 #include "platform/core/go_on.h"
 #include "platform/core/values.h"
@@ -12,7 +13,6 @@
 #include "platform/numbers/decimal.h"
 #include "purchases/lines_grid.h"
 #include "purchases/lines_grid_format.h"
-#include "purchases/lines_grid_steps.h"
 #include "reference/grid_code_lookup.h"
 
 #include <QLocale>
@@ -48,30 +48,6 @@ QString textOf(const QVariant& value) {
 }
 
 } // namespace
-
-namespace lines {
-
-bool truth(const QVariant& value) {
-    if (platform::values::isEmptyOrNull(value))
-        return true;
-    if (value.metaType().id() == QMetaType::Bool)
-        return value.toBool();
-    if (value.metaType().id() == QMetaType::QString) {
-        const QString text = value.toString().trimmed();
-        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-            return false;
-        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    const auto d = Decimal::fromVariant(value);
-    return !d || !d->isZero();
-}
-
-void closeLeftoverPickList() {
-    reference::Close_Leftover_Pick_List();
-}
-
-} // namespace lines
 
 void LinesGrid::Rebuild_Reception_Year() {
     if (const auto day = platform::numbers::parseUserDate(context_.receptionDateText().trimmed(), QLocale()))

@@ -3,6 +3,7 @@
 
 #include "core/grid_behaviours.h"
 #include "core/value_tests.h"
+#include "documents/lines_grid_steps.h"
 #include "platform/core/error.h"
 #include "platform/core/go_on.h"
 #include "platform/core/values.h"
@@ -14,13 +15,13 @@
 #include "platform/numbers/number_format.h"
 #include "platform/numbers/number_text.h"
 #include "purchases/lines_grid_format.h"
-#include "purchases/lines_grid_steps.h"
 
 #include <QLabel>
 #include <QLocale>
 
 namespace qo::purchases {
 
+namespace lines = documents::lines;
 namespace dialogs = platform::dialogs;
 namespace values = platform::values;
 using qo::Decimal;
@@ -50,27 +51,6 @@ QVariant percentValue(const QString& text) {
 }
 
 } // namespace
-
-namespace lines {
-
-bool blank(const QVariant& value) {
-    return values::isEmptyOrNull(value) ||
-           (value.metaType().id() == QMetaType::QString && value.toString().isEmpty());
-}
-
-double number(const QVariant& value) {
-    if (blank(value))
-        return 0;
-    if (value.metaType().id() == QMetaType::QString)
-        return platform::numbers::vbVal(value.toString());
-    if (value.metaType().id() == QMetaType::Bool)
-        return value.toBool() ? -1 : 0;
-    if (const auto d = Decimal::fromVariant(value))
-        return d->toDouble();
-    throw Error::standard(err::TypeMismatch, QStringLiteral("GridContinut"));
-}
-
-} // namespace lines
 
 LinesGrid::LinesGrid(platform::grid::Grid& grid, LinesContext& context) : grid_(grid), context_(context) {
     attach();

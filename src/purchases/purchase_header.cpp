@@ -2,6 +2,7 @@
 
 #include "core/shared_state.h"
 #include "core/value_tests.h"
+#include "documents/exchange_rate.h"
 #include "platform/binding/binder.h"
 #include "platform/core/error.h"
 #include "platform/core/go_on.h"
@@ -11,7 +12,6 @@
 #include "platform/forms/form.h"
 #include "platform/grid/multi_column_combo.h"
 #include "platform/numbers/number_format.h"
-#include "purchases/exchange_rate.h"
 #include "purchases/purchase_header_layout.h"
 
 #include <QCheckBox>
@@ -280,7 +280,7 @@ void PurchaseHeader::fetchRate(bool announce) {
         return;
     std::optional<Decimal> rate;
     if (const auto& common = core::shared().Common_Connection)
-        rate = lookUpRate(*common, currency, date);
+        rate = documents::lookUpRate(*common, currency, date);
     QWidget* rateBox = box("TXT_Curs");
     // A rate already in the box is never replaced.
     if (!core::Is_Blank(textOf(rateBox)))
@@ -290,7 +290,7 @@ void PurchaseHeader::fetchRate(bool announce) {
         // time; the currency only when the user was not just told for the same currency and date.
         const QString asked = currency.toUpper() + QLatin1Char('\n') + date;
         if (announce || asked != lastMissingRate_)
-            dialogs::msgBox(missingRateMessage(currency, date), dialogs::Buttons::Ok,
+            dialogs::msgBox(documents::missingRateMessage(currency, date), dialogs::Buttons::Ok,
                             dialogs::Icon::Exclamation);
         lastMissingRate_ = asked;
         return;

@@ -1,9 +1,9 @@
 // The look-up lists of the purchase header's combos.
 #include "purchases/purchase_header.h"
 
+#include "documents/header_pick_lists.h"
 #include "platform/db/dialect.h"
 #include "platform/grid/multi_column_combo.h"
-#include "purchases/header_pick_lists.h"
 
 #include <vector>
 
@@ -12,12 +12,12 @@ namespace qo::purchases {
 namespace {
 
 // In the order the lists are read.
-std::vector<HeaderPickList> lookups() {
+std::vector<documents::HeaderPickList> lookups() {
     return {
         {{"Combo_TipDocument"},
          QStringLiteral("SELECT COD_DOC, DESC_DOC FROM Documente ORDER BY COD_DOC"),
          false,
-         CodeAndName},
+         documents::CodeAndName},
         {{"Combo_TipOperatiune"},
          QStringLiteral("SELECT * FROM Tip_Operatiune ORDER BY COD_OP"),
          false,
@@ -38,35 +38,35 @@ std::vector<HeaderPickList> lookups() {
         {{"Combo_ModTransport"},
          QStringLiteral("SELECT COD_MOD_TRANS, DESC_MOD_TRANS FROM MOD_TRANS ORDER BY COD_MOD_TRANS"),
          false,
-         CodeAndName},
+         documents::CodeAndName},
         {{"Combo_Furnizor"},
          QStringLiteral("SELECT Cod_Partener, Nume_Partener, Cod_Tara_Partener, Cod_Tara_Expeditie, VAT_No "
                         "FROM Furnizori ORDER BY Cod_Partener"),
          true,
-         CodeAndName},
+         documents::CodeAndName},
         {{"Combo_Moneda"},
          QStringLiteral("SELECT Moneda_COD, Moneda_DESC FROM Monezi ORDER BY Moneda_COD"),
          false,
-         CodeAndName},
+         documents::CodeAndName},
         {{"Combo_CondLivrare"},
          QStringLiteral("SELECT Incoterms_COD, Incoterms_DESC FROM Incoterms ORDER BY Incoterms_COD"),
          false,
-         CodeAndName},
+         documents::CodeAndName},
         {{"Combo_TaraFurnizor", "Combo_TaraExp"},
          QStringLiteral("SELECT Tara_COD, Tara_DESC FROM Tari ORDER BY Tara_COD"),
          false,
-         CodeAndName},
+         documents::CodeAndName},
         {{"Combo_OP_Conta"},
          QStringLiteral("SELECT OP_CONTA, Descriere_generala FROM OP_CONTA ORDER BY OP_CONTA"),
          false,
-         CodeAndName},
+         documents::CodeAndName},
     };
 }
 
 } // namespace
 
 void PurchaseHeader::fillLookups() {
-    Fill_Header_Pick_Lists(
+    documents::Fill_Header_Pick_Lists(
         lookups(), [this](const char* name) { return combo(name); }, binder_.get());
 }
 

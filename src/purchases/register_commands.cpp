@@ -4,20 +4,16 @@
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "core/window_helpers.h"
+#include "documents/register_support.h"
 #include "platform/core/error.h"
 #include "platform/core/go_on.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_service.h"
-#include "platform/forms/action_button.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/target_controls.h"
-#include "platform/numbers/number_format.h"
 
 #include <QDate>
-#include <QDateTime>
-#include <QLocale>
-#include <QPushButton>
 
 namespace qo::purchases {
 
@@ -35,22 +31,8 @@ const QString CrLf = QStringLiteral("\r\n");
 // Positions of the key values in a register row.
 enum KeyPart { Number = 0, DocumentDate = 1, ReceptionDate = 2, Supplier = 3 };
 
-QString text(const QVariant& value) {
-    return platform::numbers::vbStr(value, QLocale());
-}
-
-QVariant keyPart(const RegisterRow& row, KeyPart part) {
+QVariant keyPart(const documents::RegisterRow& row, KeyPart part) {
     return row.key.value(part);
-}
-
-QDate dateOf(const QVariant& value) {
-    if (value.isNull())
-        return {};
-    if (value.metaType().id() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    if (value.metaType().id() == QMetaType::QString)
-        return QDate::fromString(value.toString().left(10), Qt::ISODate);
-    return value.toDate();
 }
 
 // The window of that name, loaded (not shown yet); null when no such window can be loaded.
@@ -64,25 +46,9 @@ void showError(const QString& prefix, const Error& e, dialogs::Icon icon,
                     title);
 }
 
-platform::db::Connection& companyConnection() {
-    const auto& connection = core::shared().Company_Connection;
-    if (!connection)
-        throw Error::standard(err::ObjectClosed, QStringLiteral("Company_Connection"));
-    return *connection;
-}
-
 } // namespace
 
-QString deliveryTermsWarning(const QString& deliveryTerms) {
-    static const QStringList positive{QStringLiteral("EXW"), QStringLiteral("FCA"), QStringLiteral("FAS"),
-                                      QStringLiteral("FOB")};
-    return deliveryTerms + CrLf +
-           (positive.contains(deliveryTerms, Qt::CaseSensitive)
-                ? QStringLiteral("Sumele trebuie sa fie pozitive")
-                : QStringLiteral("Sumele trebuie sa fie NEGATIVE"));
-}
-
-RegisterCommands::RegisterCommands(RegisterCommandsContext& context) : context_(context) {}
+RegisterCommands::RegisterCommands(documents::RegisterCommandsContext& context) : context_(context) {}
 
 RegisterCommands::~RegisterCommands() = default;
 
@@ -90,8 +56,8 @@ bool RegisterCommands::closeOtherWindows() const {
     return core::Close_Forms_Except(MainWindowName, RegisterName);
 }
 
-std::optional<RegisterRow> RegisterCommands::currentDocument() const {
-    std::optional<RegisterRow> row;
+std::optional<documents::RegisterRow> RegisterCommands::currentDocument() const {
+    std::optional<documents::RegisterRow> row;
     if (!core::Is_Blank(context_.currentColumnValue(0)))
         row = context_.currentRegisterRow();
     if (!row)
@@ -101,10 +67,11 @@ std::optional<RegisterRow> RegisterCommands::currentDocument() const {
 }
 
 QString RegisterCommands::documentLabel(const QString& separator) const {
-    return text(context_.currentColumnValue(0)) + separator + text(context_.currentColumnValue(1));
+    return documents::registerText(context_.currentColumnValue(0)) + separator +
+           documents::registerText(context_.currentColumnValue(1));
 }
 
-bool RegisterCommands::refuseValidated(const RegisterRow& row) const {
+bool RegisterCommands::refuseValidated(const documents::RegisterRow& row) const {
     if (!row.validatedOrClosed)
         return false;
     dialogs::msgBox(QStringLiteral("Acest document : ") + documentLabel(QStringLiteral(" / ")) + CrLf +
@@ -113,10 +80,10 @@ bool RegisterCommands::refuseValidated(const RegisterRow& row) const {
     return true;
 }
 
-void RegisterCommands::setDocumentFilter(const RegisterRow& row) const {
-    core::shared().Purchase_Document_Filter =
-        core::purchaseDocumentFilter(keyPart(row, Number).toString(), dateOf(keyPart(row, DocumentDate)),
-                                     dateOf(keyPart(row, ReceptionDate)), keyPart(row, Supplier).toString());
+void RegisterCommands::setDocumentFilter(const documents::RegisterRow& row) const {
+    core::shared().Purchase_Document_Filter = core::purchaseDocumentFilter(
+        keyPart(row, Number).toString(), documents::registerDay(keyPart(row, DocumentDate)),
+        documents::registerDay(keyPart(row, ReceptionDate)), keyPart(row, Supplier).toString());
 }
 
 // Modificare and Vizualizare: the other windows close under their own mode before the new mode is set,
@@ -125,7 +92,7 @@ void RegisterCommands::openEditor(Mode mode) {
     if (!closeOtherWindows())
         return;
     core::shared().Document_Mode = int(mode);
-    const std::optional<RegisterRow> row = currentDocument();
+    const std::optional<documents::RegisterRow> row = currentDocument();
     if (!row || (mode == Mode::Modify && refuseValidated(*row)))
         return;
     goOn([&] { setDocumentFilter(*row); });
@@ -157,7 +124,7 @@ void RegisterCommands::Vizualizare() {
 void RegisterCommands::Taxare() {
     if (!closeOtherWindows())
         return;
-    const std::optional<RegisterRow> row = currentDocument();
+    const std::optional<documents::RegisterRow> row = currentDocument();
     if (!row)
         return;
     // A validated document is taxed read-only, after the same warning as a refusal.
@@ -171,7 +138,7 @@ void RegisterCommands::Taxare() {
 }
 
 void RegisterCommands::Calcul_CIF() {
-    const std::optional<RegisterRow> row = currentDocument();
+    const std::optional<documents::RegisterRow> row = currentDocument();
     if (!row || refuseValidated(*row))
         return;
     Form* dialog = loadWindow(CostDialogName);
@@ -182,18 +149,19 @@ void RegisterCommands::Calcul_CIF() {
         target::require(dialog, QLatin1String(label));
         dialog->setControlValue(QLatin1String(label), caption);
     };
-    setLabel("Lbl_Atentionare", deliveryTermsWarning(row->deliveryTerms));
-    setLabel("Label2", QStringLiteral("Numar Document : ") + text(keyPart(*row, Number)));
-    setLabel("Label3", QStringLiteral("Data Document : ") + text(keyPart(*row, DocumentDate)));
+    setLabel("Lbl_Atentionare", documents::deliveryTermsWarning(row->deliveryTerms));
+    setLabel("Label2", QStringLiteral("Numar Document : ") + documents::registerText(keyPart(*row, Number)));
+    setLabel("Label3",
+             QStringLiteral("Data Document : ") + documents::registerText(keyPart(*row, DocumentDate)));
     target::setVisible(dialog, QStringLiteral("CmdCalculeazaEXP"), false);
     target::setVisible(dialog, QStringLiteral("CmdCalculeazaIMP"), true);
-    if (auto* reader = dynamic_cast<RegisterReadingDialog*>(dialog))
+    if (auto* reader = dynamic_cast<documents::RegisterReadingDialog*>(dialog))
         reader->readRegister(context_.registerWindow());
     registry().show(dialog);
 }
 
 void RegisterCommands::Rapoarte() {
-    const std::optional<RegisterRow> row = context_.currentRegisterRow();
+    const std::optional<documents::RegisterRow> row = context_.currentRegisterRow();
     const QVariantList key = row ? row->key : QVariantList();
     // Every blank key value shows its own message, the supplier first.
     bool blank = false;
@@ -210,7 +178,7 @@ void RegisterCommands::Rapoarte() {
 }
 
 void RegisterCommands::Validare() {
-    const std::optional<RegisterRow> row = currentDocument();
+    const std::optional<documents::RegisterRow> row = currentDocument();
     if (!row || refuseValidated(*row))
         return;
     const auto answer =
@@ -222,7 +190,7 @@ void RegisterCommands::Validare() {
     try {
         if (!Procedure_Command) {
             auto command = std::make_unique<platform::db::Command>(
-                companyConnection(), QStringLiteral("Intrari_Validare_Document"),
+                documents::companyConnection(), QStringLiteral("Intrari_Validare_Document"),
                 platform::db::CommandKind::StoredProcedure);
             command->refreshParameters();
             Procedure_Command = std::move(command);
@@ -237,7 +205,7 @@ void RegisterCommands::Validare() {
 }
 
 void RegisterCommands::Sterge() {
-    const std::optional<RegisterRow> row = currentDocument();
+    const std::optional<documents::RegisterRow> row = currentDocument();
     if (!row || refuseValidated(*row))
         return;
     const auto answer = dialogs::msgBox(
@@ -250,21 +218,12 @@ void RegisterCommands::Sterge() {
         // The header alone: its lines and stored amount go with it, and the database refuses a document
         // that other records still need. The key is bound, so only that one document can be reached.
         const auto& filter = core::shared().Purchase_Document_Filter;
-        companyConnection().execute(QStringLiteral("DELETE FROM Intrari_Antet") + filter.sql(),
-                                    filter.params());
+        documents::companyConnection().execute(QStringLiteral("DELETE FROM Intrari_Antet") + filter.sql(),
+                                               filter.params());
         context_.Refresh_Register();
     } catch (const Error& e) {
-        Report_Delete_Failure(e);
+        documents::Report_Delete_Failure(e);
     }
-}
-
-void Report_Delete_Failure(const Error& e) {
-    if (e.number() == err::ConstraintRefused)
-        dialogs::msgBox(QStringLiteral("NU SE POATE STERGE") + CrLf +
-                            QStringLiteral("Din aceast document s-a consumat"),
-                        dialogs::Buttons::Ok, dialogs::Icon::Critical, MessageTitle);
-    else
-        showError(QStringLiteral("Eroare:"), e, dialogs::Icon::Critical, MessageTitle);
 }
 
 void RegisterCommands::connectButtons(Form& registerWindow) {
@@ -276,25 +235,7 @@ void RegisterCommands::connectButtons(Form& registerWindow) {
     QList<std::pair<QString, std::function<void()>>> runs;
     for (const auto& [name, command] : commands)
         runs.append({QLatin1String(name), [this, command] { (this->*command)(); }});
-    Connect_Register_Buttons(registerWindow, runs);
-}
-
-void Connect_Register_Buttons(Form& registerWindow,
-                              const QList<std::pair<QString, std::function<void()>>>& commands) {
-    for (const auto& [name, run] : commands) {
-        auto* button = registerWindow.control<QPushButton>(name);
-        if (!button)
-            continue;
-        if (auto* behaviour = platform::forms::ActionButtonBehaviour::of(button)) {
-            behaviour->setAction(run);
-            continue;
-        }
-        QObject::connect(button, &QPushButton::clicked, button, [button, run] {
-            guarded(run, [button](const ErrorInfo& e) {
-                platform::forms::reportHandlerError(button->window(), e);
-            });
-        });
-    }
+    documents::Connect_Register_Buttons(registerWindow, runs);
 }
 
 } // namespace qo::purchases

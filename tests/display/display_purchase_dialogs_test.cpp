@@ -3,10 +3,10 @@
 // dialog modeless beside a register. Both are audited as the user sees them.
 #include "core/default_settings.h"
 #include "core/settings_readers.h"
+#include "documents/document_sources.h"
+#include "documents/frm_calculeazavaluta.h"
+#include "documents/frm_redistribuire.h"
 #include "login/login_support.h"
-#include "purchases/document_sources.h"
-#include "purchases/frm_calculeazavaluta.h"
-#include "purchases/frm_redistribuire.h"
 #include "purchases/purchase_forms.h"
 #include "support/window_audit.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 using platform::forms::registry;
 
-class EditorOnDisplay : public platform::forms::Form, public purchases::OpenDocumentKey {
+class EditorOnDisplay : public platform::forms::Form, public documents::OpenDocumentKey {
 public:
     QString documentNumberText() const override { return QStringLiteral("A-1"); }
     QString documentDateText() const override { return QStringLiteral("05.02.2024"); }
@@ -26,11 +26,11 @@ public:
     QString partnerCodeText() const override { return QStringLiteral("S1"); }
 };
 
-class RegisterOnDisplay : public platform::forms::Form, public purchases::RegisterCurrentRow {
+class RegisterOnDisplay : public platform::forms::Form, public documents::RegisterCurrentRow {
 public:
     bool isPurchaseRegister() const override { return true; }
-    std::optional<purchases::RegisterRow> currentRegisterRow() const override {
-        return purchases::RegisterRow{
+    std::optional<documents::RegisterRow> currentRegisterRow() const override {
+        return documents::RegisterRow{
             {QStringLiteral("A-1"), QDate(2024, 2, 5), QDate(2024, 2, 7), QStringLiteral("S1")},
             false,
             QStringLiteral("DAP")};
@@ -66,13 +66,13 @@ TEST_F(DisplayPurchaseDialogs, NetMassDialogOverItsEditor) {
     registry().show(editor);
     bool audited = false;
     QTimer::singleShot(0, [&] {
-        auto* dialog = registry().find(QLatin1String(purchases::Frm_Redistribuire::Name));
+        auto* dialog = registry().find(QLatin1String(documents::Frm_Redistribuire::Name));
         ASSERT_NE(dialog, nullptr);
         expectClean(dialog, {QSize(4680, 3465)});
         audited = true;
         registry().unload(dialog);
     });
-    purchases::openNetMassDialog(*editor, true);
+    documents::openNetMassDialog(*editor, true);
     EXPECT_TRUE(audited);
     registry().unload(editor);
 }
@@ -81,8 +81,8 @@ TEST_F(DisplayPurchaseDialogs, AdditionalCostDialogBesideItsRegister) {
     auto* list = registry().load(QStringLiteral("Frm_Lista_Intrari"));
     ASSERT_NE(list, nullptr);
     registry().show(list);
-    purchases::openCostSpreadDialog(*list);
-    auto* dialog = registry().find(QLatin1String(purchases::Frm_CalculeazaValuta::Name));
+    documents::openCostSpreadDialog(*list);
+    auto* dialog = registry().find(QLatin1String(documents::Frm_CalculeazaValuta::Name));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     expectClean(dialog, {QSize(4815, 5190)});

@@ -1,6 +1,7 @@
 // The export invoice register over a company database, opened as the menu opens it: its columns, the
 // search and the filter by column type, "Sortare Initiala", the re-read after the editor, and the invoice
 // commands on its current row (open, close, delete, additional costs, packing list, reports).
+#include "documents/frm_calculeazavaluta.h"
 #include "export_editor_support.h"
 #include "exports/frm_lista_fact_exp.h"
 #include "login/menu_dispatch.h"
@@ -9,7 +10,6 @@
 #include "platform/grid/grid.h"
 #include "platform/grid/multi_column_combo.h"
 #include "platform/grid/recordset_model.h"
-#include "purchases/frm_calculeazavaluta.h"
 #include "purchases/purchase_forms.h"
 
 #include <QComboBox>
@@ -31,7 +31,7 @@ class ExportRegisterTest : public ExportEditorTest {
 protected:
     void SetUp() override {
         ExportEditorTest::SetUp();
-        purchases::registerCostSpreadDialog();
+        documents::registerCostSpreadDialog();
         for (const char* name : {"Frm_Meniu_Principal", "Frm_Modele", "Frm_PackingList"})
             platform::forms::registerStubForm(QLatin1String(name));
         registry().show(registry().load(QStringLiteral("Frm_Meniu_Principal")));
@@ -274,7 +274,7 @@ TEST_F(ExportRegisterTest, AClosedInvoiceIsRefusedChangesButCanBeViewedAndReport
         EXPECT_EQ(dialogs().records().value(0).icon, platform::dialogs::Icon::Exclamation);
     }
     EXPECT_EQ(registry().find(QStringLiteral("Frm_PackingList")), nullptr);
-    EXPECT_EQ(registry().find(QLatin1String(purchases::Frm_CalculeazaValuta::Name)), nullptr);
+    EXPECT_EQ(registry().find(QLatin1String(documents::Frm_CalculeazaValuta::Name)), nullptr);
     dialogs().clear();
     click(f, "CmdVizualizare");
     EXPECT_NE(registry().find(QLatin1String(exports::Frm_Factura_Export::Name)), nullptr);
@@ -316,7 +316,7 @@ TEST_F(ExportRegisterTest, CalculFobWarnsBySignOfTheTermsAndFollowsTheRegister) 
         SCOPED_TRACE(number);
         select(f, QLatin1String(number));
         click(f, "CmdCalculeaza");
-        auto* dialog = registry().find(QLatin1String(purchases::Frm_CalculeazaValuta::Name));
+        auto* dialog = registry().find(QLatin1String(documents::Frm_CalculeazaValuta::Name));
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->control<QLabel>(QStringLiteral("Lbl_Atentionare"))->text(), QLatin1String(warning));
         EXPECT_EQ(dialog->control<QLabel>(QStringLiteral("Label2"))->text(),
@@ -331,7 +331,7 @@ TEST_F(ExportRegisterTest, CalculFobWarnsBySignOfTheTermsAndFollowsTheRegister) 
     // The invoice closed while its dialog is open: the dialog refuses it as the register does.
     select(f, QStringLiteral("E1"));
     click(f, "CmdCalculeaza");
-    auto* dialog = registry().find(QLatin1String(purchases::Frm_CalculeazaValuta::Name));
+    auto* dialog = registry().find(QLatin1String(documents::Frm_CalculeazaValuta::Name));
     ASSERT_NE(dialog, nullptr);
     click(f, "CmdInchide");
     f->refreshRows();

@@ -3,6 +3,7 @@
 // with the refresh after them.
 #include "export_editor_support.h"
 
+#include "documents/frm_redistribuire.h"
 #include "exports/export_header.h"
 #include "exports/export_header_events.h"
 #include "exports/frm_redistribuire_materiale.h"
@@ -14,7 +15,6 @@
 #include "platform/grid/multi_column_combo.h"
 #include "platform/system/fakes.h"
 #include "platform/xlsx_support.h"
-#include "purchases/frm_redistribuire.h"
 #include "server/export_materials_procedure.h"
 #include "server/export_procedures.h"
 #include "server/purchase_procedures.h"
@@ -39,7 +39,7 @@ class HeaderEvents : public test::ExportEditorTest {
 protected:
     void SetUp() override {
         ExportEditorTest::SetUp();
-        purchases::registerNetMassDialog();
+        documents::registerNetMassDialog();
         // The two spreads as the server has them, beside the completion the fixture watches.
         platform::db::ProcedureRegistry server;
         server::registerExportProcedures(server);
@@ -245,7 +245,7 @@ TEST_F(HeaderEvents, ModeChangeOnANewInvoiceOrInViewModeWritesNoLine) {
     EXPECT_EQ(lineModes(), QStringLiteral("EXP1: EXP1: EXP2:"));
     viewed->redistributeNet();
     viewed->redistributeMaterials();
-    EXPECT_EQ(registry().find(QLatin1String(purchases::Frm_Redistribuire::Name)), nullptr);
+    EXPECT_EQ(registry().find(QLatin1String(documents::Frm_Redistribuire::Name)), nullptr);
     EXPECT_EQ(registry().find(QLatin1String(exports::Frm_Redistribuire_Materiale::Name)), nullptr);
 }
 
@@ -433,13 +433,13 @@ TEST_F(HeaderEvents, NetRedistributionSpreadsOverTheInvoiceAndRefreshesTheNetFoo
     ASSERT_NE(e, nullptr);
     bool outShown = false, inShown = true;
     QTimer::singleShot(0, [&] {
-        auto* d = registry().find(QLatin1String(purchases::Frm_Redistribuire::Name));
+        auto* d = registry().find(QLatin1String(documents::Frm_Redistribuire::Name));
         ASSERT_NE(d, nullptr);
         outShown = d->findChild<QPushButton*>(QStringLiteral("CMD_Redistribuie_OUT"))->isVisible();
         inShown = d->findChild<QPushButton*>(QStringLiteral("CMD_Redistribuie_IN"))->isVisible();
         d->findChild<QLineEdit*>(QStringLiteral("TXT_Greutate"))->setText(QStringLiteral("10"));
         d->findChild<QPushButton*>(QStringLiteral("CMD_Redistribuie_OUT"))->click();
-        if (registry().find(QLatin1String(purchases::Frm_Redistribuire::Name)))
+        if (registry().find(QLatin1String(documents::Frm_Redistribuire::Name)))
             d->close();
     });
     static_cast<QPushButton*>(control(e, "CmdRedistribuieNet"))->click();
@@ -514,7 +514,7 @@ TEST_F(HeaderEvents, RefreshFindsAnInvoiceAddedInThisWindowUnderItsStoredKey) {
     set(refused, "TXT_Cumparator", QStringLiteral("Typed"));
     set(refused, "TXT_Curs", QStringLiteral("abc"));
     QTimer::singleShot(0, [] {
-        if (auto* d = registry().find(QLatin1String(purchases::Frm_Redistribuire::Name)))
+        if (auto* d = registry().find(QLatin1String(documents::Frm_Redistribuire::Name)))
             d->close();
     });
     refused->redistributeNet();
@@ -529,7 +529,7 @@ TEST_F(HeaderEvents, RefreshFindsAnInvoiceAddedInThisWindowUnderItsStoredKey) {
     ASSERT_NE(e, nullptr);
     fillBuyer(e);
     QTimer::singleShot(0, [] {
-        if (auto* d = registry().find(QLatin1String(purchases::Frm_Redistribuire::Name)))
+        if (auto* d = registry().find(QLatin1String(documents::Frm_Redistribuire::Name)))
             d->close();
     });
     e->redistributeNet();
@@ -560,7 +560,7 @@ TEST_F(HeaderEvents, RefreshStoresTheLineBeingTypedOrReportsItsRefusal) {
     auto* grid = e->linesGrid();
     const auto refresh = [&] {
         QTimer::singleShot(0, [] {
-            if (auto* d = registry().find(QLatin1String(purchases::Frm_Redistribuire::Name)))
+            if (auto* d = registry().find(QLatin1String(documents::Frm_Redistribuire::Name)))
                 d->close();
         });
         e->redistributeNet();

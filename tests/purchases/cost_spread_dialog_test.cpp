@@ -1,7 +1,7 @@
+#include "documents/frm_calculeazavaluta.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/multi_column_combo.h"
 #include "platform/numbers/decimal.h"
-#include "purchases/frm_calculeazavaluta.h"
 #include "redistribution_support.h"
 
 #include <QLabel>
@@ -9,9 +9,9 @@
 #include <QPushButton>
 
 using namespace qo;
+using documents::Frm_CalculeazaValuta;
 using platform::db::ProcedureSpy;
 using platform::forms::registry;
-using purchases::Frm_CalculeazaValuta;
 using test::FakeRegister;
 
 namespace {
@@ -23,7 +23,7 @@ protected:
         core::shared().Decimals_Currency = 3;
     }
 
-    FakeRegister* openRegister(const char* name, std::optional<purchases::RegisterRow> row) {
+    FakeRegister* openRegister(const char* name, std::optional<documents::RegisterRow> row) {
         auto* r = registry().load<FakeRegister>(QLatin1String(name));
         r->row = std::move(row);
         registry().show(r);
@@ -31,7 +31,7 @@ protected:
     }
     // "Calcul CIF" / "Calcul FOB" once the register has passed its checks.
     Frm_CalculeazaValuta* open(FakeRegister* r) {
-        purchases::openCostSpreadDialog(*r);
+        documents::openCostSpreadDialog(*r);
         return dialog();
     }
     static Frm_CalculeazaValuta* dialog() {
@@ -156,7 +156,7 @@ TEST_F(CostSpreadDialog, ExportRegisterReadsItsStoredAmountAndSendsSixValues) {
         {DocDate});
     auto* d = open(
         openRegister(ExportRegister,
-                     purchases::RegisterRow{{QStringLiteral("E'7"), DocDate}, false, QStringLiteral("EXW")}));
+                     documents::RegisterRow{{QStringLiteral("E'7"), DocDate}, false, QStringLiteral("EXW")}));
     EXPECT_TRUE(d->control<QPushButton>(QStringLiteral("CmdCalculeazaIMP"))->isHidden());
     EXPECT_FALSE(d->control<QPushButton>(QStringLiteral("CmdCalculeazaEXP"))->isHidden());
     EXPECT_EQ(labels(d), (QStringList{QStringLiteral("Numar Document : E'7"),

@@ -1,6 +1,6 @@
+#include "documents/frm_redistribuire.h"
+#include "documents/redistribution.h"
 #include "platform/numbers/decimal.h"
-#include "purchases/frm_redistribuire.h"
-#include "purchases/redistribution.h"
 #include "redistribution_support.h"
 #include "support/fixture.h"
 
@@ -10,9 +10,9 @@
 #include <QTimer>
 
 using namespace qo;
+using documents::Frm_Redistribuire;
 using platform::db::ProcedureSpy;
 using platform::forms::registry;
-using purchases::Frm_Redistribuire;
 
 namespace {
 
@@ -138,7 +138,7 @@ TEST_F(NetMassDialog, OpeningFunctionRunsModalAndClosingWithoutAClickRunsNothing
             registry().unload(d);
         }
     });
-    purchases::openNetMassDialog(*e, true);
+    documents::openNetMassDialog(*e, true);
     EXPECT_TRUE(sawModal);
     EXPECT_FALSE(loaded());
     EXPECT_TRUE(spy.calls().isEmpty());
@@ -150,7 +150,7 @@ TEST_F(NetMassDialog, OpeningFunctionRunsModalAndClosingWithoutAClickRunsNothing
         EXPECT_TRUE(d->findChild<QRadioButton*>(QStringLiteral("Option1"))->isChecked());
         registry().unload(d);
     });
-    purchases::openNetMassDialog(*e, true);
+    documents::openNetMassDialog(*e, true);
 }
 
 } // namespace
@@ -168,7 +168,7 @@ TEST_F(NetMassText, TypedTotalReadsByTheWorkstationsConventions) {
                           Case{"", nullptr}, Case{" ", nullptr}, Case{"abc", nullptr}, Case{"1.2.3", nullptr},
                           Case{"12.5", nullptr}, Case{"12,5kg", nullptr}}) {
         SCOPED_TRACE(c.text);
-        const auto total = purchases::Net_Mass_Of(QLatin1String(c.text));
+        const auto total = documents::Net_Mass_Of(QLatin1String(c.text));
         if (c.number)
             EXPECT_EQ(total, Decimal::fromString(QString::fromLatin1(c.number)));
         else

@@ -1,4 +1,5 @@
 // The value footer of the purchase lines: the value total plus the supplier's additional sums.
+#include "documents/document_totals.h"
 #include "platform/numbers/decimal.h"
 #include "purchases/purchase_document.h"
 
@@ -24,5 +25,5 @@ TEST(PurchaseDocument, ValueFooterAddsTheSumsAndRefusesOneThatIsNoNumber) {
         {dec("120"), {" ", "", ""}, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(purchases::Value_Footer_Text(c.total, c.sums), c.footer) << c.sums.join(u'/').toStdString();
+        EXPECT_EQ(documents::Value_Footer_Text(c.total, c.sums), c.footer) << c.sums.join(u'/').toStdString();
 }

@@ -4,11 +4,11 @@
 // database, the login connections in the shared state, the purchase and export procedures on a
 // registry of the test's own, a supplier "S1", and fake editors and registers that the dialogs read.
 #include "core/shared_state.h"
+#include "documents/document_sources.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "platform/dialogs/dialog_recorder.h"
 #include "platform/forms/form_registry.h"
-#include "purchases/document_sources.h"
 #include "purchases/purchase_forms.h"
 #include "server/export_procedures.h"
 #include "server/purchase_procedures.h"
@@ -20,7 +20,7 @@
 namespace qo::test {
 
 // An editor as the net-mass dialog sees it: the four key texts of its header boxes.
-class FakeEditor : public platform::forms::Form, public purchases::OpenDocumentKey {
+class FakeEditor : public platform::forms::Form, public documents::OpenDocumentKey {
 public:
     QString number, date, reception, partner;
     QString documentNumberText() const override { return number; }
@@ -30,12 +30,12 @@ public:
 };
 
 // A register as the additional-cost dialog sees it: its half and its current row.
-class FakeRegister : public platform::forms::Form, public purchases::RegisterCurrentRow {
+class FakeRegister : public platform::forms::Form, public documents::RegisterCurrentRow {
 public:
     bool purchase = true;
-    std::optional<purchases::RegisterRow> row;
+    std::optional<documents::RegisterRow> row;
     bool isPurchaseRegister() const override { return purchase; }
-    std::optional<purchases::RegisterRow> currentRegisterRow() const override { return row; }
+    std::optional<documents::RegisterRow> currentRegisterRow() const override { return row; }
 };
 
 class RedistributionTest : public DbFixture {
@@ -104,7 +104,7 @@ protected:
     }
 
     // The register row of a purchase document of "S1".
-    static purchases::RegisterRow
+    static documents::RegisterRow
     purchaseRow(const QString& number, const QString& terms = QStringLiteral("FCA"), bool validated = false) {
         return {{number, DocDate, ReceptionDate, QStringLiteral("S1")}, validated, terms};
     }

@@ -4,6 +4,7 @@
 // register that reads them from Lista_Intrari as the real one does, and stand-ins for the windows the
 // commands open.
 #include "core/shared_state.h"
+#include "documents/register_support.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
@@ -29,7 +30,7 @@ using platform::forms::Form;
 using platform::forms::registry;
 
 // The register as the commands see it: its rows read from Lista_Intrari, one of them current.
-class FakeCommandRegister : public Form, public purchases::RegisterCommandsContext {
+class FakeCommandRegister : public Form, public documents::RegisterCommandsContext {
 public:
     void onLoad() override {
         rows = core::shared().Company_Connection->query(QStringLiteral(
@@ -50,11 +51,11 @@ public:
     }
 
     bool isPurchaseRegister() const override { return true; }
-    std::optional<purchases::RegisterRow> currentRegisterRow() const override {
+    std::optional<documents::RegisterRow> currentRegisterRow() const override {
         if (position < 0)
             return std::nullopt;
         const auto row = rows->rowAt(position);
-        return purchases::RegisterRow{{row.value(0), row.value(1), row.value(2), row.value(3)},
+        return documents::RegisterRow{{row.value(0), row.value(1), row.value(2), row.value(3)},
                                       platform::values::flag(row.value(5)),
                                       row.value(4).toString()};
     }
@@ -84,7 +85,7 @@ public:
 
 // The additional-cost dialog as its opener sees it: the labels and the two buttons it writes, and the
 // register it hands over.
-class CostDialogStandIn : public Form, public purchases::RegisterReadingDialog {
+class CostDialogStandIn : public Form, public documents::RegisterReadingDialog {
 public:
     CostDialogStandIn() {
         auto* layout = new QVBoxLayout(this);

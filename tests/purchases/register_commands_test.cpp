@@ -242,10 +242,10 @@ TEST_F(RegisterCommandsTest, ButtonsRunTheirCommands) {
 
 TEST(DeliveryTermsWarning, OnlyTheFourCodesInCapitalsArePositive) {
     for (const char* code : {"EXW", "FCA", "FAS", "FOB"})
-        EXPECT_TRUE(purchases::deliveryTermsWarning(QLatin1String(code)).endsWith(QLatin1String("pozitive")))
+        EXPECT_TRUE(documents::deliveryTermsWarning(QLatin1String(code)).endsWith(QLatin1String("pozitive")))
             << code;
     for (const char* code : {"CIF", "DAP", "exw", "FOB ", ""})
-        EXPECT_TRUE(purchases::deliveryTermsWarning(QLatin1String(code)).endsWith(QLatin1String("NEGATIVE")))
+        EXPECT_TRUE(documents::deliveryTermsWarning(QLatin1String(code)).endsWith(QLatin1String("NEGATIVE")))
             << code;
 }
 

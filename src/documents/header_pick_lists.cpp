@@ -1,4 +1,4 @@
-#include "purchases/header_pick_lists.h"
+#include "documents/header_pick_lists.h"
 
 #include "core/grid_behaviours.h"
 #include "core/shared_state.h"
@@ -8,7 +8,7 @@
 #include "platform/db/recordset.h"
 #include "platform/grid/multi_column_combo.h"
 
-namespace qo::purchases {
+namespace qo::documents {
 
 using platform::grid::GridColumn;
 using platform::grid::MultiColumnCombo;
@@ -72,4 +72,4 @@ void Fill_Header_Pick_Lists(const std::vector<HeaderPickList>& lists,
     }
 }
 
-} // namespace qo::purchases
+} // namespace qo::documents

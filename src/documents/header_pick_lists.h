@@ -12,7 +12,7 @@ namespace qo::platform::grid {
 class MultiColumnCombo;
 }
 
-namespace qo::purchases {
+namespace qo::documents {
 
 // The pick lists of a document header's combos (purchases and export invoices alike).
 struct PickListColumn {
@@ -41,4 +41,4 @@ void Fill_Header_Pick_Lists(const std::vector<HeaderPickList>& lists,
                             const std::function<platform::grid::MultiColumnCombo*(const char*)>& combo,
                             platform::binding::Binder* binder);
 
-} // namespace qo::purchases
+} // namespace qo::documents

@@ -1,13 +1,13 @@
-#include "purchases/frm_redistribuire.h"
+#include "documents/frm_redistribuire.h"
 
 #include "core/error_text.h"
 #include "core/shared_state.h"
+#include "documents/document_sources.h"
+#include "documents/redistribution.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/control_look.h"
 #include "platform/forms/form_registry.h"
-#include "purchases/document_sources.h"
-#include "purchases/redistribution.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace qo::purchases {
+namespace qo::documents {
 
 namespace dialogs = qo::platform::dialogs;
 namespace look = qo::platform::forms::look;
@@ -109,4 +109,4 @@ void registerNetMassDialog() {
     registry().registerForm<Frm_Redistribuire>(QLatin1String(Frm_Redistribuire::Name));
 }
 
-} // namespace qo::purchases
+} // namespace qo::documents

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "documents/document_sources.h"
 #include "platform/core/error.h"
 #include "platform/numbers/decimal.h"
-#include "purchases/document_sources.h"
 
 #include <QString>
 #include <QVariant>
@@ -15,7 +15,7 @@ class Connection;
 // What the two redistribution dialogs do with the database, apart from their windows: the net mass of
 // a document spread over its lines, and an additional cost added to (or taken from) its statistical
 // value.
-namespace qo::purchases {
+namespace qo::documents {
 
 // ---- Net mass ----
 
@@ -70,4 +70,4 @@ struct CostEntry {
 void Spread_Cost(platform::db::Connection& company, bool purchase, const RegisterRow& row,
                  const CostEntry& entry, int currencyDecimals);
 
-} // namespace qo::purchases
+} // namespace qo::documents

@@ -1,10 +1,10 @@
-#include "purchases/exchange_rate.h"
+#include "documents/exchange_rate.h"
 
 #include "platform/core/error.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 
-namespace qo::purchases {
+namespace qo::documents {
 
 std::optional<Decimal> lookUpRate(platform::db::Connection& common, const QString& currency,
                                   const QString& dateText) {
@@ -31,4 +31,4 @@ QString missingRateMessage(const QString& currency, const QString& dateText) {
            dateText;
 }
 
-} // namespace qo::purchases
+} // namespace qo::documents

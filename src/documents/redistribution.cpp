@@ -1,4 +1,4 @@
-#include "purchases/redistribution.h"
+#include "documents/redistribution.h"
 
 #include "core/value_tests.h"
 #include "platform/core/error.h"
@@ -15,7 +15,7 @@
 #include <QDateTime>
 #include <QLocale>
 
-namespace qo::purchases {
+namespace qo::documents {
 
 using namespace platform::db;
 namespace numbers = platform::numbers;
@@ -171,4 +171,4 @@ void Spread_Cost(Connection& company, bool purchase, const RegisterRow& row, con
                   values);
 }
 
-} // namespace qo::purchases
+} // namespace qo::documents

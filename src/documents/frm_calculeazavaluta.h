@@ -1,7 +1,7 @@
 #pragma once
 
+#include "documents/register_context.h"
 #include "platform/forms/form.h"
-#include "purchases/register_commands.h"
 
 #include <QPointer>
 #include <optional>
@@ -14,7 +14,7 @@ namespace qo::platform::grid {
 class MultiColumnCombo;
 }
 
-namespace qo::purchases {
+namespace qo::documents {
 
 class RegisterCurrentRow;
 struct RegisterRow;
@@ -69,4 +69,4 @@ void openCostSpreadDialog(platform::forms::Form& registerWindow);
 
 void registerCostSpreadDialog();
 
-} // namespace qo::purchases
+} // namespace qo::documents

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "documents/register_context.h"
+#include "documents/register_query.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/form.h"
-#include "purchases/register_query.h"
 
 #include <memory>
 #include <optional>
@@ -10,19 +11,24 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
+namespace qo::platform::forms {
+class ActionButton;
+}
 namespace qo::platform::grid {
 class Grid;
 }
 
-namespace qo::purchases {
+namespace qo::documents {
 
 // What the document registers (purchases, export invoices) share: a read-only list over the register
 // query, the heading sort, the search and the filter on a chosen column by its field type, the
 // spreadsheet copy, the selection line, the remembered column layout, "Sortare Initiala" and the re-read
 // after an editor changed a document. The window builds its own controls and hands the list, the status
-// line and the search row over to this part.
-class RegisterListForm : public platform::forms::Form {
+// line and the search row over to this part. It is also what the register's commands read of the list
+// (RegisterCommandsContext); the window adds its current row's key.
+class RegisterListForm : public platform::forms::Form, public RegisterCommandsContext {
     Q_OBJECT
 public:
     ~RegisterListForm() override;
@@ -31,7 +37,13 @@ public:
     // position, in the current row (Empty without one).
     const std::shared_ptr<platform::db::Recordset>& registerRows() const { return Register_Recordset; }
     QVariant currentValue(const QString& field) const;
-    QVariant currentColumnValue(int column) const;
+    QVariant currentColumnValue(int column) const override;
+    // The caption of the list column that shows the field (letter case ignored); the field itself when no
+    // column shows it.
+    QString columnCaption(const QString& field) const override;
+    // RegisterCommandsContext: the rows read again (refreshRows) and the window itself.
+    void Refresh_Register() override { refreshRows(); }
+    platform::forms::Form* registerWindow() override { return this; }
     platform::grid::Grid* list() const { return list_; }
 
     void sortOnColumn(int column); // a click on a column heading
@@ -50,6 +62,14 @@ protected:
     // The search row under the list ("Cautare in coloana :" Combo_Field, "Expresie cautata :"
     // Txt_SearchValue, "Cautare", "Filtrare"), built by the window once among its controls.
     void buildSearchRow();
+    // The register's buttons, in the column right of the list: a command button (`tip` its tool tip when
+    // not empty) and a plain push button, bold in its colour, that acts on every click and has no hover
+    // colours.
+    platform::forms::ActionButton* commandButton(const char* name, const char* text, const char* tip,
+                                                 int top);
+    QPushButton* plainButton(const char* name, const char* text, quint32 back, int top, int height);
+    // "Sortare Initiala" (CmdSortDoc) above the list, `left` its place.
+    QPushButton* sortButton(int left);
     // The controls this part works with; the window calls it once, after building them.
     void setListControls(platform::grid::Grid* list, QLabel* status);
 
@@ -100,4 +120,4 @@ private:
     int rowsListener_ = 0;
 };
 
-} // namespace qo::purchases
+} // namespace qo::documents

@@ -1,4 +1,4 @@
-#include "purchases/register_list_form.h"
+#include "documents/register_list_form.h"
 
 #include "core/excel_export.h"
 #include "core/grid_behaviours.h"
@@ -15,8 +15,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
-namespace qo::purchases {
+namespace qo::documents {
 
 namespace look = qo::platform::forms::look;
 using platform::db::Recordset;
@@ -49,6 +50,38 @@ void RegisterListForm::buildSearchRow() {
     filterButton->setAction([this] { filter(); });
     look::place(filterButton, 10560, 7440, 1215, 375);
     searchRow_ = {columnLabel, valueLabel, searchColumn_, searchValue_, searchButton, filterButton};
+}
+
+platform::forms::ActionButton* RegisterListForm::commandButton(const char* name, const char* text,
+                                                               const char* tip, int top) {
+    auto* b = new platform::forms::ActionButton(QLatin1String(text), this);
+    b->setObjectName(QLatin1String(name));
+    if (*tip)
+        b->setToolTip(QLatin1String(tip));
+    look::place(b, 10320, top, 1455, 375);
+    return b;
+}
+
+QPushButton* RegisterListForm::plainButton(const char* name, const char* text, quint32 back, int top,
+                                           int height) {
+    auto* b = new QPushButton(QLatin1String(text), this);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    look::setBold(b);
+    look::setColors(b, back);
+    look::place(b, 10320, top, 1455, height);
+    return b;
+}
+
+QPushButton* RegisterListForm::sortButton(int left) {
+    auto* b = new QPushButton(QStringLiteral("Sortare Initiala"), this);
+    b->setObjectName(QStringLiteral("CmdSortDoc"));
+    b->setAutoDefault(false);
+    look::place(b, left, 100, 1700, 400);
+    connect(b, &QPushButton::clicked, this, [this] {
+        guarded([this] { initialSort(); }, [this](const ErrorInfo& e) { onHandlerError(e); });
+    });
+    return b;
 }
 
 void RegisterListForm::resizeToScreen(const QList<QWidget*>& buttons) {
@@ -176,6 +209,13 @@ QVariant RegisterListForm::currentValue(const QString& field) const {
     return Register_Recordset->value(field);
 }
 
+QString RegisterListForm::columnCaption(const QString& field) const {
+    for (const RegisterColumn& c : columns())
+        if (field.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(c.caption);
+    return field;
+}
+
 QVariant RegisterListForm::currentColumnValue(int column) const {
     if (column < 0 || column >= list_->gridColumnCount())
         return {};
@@ -261,4 +301,4 @@ void RegisterListForm::exportToExcel() {
     core::Export_To_Excel(copy);
 }
 
-} // namespace qo::purchases
+} // namespace qo::documents

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace qo::purchases::lines {
+namespace qo::documents::lines {
 
 // Null, Empty or "".
 bool blank(const QVariant& value);
@@ -16,4 +16,4 @@ bool truth(const QVariant& value);
 // The pick list when it is still loaded after the cell edit that opened it has ended.
 void closeLeftoverPickList();
 
-} // namespace qo::purchases::lines
+} // namespace qo::documents::lines

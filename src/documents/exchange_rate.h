@@ -9,7 +9,7 @@ namespace qo::platform::db {
 class Connection;
 }
 
-namespace qo::purchases {
+namespace qo::documents {
 
 // The rate of a currency on a date as the common database's Return_Curs gives it (the currency and the
 // date as typed). None when the call fails or gives no rate above 0: a document is never valued at a
@@ -20,4 +20,4 @@ std::optional<Decimal> lookUpRate(platform::db::Connection& common, const QStrin
 // What the user reads when a currency has no rate on a date.
 QString missingRateMessage(const QString& currency, const QString& dateText);
 
-} // namespace qo::purchases
+} // namespace qo::documents

@@ -1,9 +1,11 @@
-#include "purchases/frm_calculeazavaluta.h"
+#include "documents/frm_calculeazavaluta.h"
 
 #include "core/error_text.h"
 #include "core/grid_behaviours.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
+#include "documents/document_sources.h"
+#include "documents/redistribution.h"
 #include "platform/core/values.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -14,8 +16,6 @@
 #include "platform/grid/multi_column_combo.h"
 #include "platform/numbers/number_format.h"
 #include "platform/ui/colors.h"
-#include "purchases/document_sources.h"
-#include "purchases/redistribution.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +23,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-namespace qo::purchases {
+namespace qo::documents {
 
 namespace dialogs = qo::platform::dialogs;
 namespace look = qo::platform::forms::look;
@@ -261,4 +261,4 @@ void registerCostSpreadDialog() {
     registry().registerForm<Frm_CalculeazaValuta>(QLatin1String(Frm_CalculeazaValuta::Name));
 }
 
-} // namespace qo::purchases
+} // namespace qo::documents

@@ -17,13 +17,7 @@ namespace qo::platform::grid {
 struct GridColumn;
 }
 
-namespace qo::purchases {
-
-// The purchase register's query: the nineteen columns of Lista_Intrari, then the period filter, then the
-// order. The parts are the texts the register hands over in Register_Sql and Register_Order.
-QString registerSelect();
-// Newest reception date first, then newest document date, then document number descending, then supplier.
-QString registerDefaultOrder();
+namespace qo::documents {
 
 struct RegisterStatement {
     QString sql;
@@ -32,6 +26,14 @@ struct RegisterStatement {
 // The SELECT, the period filter (its values bound), a blank, "ORDER BY " and the order.
 RegisterStatement registerStatement(const QString& select, const platform::db::SqlFilter& period,
                                     const QString& order);
+
+// The alignments and the amount format of the registers' columns.
+namespace register_column {
+inline constexpr Qt::Alignment General = Qt::AlignLeft | Qt::AlignVCenter;
+inline constexpr Qt::Alignment Centre = Qt::AlignCenter;
+inline constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
+inline constexpr const char* Amount = "##,##0.00";
+} // namespace register_column
 
 // One column of the register list, in query order.
 struct RegisterColumn {
@@ -43,7 +45,6 @@ struct RegisterColumn {
     bool checkBox;
     bool searchable; // offered in the search-column combo
 };
-const QList<RegisterColumn>& registerColumns();
 // A register's columns as the grid takes them: read-only, with their captions, widths and formats.
 QList<platform::grid::GridColumn> registerGridColumns(const QList<RegisterColumn>& columns);
 // The captions the search-column combo offers, in column order.
@@ -63,4 +64,4 @@ QString currentRowLine(const QVariant& number, const QVariant& date);
 // "Inregistrari: <count>".
 QString filteredCountLine(qsizetype count);
 
-} // namespace qo::purchases
+} // namespace qo::documents

@@ -4,7 +4,7 @@
 #include <QVariantList>
 #include <optional>
 
-namespace qo::purchases {
+namespace qo::documents {
 
 // The document open in an editor, as its header boxes show it at this moment: what the net-mass dialog
 // reads of the editor that opened it. The purchase editor gives all four texts; the export invoice editor
@@ -37,4 +37,4 @@ public:
     virtual std::optional<RegisterRow> currentRegisterRow() const = 0;
 };
 
-} // namespace qo::purchases
+} // namespace qo::documents

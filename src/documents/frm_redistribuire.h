@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace qo::purchases {
+namespace qo::documents {
 
 class OpenDocumentKey;
 
@@ -49,4 +49,4 @@ void openNetMassDialog(platform::forms::Form& opener, bool purchase);
 
 void registerNetMassDialog();
 
-} // namespace qo::purchases
+} // namespace qo::documents

@@ -315,6 +315,15 @@ TEST_F(ReportEngineTest, PageLayoutCodesReplaceTheDefinitions) {
     EXPECT_EQ(engine.render().layout.orientation(), QPageLayout::Portrait);
     EXPECT_EQ(errorOf([&] { engine.setPageLayout(0, 9); }), InvalidDefinition);
     EXPECT_EQ(errorOf([&] { engine.setPageLayout(1, 1); }), InvalidDefinition);
+    // The catalogue's values as the database gives them.
+    engine.setPageLayout(QVariant(QStringLiteral("2")), QVariant(qint64(9)));
+    EXPECT_EQ(engine.render().layout.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(errorOf([&] { engine.setPageLayout(QVariant(), QVariant(9)); }), qo::err::InvalidNull);
+    EXPECT_EQ(errorOf([&] { engine.setPageLayout(QVariant(1), QVariant(QMetaType::fromType<int>())); }),
+              qo::err::InvalidNull);
+    EXPECT_EQ(errorOf([&] { engine.setPageLayout(QVariant(QStringLiteral("A4")), QVariant(9)); }),
+              qo::err::TypeMismatch);
+    EXPECT_EQ(engine.render().layout.orientation(), QPageLayout::Landscape); // refused values change nothing
     engine.load(path, QStringLiteral("Documente")); // a new report takes its own layout again
     EXPECT_EQ(engine.render().layout.orientation(), QPageLayout::Landscape);
 }

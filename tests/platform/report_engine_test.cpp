@@ -428,3 +428,46 @@ TEST_F(ReportEngineTest, AWriteThatFailsHalfwayLeavesTheEarlierFileWhole) {
     EXPECT_EQ(qo::test::readFile(html), earlierHtml);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3); // no temporary file left
 }
+
+TEST_F(ReportEngineTest, ASubReportTallerThanThePageGoesOnOverTheNextPages) {
+    auto field = [](const char* name, int type) {
+        qo::platform::db::FieldInfo f;
+        f.name = QString::fromLatin1(name);
+        f.adoType = type;
+        return f;
+    };
+    ReportEngine main;
+    ReportEngine sub;
+    main.load(path, QStringLiteral("Documente"));
+    sub.load(path, QStringLiteral("Colete"));
+    qo::platform::db::RecordsetBuilder subRows({field("Numar", 3), field("Cod", 200), field("Bucati", 3)});
+    QStringList expected{QStringLiteral("1")};
+    for (int i = 0; i < 120; ++i) {
+        subRows.appendInt(1);
+        subRows.appendText(QString::number(1000 + i));
+        subRows.appendInt(1);
+        subRows.endRow();
+        expected << QStringLiteral("Colet %1").arg(1000 + i);
+    }
+    expected << QStringLiteral("Bucati: 120") << QStringLiteral("2") << QStringLiteral("Bucati: 0");
+    sub.setData(subRows.finish());
+    qo::platform::db::RecordsetBuilder mainRows({field("Numar", 3)});
+    for (int n : {1, 2}) {
+        mainRows.appendInt(n);
+        mainRows.endRow();
+    }
+    main.setData(mainRows.finish());
+    ReportField& host = main.field(QStringLiteral("Colete"));
+    host.setSubReport(&sub);
+    host.setCanGrow(true);
+    host.setText(QStringLiteral("Numar=[Numar]"));
+
+    const QList<QStringList> pages = texts(main.render());
+    ASSERT_GT(pages.size(), 2); // 120 rows of 250 twips on landscape pages
+    QStringList all;
+    for (const QStringList& t : pages) {
+        EXPECT_FALSE(t.isEmpty());
+        all << t;
+    }
+    EXPECT_EQ(all, expected);
+}

@@ -11,9 +11,11 @@
 #include "platform/dialogs/dialog_recorder.h"
 #include "platform/forms/action_button.h"
 #include "platform/forms/form_registry.h"
+#include "platform/forms/stub_form.h"
 #include "platform/grid/grid.h"
 #include "platform/system/fakes.h"
 #include "platform/xlsx_support.h"
+#include "reports/open_report.h"
 #include "server/intrastat_verify_procedure.h"
 #include "support/db_fixture.h"
 
@@ -36,6 +38,8 @@ protected:
         DbFixture::SetUp();
         core::resetShared();
         intrastat::registerIntrastatForms();
+        // The viewer itself is the reports' own test's: here a stand-in shows what the editor asks of it.
+        platform::forms::registerStubForm(QLatin1String(reports::ReportViewerName));
         server::registerIntrastatVerifyProcedure();
         createDatabases();
         auto& s = core::shared();
@@ -181,7 +185,7 @@ TEST_F(DeclarationActions, PrintSetsTheRequestBeforeTheViewerOpens) {
             parameters = s.Report_Parameters;
             mode = s.Report_Mode;
             busy = QApplication::overrideCursor() != nullptr;
-            viewerOpen = forms.unload(QLatin1String(intrastat::ReportViewerName));
+            viewerOpen = forms.unload(QLatin1String(reports::ReportViewerName));
         });
         click(w, "Cmd_Print");
         EXPECT_TRUE(viewerOpen) << kind;

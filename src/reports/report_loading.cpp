@@ -38,14 +38,16 @@ int Catalogue_Number(const QVariant& value, const QString& source) {
     if (platform::values::isEmptyOrNull(value))
         throw Error::standard(err::InvalidNull, source);
     bool ok = false;
-    const double number = platform::values::isNumber(value) ? value.toDouble(&ok) : value.toString().toDouble(&ok);
+    const double number =
+        platform::values::isNumber(value) ? value.toDouble(&ok) : value.toString().toDouble(&ok);
     if (!ok)
         throw Error::standard(err::TypeMismatch, source);
     return int(platform::numbers::vbRoundInt(number));
 }
 
 QString Definition_Path(const QVariant& fileFlag, const QVariant& path) {
-    if (platform::values::isEmptyOrNull(fileFlag) || Catalogue_Number(fileFlag, QStringLiteral("Return_Report")) == 0)
+    if (platform::values::isEmptyOrNull(fileFlag) ||
+        Catalogue_Number(fileFlag, QStringLiteral("Return_Report")) == 0)
         return QString();
     QString text = platform::values::isEmptyOrNull(path) ? QString() : path.toString();
     if (!core::Is_Blank(text) && text.startsWith(u'$')) {

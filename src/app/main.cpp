@@ -20,6 +20,7 @@
 #include "server/intrastat_verify_procedure.h"
 #include "server/login_procedures.h"
 #include "server/purchase_procedures.h"
+#include "server/report_procedures.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     qo::server::registerIntrastatAdjustProcedures();
     qo::server::registerIntrastatVerifyProcedure();
     qo::server::registerLoginProcedures();
+    qo::server::registerReportProcedures();
     qo::app::registerForms();
     // The program ends with its last window, whichever window that is (the configuration, the login,
     // the installation guide or the main window).

@@ -6,6 +6,7 @@
 #include "platform/core/go_on.h"
 #include "platform/core/paths.h"
 #include "platform/core/services.h"
+#include "platform/dialogs/dialog_types.h"
 #include "platform/system/system_facts.h"
 #include "platform/ui/colors.h"
 
@@ -74,6 +75,8 @@ QList<SettingsGroup> defaultGroups() {
           {&sc::Functie_1, Placeholder},
           {&sc::Functie_2, Placeholder},
           {&sc::DirectorSalvare, declarationSaveFolder()}}},
+        {sc::keys::Vendor,
+         {{&sc::NumeFirma, platform::dialogs::applicationTitle()}, {&sc::Telefon, QString()}}},
     };
 }
 

@@ -20,7 +20,8 @@ struct SettingsGroup {
 QList<SettingsGroup> defaultGroups();
 
 // Seeds the store at start-up: rewrites AppPath with the program folder, and creates each of the
-// groups Culori, Zecimale and Diverse that does not exist yet with its default values. A group
+// groups Culori, Zecimale, Diverse and the vendor's record (the program's name, no telephone) that does
+// not exist yet with its default values. A group
 // that exists is never completed or reset; the server key is left to the server configuration.
 void Write_Default_Settings();
 

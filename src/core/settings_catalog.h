@@ -18,6 +18,8 @@ inline constexpr QStringView Mssql = u"Software\\TARVENT\\Quorendo\\Setari\\MSSQ
 inline constexpr QStringView Colors = u"Software\\TARVENT\\Quorendo\\Setari\\Culori";
 inline constexpr QStringView Decimals = u"Software\\TARVENT\\Quorendo\\Setari\\Zecimale";
 inline constexpr QStringView Misc = u"Software\\TARVENT\\Quorendo\\Setari\\Diverse";
+// The vendor's record, shown in the footer of printed reports.
+inline constexpr QStringView Vendor = u"Software\\TARVENT\\QO";
 // Kept by other programs of the workstation.
 inline constexpr QStringView SqlServerVersion =
     u"SOFTWARE\\Microsoft\\MSSQLServer\\MSSQLServer\\CurrentVersion";
@@ -68,7 +70,12 @@ inline constexpr Setting Nume_1{keys::Misc, u"Nume_1", Text};
 inline constexpr Setting Nume_2{keys::Misc, u"Nume_2", Text};
 inline constexpr Setting Functie_1{keys::Misc, u"Functie_1", Text};
 inline constexpr Setting Functie_2{keys::Misc, u"Functie_2", Text};
+// The signature block closing an e-mailed invoice; no window edits it.
 inline constexpr Setting Email_Signature{keys::Misc, u"Email_Signature", Text};
+
+// The vendor's name and telephone number.
+inline constexpr Setting NumeFirma{keys::Vendor, u"NumeFirma", Text};
+inline constexpr Setting Telefon{keys::Vendor, u"Telefon", Text};
 
 // Values other programs keep.
 inline constexpr Setting SqlServerCurrentVersion{keys::SqlServerVersion, u"CurrentVersion", Text};

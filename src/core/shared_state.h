@@ -67,6 +67,9 @@ struct SharedState {
     QString Computer_Name;
     bool Decimal_Comma_Locale = false;
     QString Windows_Version_Text;
+    // The vendor's record (Software\TARVENT\QO): the footer line of printed reports and print-outs.
+    QString Vendor_Name;
+    QString Vendor_Phone;
 
     // Settings values in memory (the readers of the settings store).
     qint32 Even_Row_Back_Color = 0;

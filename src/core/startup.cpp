@@ -140,6 +140,8 @@ StartupResult Main(qo::platform::system::InstanceLock& lock, const std::function
 
     s.Computer_Name = Get_Computer_Name();
     s.Decimal_Comma_Locale = Get_Decimal_Separator() != QLatin1String(".");
+    s.Vendor_Name = textOf(readSetting(settings_catalog::NumeFirma));
+    s.Vendor_Phone = textOf(readSetting(settings_catalog::Telefon));
 
     auto& forms = qo::platform::forms::registry();
     const QString first = QString::fromLatin1(Is_Blank(s.Server_Name) ? ServerConfigurationForm : LoginForm);

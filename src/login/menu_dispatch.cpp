@@ -3,6 +3,7 @@
 #include "core/reference_tables.h"
 #include "core/reference_writers.h"
 #include "core/shared_state.h"
+#include "core/start_with_file.h"
 #include "core/startup.h"
 #include "core/window_helpers.h"
 #include "login/index_maintenance.h"
@@ -10,12 +11,9 @@
 #include "login/menu_requests.h"
 #include "login/menu_tree.h"
 #include "platform/core/error.h"
-#include "platform/core/paths.h"
-#include "platform/core/services.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/target_controls.h"
-#include "platform/system/desktop.h"
 
 #include <QComboBox>
 
@@ -145,28 +143,16 @@ void openWindow(const MenuNode& node) {
         registry().show(f);
 }
 
-// The whole notes file in the viewer the settings found; nothing at all when none was found.
-void openNotes(bool found, const QString& viewer, const QString& relativeFile) {
-    if (!found)
-        return;
-    QString program = viewer.trimmed();
-    if (program.size() >= 2 && program.startsWith(QLatin1Char('"')) && program.endsWith(QLatin1Char('"')))
-        program = program.mid(1, program.size() - 2);
-    const QString file = platform::paths::progPath(relativeFile);
-    auto starter = platform::services().starter;
-    if (!starter || !starter->start(program, {file}))
-        throw Error(err::FileNotFound, err::standardText(err::FileNotFound), program);
-}
-
 void runAction(const QString& control) {
     const core::SharedState& s = core::shared();
     if (is(control, "Ajutor")) {
         dialogs::msgBox(QStringLiteral("Functie neimplementata"), dialogs::Buttons::Ok,
                         dialogs::Icon::Information, QStringLiteral("mesaj"));
     } else if (is(control, "Explicativ_TOT_Html")) {
-        openNotes(s.Browser_Found, s.Browser_Path, QStringLiteral("System/HS/Explicativ.Html"));
+        core::Start_With_File(s.Browser_Found, s.Browser_Path, QStringLiteral("System/HS/Explicativ.Html"));
     } else if (is(control, "Explicativ_TOT_PDF")) {
-        openNotes(s.Pdf_Reader_Found, s.Pdf_Reader_Path, QStringLiteral("System/HS/Explicativ.Pdf"));
+        core::Start_With_File(s.Pdf_Reader_Found, s.Pdf_Reader_Path,
+                              QStringLiteral("System/HS/Explicativ.Pdf"));
     } else if (is(control, "Reindexare")) {
         runIndexMaintenance();
     } else if (is(control, "Iesire")) {

@@ -76,6 +76,8 @@ TEST_F(SettingsDefaults, FirstStartSeedsTheGroupsWithTypedDefaults) {
         {sc::Functie_1, QStringLiteral("XXXXX")},
         {sc::Functie_2, QStringLiteral("XXXXX")},
         {sc::DirectorSalvare, QString(documents + QStringLiteral("/INTRASTAT/declaratii/"))},
+        {sc::NumeFirma, QStringLiteral("Quorendo")},
+        {sc::Telefon, QString()},
     };
     for (const auto& c : cases) {
         const QVariant value = read(c.setting);
@@ -145,7 +147,7 @@ TEST_F(SettingsDefaults, ProductKeyAloneDoesNotKeepTheGroupsFromBeingSeeded) {
     qo::core::Write_Default_Settings();
     EXPECT_EQ(read(sc::UserName), QVariant(QStringLiteral("ana")));
     EXPECT_EQ(read(sc::AppPath), QVariant(QDir::toNativeSeparators(programFolder())));
-    for (QStringView key : {sc::keys::Colors, sc::keys::Decimals, sc::keys::Misc})
+    for (QStringView key : {sc::keys::Colors, sc::keys::Decimals, sc::keys::Misc, sc::keys::Vendor})
         EXPECT_TRUE(keyExists(key)) << key.toString().toStdString();
 }
 

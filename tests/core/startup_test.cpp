@@ -104,6 +104,19 @@ TEST_F(Startup, FirstStartSeedsDefaultsAndOpensServerConfiguration) {
     EXPECT_EQ(s.Menu_Color, 0xC0FFFF);
     EXPECT_EQ(s.Decimals_Currency, 2);
     EXPECT_EQ(s.Computer_Name, QStringLiteral("STATIE1"));
+    EXPECT_EQ(s.Vendor_Name, QStringLiteral("Quorendo"));
+    EXPECT_EQ(s.Vendor_Phone, QString());
+}
+
+TEST_F(Startup, VendorRecordIsReadAsStoredAndNeverReset) {
+    const QString vendor = QStringLiteral("Software\\TARVENT\\QO");
+    ASSERT_EQ(Registry_Create_Key(vendor, hklm()), 0);
+    Registry_Write_Value(hklm(), vendor, QStringLiteral("Telefon"), QStringLiteral("0722 000 000"), 1);
+    ASSERT_EQ(start(), StartupResult::Started);
+    // An existing record is not completed: the name stays missing and reads as "".
+    EXPECT_EQ(shared().Vendor_Name, QString());
+    EXPECT_EQ(shared().Vendor_Phone, QStringLiteral("0722 000 000"));
+    EXPECT_FALSE(Registry_Read_Value(hklm(), vendor, QStringLiteral("NumeFirma")).isValid());
 }
 
 TEST_F(Startup, SecondInstanceIsRefusedBeforeTheSettingsAreTouched) {

@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 #include "platform/numbers/decimal.h"
 #include "server/export_procedures.h"
+#include "server/report_procedures.h"
 
 namespace qo::test {
 
@@ -16,6 +17,7 @@ void ExportFixture::SetUp() {
     company = open(QLatin1String(Company));
     company.setProcedures(registry);
     server::registerExportProcedures(*registry);
+    server::registerReportProcedures(*registry);
 }
 
 void ExportFixture::addInvoice(const char* rate, const QString& mode, const QString& number) {

@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 #include "platform/numbers/decimal.h"
 #include "server/purchase_procedures.h"
+#include "server/report_procedures.h"
 
 namespace qo::test {
 
@@ -16,6 +17,7 @@ void PurchaseFixture::SetUp() {
     company = open(QLatin1String(Company));
     company.setProcedures(registry);
     server::registerPurchaseProcedures(*registry);
+    server::registerReportProcedures(*registry);
     company.execute(
         QStringLiteral("INSERT INTO Furnizori (Cod_Partener, Nume_Partener) VALUES ('S1', 'Furnizor Unu')"));
 }

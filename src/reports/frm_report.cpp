@@ -215,7 +215,7 @@ void Frm_Report::fillHeader(const std::shared_ptr<db::Recordset>& catalogue) {
     goOn([&] {
         SursaReport->section(QStringLiteral("Page Footer"))
             .field(QStringLiteral("Producator"))
-            .setText(Vendor_Footer_Line(QString(), QString()));
+            .setText(Vendor_Footer_Line(s.Vendor_Name, s.Vendor_Phone));
     });
 }
 

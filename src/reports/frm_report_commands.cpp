@@ -4,6 +4,7 @@
 #include "core/registry_operations.h"
 #include "core/settings_catalog.h"
 #include "core/shared_state.h"
+#include "core/start_with_file.h"
 #include "platform/core/error.h"
 #include "platform/core/go_on.h"
 #include "platform/core/paths.h"
@@ -18,7 +19,6 @@
 #include "platform/report/preview_pane.h"
 #include "platform/report/report_engine.h"
 #include "platform/system/clock.h"
-#include "platform/system/desktop.h"
 #include "reports/frm_report.h"
 #include "reports/report_file_names.h"
 #include "reports/report_loading.h"
@@ -36,18 +36,6 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 const QString PdfFolder = QStringLiteral("System/Rapoarte/PDF/");
-
-// Interim: the program starter with the file as its one argument (core's Start_With_File replaces it).
-void startWithFile(bool found, const QString& program, const QString& file) {
-    if (!found)
-        return;
-    QString p = program.trimmed();
-    if (p.size() >= 2 && p.startsWith(u'"') && p.endsWith(u'"'))
-        p = p.mid(1, p.size() - 2);
-    auto starter = platform::services().starter;
-    if (!starter || !starter->start(p, {file}))
-        throw Error(err::FileNotFound, err::standardText(err::FileNotFound), p);
-}
 
 double nowSeconds() {
     return platform::services().clock->now().time().msecsSinceStartOfDay() / 1000.0;
@@ -124,7 +112,7 @@ void Frm_Report::exportReport(const ExportKind& kind) {
                                 QStringLiteral("DESCHID FISIERUL ?"),
                             dialogs::Buttons::YesNoCancel, dialogs::Icon::None, QStringLiteral("MESAJ"));
         if (answer == dialogs::Answer::Yes)
-            startWithFile(kind.programFound, kind.program, path);
+            core::Start_With_File(kind.programFound, kind.program, path);
     } catch (const Error& e) {
         dialogs::msgBox(QStringLiteral("Error ") + QString::number(e.number()) + CrLf + e.description());
     }

@@ -96,6 +96,8 @@ protected:
         s.Computer_Name = QStringLiteral("STATIE1");
         s.Company_Fiscal_Code = QStringLiteral("RO11112222");
         s.Company_Name = QStringLiteral("Firma Test SRL");
+        s.Vendor_Name = QStringLiteral("Quorendo");
+        s.Vendor_Phone = QStringLiteral("0268 123456");
         s.Report_Mode = QStringLiteral("0");
 
         addDataProcedure(QStringLiteral("Rap_Factura"), 3, [] { return invoiceRows(); });
@@ -305,7 +307,8 @@ TEST_F(ReportViewer, HeaderFieldsCaptionAndTiming) {
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Factura export : FE-7/A / 02.11.2021"));
     EXPECT_EQ(viewer->reportTitle(), QStringLiteral("Factura export"));
     const QStringList page = texts(viewer);
-    for (const char* text : {"Rep ID: 101", "ana / STATIE1", "Firma Test SRL", "Surub", "Piulita", "ana"})
+    for (const char* text : {"Rep ID: 101", "ana / STATIE1", "Firma Test SRL", "Surub", "Piulita",
+                             "Quorendo - Tel: 0268 123456", "ana"})
         EXPECT_TRUE(page.join(u'\n').contains(QLatin1String(text))) << text << "\n"
                                                                     << page.join(u'|').toStdString();
     EXPECT_TRUE(viewer->engine().field(QStringLiteral("Logo")).picture().isNull());

@@ -37,6 +37,8 @@ std::shared_ptr<db::Recordset> runProcedure(const std::shared_ptr<db::Connection
 int Catalogue_Number(const QVariant& value, const QString& source) {
     if (platform::values::isEmptyOrNull(value))
         throw Error::standard(err::InvalidNull, source);
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? -1 : 0; // a yes/no column: True is -1
     bool ok = false;
     const double number =
         platform::values::isNumber(value) ? value.toDouble(&ok) : value.toString().toDouble(&ok);

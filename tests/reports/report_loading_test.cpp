@@ -26,6 +26,8 @@ TEST_F(ReportLoading, DefinitionPathReplacesOnlyALeadingAppPathToken) {
         {1, QStringLiteral("$App.Path$\\System\\ReportDefinition\\QO_Reports.xml"),
          home + QStringLiteral("/System/ReportDefinition/QO_Reports.xml")},
         {-1, QStringLiteral("$App.Path$/x.xml"), home + QStringLiteral("/x.xml")},
+        {true, QStringLiteral("$App.Path$/x.xml"), home + QStringLiteral("/x.xml")}, // a yes/no column
+        {false, QStringLiteral("$App.Path$/x.xml"), QString()},
         {1, QStringLiteral("$Other$\\QO_Reports.xml"), QStringLiteral("$Other$/QO_Reports.xml")},
         {1, QStringLiteral("$app.path$\\a.xml"), QStringLiteral("$app.path$/a.xml")}, // the token is exact
         {1, QStringLiteral("/srv/rapoarte/QO_Reports.xml"), QStringLiteral("/srv/rapoarte/QO_Reports.xml")},

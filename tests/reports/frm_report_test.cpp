@@ -477,3 +477,24 @@ TEST_F(ReportViewer, MenuBarAndPrinting) {
     ASSERT_EQ(dialogs().records().size(), 1);
     EXPECT_EQ(dialogs().records().front().kind, platform::dialogs::DialogKind::Printer);
 }
+
+// A rendering that fails writes nothing: the earlier export of that name stays whole.
+TEST_F(ReportViewer, AFailedExportLeavesTheEarlierFileWhole) {
+    Frm_Report* viewer = load(101);
+    ASSERT_NE(viewer, nullptr);
+    dialogs().reply(Answer::No);
+    viewer->ExportaPDF_Click();
+    const QString path = exported("System/Rapoarte/PDF/FE7_A_02_11_2021.pdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    viewer->engine().field(QStringLiteral("Articol")).setText(QStringLiteral("=[Lipsa]"));
+    viewer->ExportaPDF_Click();
+    ASSERT_EQ(dialogs().records().size(), 2);
+    EXPECT_TRUE(dialogs().records().back().text.startsWith(QStringLiteral("Error ")))
+        << dialogs().records().back().text.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}

@@ -8,8 +8,13 @@
 #include "support/error_of.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace qo::platform::report;
 using qo::test::errorOf;
@@ -379,4 +384,38 @@ TEST_F(ReportEngineTest, WritesHtmlAndPdfWholeOrNotAtAll) {
     EXPECT_EQ(errorOf([&] { engine.renderToFile(dir.filePath(QStringLiteral("nu/x.Htm")), 3); }),
               qo::err::PathFileAccess);
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST_F(ReportEngineTest, AWriteThatFailsHalfwayLeavesTheEarlierFileWhole) {
+    ReportEngine engine;
+    engine.load(path, QStringLiteral("Vanzari"));
+    QList<Sale> sales;
+    for (int i = 0; i < 200; ++i)
+        sales << Sale{"F1", "Alfa", 1};
+    engine.setData(qo::test::salesRows(sales));
+    const QString pdf = dir.filePath(QStringLiteral("Raport.pdf"));
+    const QString html = dir.filePath(QStringLiteral("Raport.Htm"));
+    engine.renderToFile(pdf, 4);
+    engine.renderToFile(html, 3);
+    const QByteArray earlierPdf = qo::test::readFile(pdf);
+    const QByteArray earlierHtml = qo::test::readFile(html);
+    ASSERT_GT(earlierPdf.size(), 8192);
+
+    // Files may not grow past 4 KB for a moment: the disk is full halfway through the writing.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const qint32 pdfError = errorOf([&] { engine.renderToFile(pdf, 4); });
+    const qint32 htmlError = errorOf([&] { engine.renderToFile(html, 3); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(pdfError, qo::err::PathFileAccess);
+    EXPECT_EQ(htmlError, qo::err::PathFileAccess);
+    EXPECT_EQ(qo::test::readFile(pdf), earlierPdf);
+    EXPECT_EQ(qo::test::readFile(html), earlierHtml);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3); // no temporary file left
 }

@@ -215,6 +215,7 @@ private:
         field->name = text("name").trimmed();
         if (field->name.isEmpty())
             fail(QStringLiteral("A field without a name"));
+        field->key = field->name.toLower();
         for (const auto& other : section.fields) {
             if (other->name.compare(field->name, Qt::CaseInsensitive) == 0)
                 fail(QStringLiteral("A second field named \"%1\"").arg(field->name));

@@ -22,6 +22,7 @@ QString sectionKindName(SectionKind kind);
 
 struct FieldDefinition {
     QString name;
+    QString key; // the name in lower case, as fieldValue finds it
     FieldKind kind = FieldKind::Text;
     QRect rect; // twips: left from the left margin, top from the section's top
     QFont font;

@@ -74,6 +74,19 @@ public:
 
         Block block;
         block.height = section.height;
+        bool simple = true;
+        for (const auto& f : section.fields)
+            simple = simple && !f->canGrow && f->kind != FieldKind::SubReport;
+        if (simple) {
+            // Nothing grows: every field stands where the definition puts it.
+            for (const auto& f : section.fields) {
+                const QPoint at(left_ + f->rect.left(), f->rect.top());
+                fill(report, *f, context, block.items, at, depth);
+                if (f->border)
+                    block.items << PageItem::makeRectangle(f->rect.translated(left_, 0), {}, BorderPen);
+            }
+            return block;
+        }
         struct Placed {
             const FieldDefinition* field;
             Block contents; // relative to the field's top-left corner
@@ -84,7 +97,7 @@ public:
         bool grown = false;
         for (const auto& f : section.fields) {
             Placed p{f.get(), {}, f->rect.height()};
-            fill(report, *f, context, p.contents, depth);
+            p.contents.height = fill(report, *f, context, p.contents.items, QPoint(), depth);
             if (f->canGrow && p.contents.height > p.height) {
                 p.height = p.contents.height;
                 grown = true;
@@ -174,44 +187,46 @@ public:
     }
 
 private:
-    // The contents of one field, relative to its top-left corner; `contents.height` is what it needs.
-    void fill(const ReportSource& report, const FieldDefinition& f, const EvalContext& context,
-              Block& contents, int depth) {
-        const QRect box(0, 0, f.rect.width(), f.rect.height());
+    // Appends the contents of one field with its top-left corner at `at`; returns the height they need
+    // (0 when that is the field's own).
+    int fill(const ReportSource& report, const FieldDefinition& f, const EvalContext& context,
+             QList<PageItem>& out, const QPoint& at, int depth) {
+        const QRect box(at.x(), at.y(), f.rect.width(), f.rect.height());
         switch (f.kind) {
         case FieldKind::Text: {
             const QVariant value = f.expression ? evaluate(*f.expression, context) : QVariant(f.text);
             const QString shown = showValue(value, f.format, context.locale);
             if (!f.picture.isNull())
-                contents.items << PageItem::makePicture(box, f.picture);
+                out << PageItem::makePicture(box, f.picture);
             if (report.shown)
-                report.shown->insert(f.name.toLower(), f.format.isEmpty() ? value : QVariant(shown));
-            PageItem item = PageItem::makeText(box, displayText(shown), f.font,
-                                               f.alignment | (f.canGrow ? Qt::AlignTop : Qt::AlignVCenter));
-            item.wordWrap = f.canGrow;
-            if (f.canGrow)
-                contents.height = textHeight(item.text, f.font, f.rect.width());
-            contents.items << item;
-            break;
+                report.shown->insert(f.key, f.format.isEmpty() ? value : QVariant(shown));
+            out << PageItem::makeText(box, displayText(shown), f.font,
+                                      f.alignment | (f.canGrow ? Qt::AlignTop : Qt::AlignVCenter));
+            if (!f.canGrow)
+                return 0;
+            out.last().wordWrap = true;
+            return textHeight(out.last().text, f.font, f.rect.width());
         }
         case FieldKind::Picture:
             if (!f.picture.isNull())
-                contents.items << PageItem::makePicture(box, f.picture);
-            break;
+                out << PageItem::makePicture(box, f.picture);
+            return 0;
         case FieldKind::SubReport:
             if (f.subReport)
-                subReport(f, context, contents, depth);
-            break;
+                return subReport(f, context, out, at, depth);
+            return 0;
         }
+        return 0;
     }
 
-    void subReport(const FieldDefinition& f, const EvalContext& context, Block& contents, int depth) {
+    int subReport(const FieldDefinition& f, const EvalContext& context, QList<PageItem>& out,
+                  const QPoint& at, int depth) {
         if (depth >= MaxSubReportDepth)
             throw Error(InvalidDefinition, QStringLiteral("Sub-reports nested too deeply (%1)").arg(f.name),
                         QStringLiteral("Report"));
         const ReportSource sub = sourceOf_(f.subReport);
         if (!sub.definition)
-            return;
+            return 0;
         const std::vector<LinkCondition> link = parseLink(f.text);
         QList<QVariant> wanted;
         for (const LinkCondition& condition : link)
@@ -241,11 +256,11 @@ private:
         Layout inner(sourceOf_, 0);
         int y = 0;
         inner.bands(sub, rows, depth + 1, [&](Block&& block, qsizetype) {
-            shift(block.items, 0, y);
-            contents.items << block.items;
+            shift(block.items, at.x(), at.y() + y);
+            out << block.items;
             y += block.height;
         });
-        contents.height = y;
+        return y;
     }
 
     const SourceOf& sourceOf_;

@@ -19,7 +19,8 @@ class ProcedureRegistry;
 // Data procedures (company database). A document's rows are its lines in position order, each with the
 // document's header columns repeated; a document without lines gives one row whose line columns are
 // Null; an unknown document gives no rows. Totals are computed over the whole document and repeated on
-// every row (a missing value counts as 0); header sums count once.
+// every row (a missing value counts as 0); header sums count once. The columns are listed by what they
+// hold, not in their order in the row: reports read them by name.
 // - Rap_Factura_Export (1 number, 2 date, 3 not read), the export invoice:
 //   header  Document_Numar, Document_Data, Data_Livrarii, Tip_Operatiune, Moneda, Curs_Schimb,
 //           Vanzator, VAT_No_Vanzator, Cumparator, VAT_No_Cumparator, Cod_Tara_Cumparator, Destinatar,
@@ -76,6 +77,7 @@ class ProcedureRegistry;
 // Dates may come as typed text; a text that is no date raises the procedure's error.
 namespace qo::server {
 
+// Registers the procedures above.
 void registerReportProcedures(platform::db::ProcedureRegistry& registry);
 
 // The same on the program's registry.

@@ -4,6 +4,7 @@
 #include "purchase_fixture.h"
 #include "support/db_fixture.h"
 
+#include "platform/core/error.h"
 #include "platform/core/values.h"
 #include "platform/db/command.h"
 #include "platform/db/procedures.h"
@@ -235,6 +236,7 @@ TEST_F(ExportReports, InvoiceLinesInPositionOrderWithTheHeaderAndTotalsOnEveryRo
 TEST_F(ExportReports, InvoiceKeyAsTypedTextAndKeysThatNameNoInvoice) {
     EXPECT_EQ(
         report("Rap_Factura_Export", {QStringLiteral("E1"), QStringLiteral("2024-02-10")})->recordCount(), 2);
+    EXPECT_THROW(report("Rap_Factura_Export", {QStringLiteral("E1"), QStringLiteral("nu e data")}), Error);
     const struct {
         const char* what;
         QVariantList key;

@@ -154,14 +154,12 @@ bool Frm_Report::loadReport(const std::shared_ptr<db::Recordset>& catalogue) {
     }
     const QString path = Definition_Path(catalogue->value(3), catalogue->value(4));
     SursaReport->load(path, catalogue->value(1).toString());
-    const QString procedure = catalogue->value(6).toString();
-    // The procedure's inputs are checked before the sub-reports' procedures run;
-    // it runs after them.
-    Catalogue_Number(catalogue->value(7), procedure);
+    // The data procedure is bound before the sub-reports are attached, and runs after their procedures.
+    Report_Procedure data(catalogue->value(10), catalogue->value(6).toString(), catalogue->value(7),
+                          s.Report_Parameters);
     if (platform::values::flag(catalogue->value(QStringLiteral("Exista_SUB_Reports"))))
         attachSubReports(path);
-    Report_Data =
-        Run_Report_Procedure(catalogue->value(10), procedure, catalogue->value(7), s.Report_Parameters);
+    Report_Data = data.run();
     SursaReport->setPageLayout(Catalogue_Number(catalogue->value(11), QLatin1String(Name)),
                                Catalogue_Number(catalogue->value(12), QLatin1String(Name)));
     return true;

@@ -20,14 +20,19 @@ namespace {
 constexpr qint32 SubscriptOutOfRange = 9;
 const QString AppPathToken = QStringLiteral("App.Path");
 
-std::shared_ptr<db::Recordset> runProcedure(const std::shared_ptr<db::Connection>& connection,
-                                            const QString& name, const QVariantList& inputs) {
+// A procedure call on the connection with its inputs bound (1 on); raises as binding does.
+db::Command preparedCall(const std::shared_ptr<db::Connection>& connection, const QString& name,
+                         const QVariantList& inputs) {
     if (!connection)
         throw Error::standard(err::ObjectClosed, name);
     db::Command command(*connection, name, db::CommandKind::StoredProcedure);
     command.refreshParameters();
     for (int i = 0; i < inputs.size(); ++i)
         command.setValue(i + 1, inputs.at(i));
+    return command;
+}
+
+std::shared_ptr<db::Recordset> run(db::Command& command) {
     command.execute();
     return command.recordset();
 }
@@ -61,20 +66,32 @@ QString Definition_Path(const QVariant& fileFlag, const QVariant& path) {
 }
 
 std::shared_ptr<db::Recordset> Run_Catalogue_Procedure(const QString& name, qint32 reportId) {
-    return runProcedure(core::shared().Common_Connection, name, {reportId});
+    db::Command command = preparedCall(core::shared().Common_Connection, name, {reportId});
+    return run(command);
 }
 
-std::shared_ptr<db::Recordset> Run_Report_Procedure(const QVariant& connectionFlag, const QString& name,
-                                                    const QVariant& parameterCount,
-                                                    const QVariantList& parameters) {
+Report_Procedure::Report_Procedure(const QVariant& connectionFlag, const QString& name,
+                                   const QVariant& parameterCount, const QVariantList& parameters) {
     const int count = Catalogue_Number(parameterCount, name);
     if (count > parameters.size())
         throw Error::standard(SubscriptOutOfRange, name);
     const bool company =
         !platform::values::isEmptyOrNull(connectionFlag) && Catalogue_Number(connectionFlag, name) == 0;
     const auto& s = core::shared();
-    return runProcedure(company ? s.Company_Connection : s.Common_Connection, name,
-                        parameters.mid(0, std::max(count, 0)));
+    command_ = std::make_unique<db::Command>(preparedCall(
+        company ? s.Company_Connection : s.Common_Connection, name, parameters.mid(0, std::max(count, 0))));
+}
+
+Report_Procedure::~Report_Procedure() = default;
+
+std::shared_ptr<db::Recordset> Report_Procedure::run() {
+    return qo::reports::run(*command_);
+}
+
+std::shared_ptr<db::Recordset> Run_Report_Procedure(const QVariant& connectionFlag, const QString& name,
+                                                    const QVariant& parameterCount,
+                                                    const QVariantList& parameters) {
+    return Report_Procedure(connectionFlag, name, parameterCount, parameters).run();
 }
 
 QString Company_Block(const core::SharedState& s) {

@@ -7,8 +7,9 @@
 #include <memory>
 
 namespace qo::platform::db {
+class Command;
 class Recordset;
-}
+} // namespace qo::platform::db
 namespace qo::core {
 struct SharedState;
 }
@@ -28,9 +29,25 @@ QString Definition_Path(const QVariant& fileFlag, const QVariant& path);
 // Runs a catalogue procedure (one input, the report number) on the common database.
 std::shared_ptr<platform::db::Recordset> Run_Catalogue_Procedure(const QString& name, qint32 reportId);
 
-// Runs a report's data procedure on the company database (flag 0) or the common one (any other flag),
-// its inputs 1 to `parameterCount` bound to the request's elements 0 to count - 1. A count beyond the
-// request raises 9 before anything runs.
+// A report's data procedure made ready to run: on the company database (flag 0) or the common one (any
+// other flag), its inputs 1 to `parameterCount` bound to the request's elements 0 to count - 1. A count
+// beyond the request (9), or beyond the procedure's inputs (3265), raises here, before anything runs.
+class Report_Procedure {
+public:
+    Report_Procedure(const QVariant& connectionFlag, const QString& name, const QVariant& parameterCount,
+                     const QVariantList& parameters);
+    ~Report_Procedure();
+    Report_Procedure(const Report_Procedure&) = delete;
+    Report_Procedure& operator=(const Report_Procedure&) = delete;
+
+    // Runs it: its rows.
+    std::shared_ptr<platform::db::Recordset> run();
+
+private:
+    std::unique_ptr<platform::db::Command> command_;
+};
+
+// Prepares and runs a report's data procedure (Report_Procedure).
 std::shared_ptr<platform::db::Recordset> Run_Report_Procedure(const QVariant& connectionFlag,
                                                               const QString& name,
                                                               const QVariant& parameterCount,

@@ -284,6 +284,15 @@ TEST_F(ReportViewer, SubReportsTakeTheEnginesInRowOrderAndRunFirst) {
     addSubReport(110, {QStringLiteral("Sub1"), QStringLiteral("Rap_Sub1"), 0, 0, QStringLiteral("Detail"),
                        QStringLiteral("Lipsa"), QString()});
     EXPECT_EQ(load(110), nullptr);
+    // A main parameter count beyond the request abandons before any sub-report procedure runs.
+    entry.id = 111;
+    entry.parameterCount = 4;
+    addReport(entry);
+    addSubReport(111, {QStringLiteral("Sub1"), QStringLiteral("Rap_Sub1"), 0, 0, QStringLiteral("Detail"),
+                       QStringLiteral("Colete"), QString()});
+    const qsizetype calls = spy().calls().size();
+    EXPECT_EQ(load(111), nullptr);
+    EXPECT_EQ(calledNames().mid(calls), QStringList{QStringLiteral("Return_Report")});
     EXPECT_TRUE(dialogs().records().isEmpty());
 }
 

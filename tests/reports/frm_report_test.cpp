@@ -12,6 +12,7 @@
 #include "platform/report/report_engine.h"
 #include "platform/system/clock.h"
 #include "platform/system/fakes.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/twips.h"
 #include "platform/xlsx_support.h"
 #include "report_viewer_support.h"
@@ -470,6 +471,7 @@ TEST_F(ReportViewer, MenuBarAndPrinting) {
     for (QAction* a : viewer->menuBar()->actions())
         top << a->text();
     EXPECT_EQ(top, (QStringList{"Tiparire", "Exporta", "Vizualizare", "email"}));
+    EXPECT_EQ(viewer->menuBar()->styleSheet(), platform::ui::menuStyleSheet(0xC6FFFF, true));
     QStringList zoom;
     for (QAction* a : viewer->menuBar()->findChild<QMenu*>(QStringLiteral("Zoom"))->actions())
         zoom << a->objectName() + u'=' + a->text();

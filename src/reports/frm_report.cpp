@@ -172,7 +172,7 @@ void Frm_Report::attachSubReports(const QString& definitionPath) {
         return;
     for (int index = 0; !rows->eof(); rows->moveNext(), ++index) {
         if (index >= MaxSubReports)
-            throw Error::standard(9, QStringLiteral("Return_Report_SUB"));
+            throw Error::standard(SubscriptOutOfRange, QStringLiteral("Return_Report_SUB"));
         auto data = Run_Report_Procedure(rows->value(11), rows->value(7).toString(), rows->value(8),
                                          s.Report_Parameters);
         ReportEngine& sub = *SUB_SursaReport.at(index);

@@ -17,7 +17,6 @@ namespace db = platform::db;
 
 namespace {
 
-constexpr qint32 SubscriptOutOfRange = 9;
 const QString AppPathToken = QStringLiteral("App.Path");
 
 // A procedure call on the connection with its inputs bound (1 on); raises as binding does.

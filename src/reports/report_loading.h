@@ -18,6 +18,9 @@ struct SharedState;
 // what they return.
 namespace qo::reports {
 
+// The error of a request or a catalogue that asks for more than there is ("Subscript out of range").
+inline constexpr qint32 SubscriptOutOfRange = 9;
+
 // A whole number of a catalogue column; Null raises 94, a value that is no number 13.
 int Catalogue_Number(const QVariant& value, const QString& source);
 

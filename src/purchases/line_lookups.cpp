@@ -64,29 +64,29 @@ void LinesGrid::prepareRequest(const QString& sql, const QVariantList& params, b
     reference::Set_Lookup_Request(grid_, sql, params, onCompany, start, valueChanged, pairsOf(codeColumn));
 }
 
-bool LinesGrid::runLookup() {
-    return reference::Lookup_Fill_Grid_Reported();
-}
-
-void LinesGrid::runPickList(bool customs) {
-    reference::Open_Lookup_Pick_List(context_.ownerForm(), customs);
-}
-
 void LinesGrid::completeArticle() {
-    auto fill = [this](int c, const QVariant& value) {
-        goOn([&] {
-            if (cellBlank(c))
-                write(c, value);
-        });
-    };
-    fill(col::UM, QStringLiteral("BUC"));
-    fill(col::Tara_Origine, context_.dispatchCountry());
-    fill(col::Net_Unitar, 0);
-    fill(col::PretUnitar_Valuta, 0);
-    fill(col::HS_UM_Supl, 0);
+    fillBlank(col::UM, QStringLiteral("BUC"));
+    fillBlank(col::Tara_Origine, context_.dispatchCountry());
+    fillBlank(col::Net_Unitar, 0);
+    fillBlank(col::PretUnitar_Valuta, 0);
+    fillBlank(col::HS_UM_Supl, 0);
+}
+
+void LinesGrid::codeTaken(int c) {
+    if (c == col::Cod_MA_PF) {
+        completeArticle();
+        if (!context_.domesticOperation()) {
+            bool chained = false;
+            BeforeColUpdate(col::Cod_Vamal, QStringLiteral("X"), chained);
+        }
+    } else if (c == col::Cod_Vamal) {
+        fillBlank(col::HS_UM_Supl, 0);
+        AfterColUpdate(col::HS_UM_Supl);
+    }
 }
 
 void LinesGrid::BeforeColUpdate(int c, const QVariant& oldValue, bool& cancel) {
+    Q_UNUSED(cancel);
     if (c != col::Cod_MA_PF && c != col::Tara_Origine && c != col::Cod_Vamal)
         return;
     goOn([this] { Rebuild_Reception_Year(); });
@@ -108,28 +108,8 @@ void LinesGrid::BeforeColUpdate(int c, const QVariant& oldValue, bool& cancel) {
         break;
     }
     }
-    if (!runLookup()) {
-        // Not found: the pick list decides what the cell takes.
-        cancel = true;
-        ButtonClick(c);
-        cancel = false;
-        showMessage(core::shared().Lookup_Result_Message);
-        return;
-    }
-    showMessage(core::shared().Lookup_Result_Message);
-    if (c == col::Cod_MA_PF) {
-        completeArticle();
-        if (!context_.domesticOperation()) {
-            bool chained = false;
-            BeforeColUpdate(col::Cod_Vamal, QStringLiteral("X"), chained);
-        }
-    } else if (c == col::Cod_Vamal) {
-        goOn([this] {
-            if (cellBlank(col::HS_UM_Supl))
-                write(col::HS_UM_Supl, 0);
-        });
-        AfterColUpdate(col::HS_UM_Supl);
-    }
+    if (lookUpTyped(c))
+        codeTaken(c);
 }
 
 void LinesGrid::ButtonClick(int c) {
@@ -152,22 +132,10 @@ void LinesGrid::ButtonClick(int c) {
         break;
     }
     }
-    runPickList(c == col::Cod_Vamal);
-    showMessage(core::shared().Lookup_Result_Message);
-    if (c == col::Cod_MA_PF) {
+    openPickList(c == col::Cod_Vamal);
+    if (c == col::Cod_MA_PF)
         platform::forms::yieldOnce();
-        completeArticle();
-        if (!context_.domesticOperation()) {
-            bool chained = false;
-            BeforeColUpdate(col::Cod_Vamal, QStringLiteral("X"), chained);
-        }
-    } else if (c == col::Cod_Vamal) {
-        goOn([this] {
-            if (cellBlank(col::HS_UM_Supl))
-                write(col::HS_UM_Supl, 0);
-        });
-        AfterColUpdate(col::HS_UM_Supl);
-    }
+    codeTaken(c);
 }
 
 } // namespace qo::purchases

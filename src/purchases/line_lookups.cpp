@@ -37,10 +37,6 @@ const Pairs ArticlePairs{7,
 const Pairs OriginPairs{1, {col::Tara_Origine}, {0}};
 const Pairs CustomsPairs{3, {col::Cod_Vamal, col::HS_UM_Supl, col::UM_Supl}, {0, 3, 2}};
 
-const Pairs& pairsOf(int column) {
-    return column == col::Cod_MA_PF ? ArticlePairs : column == col::Tara_Origine ? OriginPairs : CustomsPairs;
-}
-
 QString textOf(const QVariant& value) {
     if (platform::values::isEmptyOrNull(value))
         return {};
@@ -59,9 +55,36 @@ LinesGrid::Query LinesGrid::customsCodeQuery(const std::optional<QString>& code)
     return reference::Tariff_Code_Query(customsCodeSql_, receptionYear_, code);
 }
 
-void LinesGrid::prepareRequest(const QString& sql, const QVariantList& params, bool onCompany,
-                               const QString& start, bool valueChanged, int codeColumn) {
-    reference::Set_Lookup_Request(grid_, sql, params, onCompany, start, valueChanged, pairsOf(codeColumn));
+bool LinesGrid::looksUp(int c) {
+    if (c != col::Cod_MA_PF && c != col::Tara_Origine && c != col::Cod_Vamal)
+        return false;
+    goOn([this] { Rebuild_Reception_Year(); });
+    return c == col::Cod_MA_PF || !context_.domesticOperation();
+}
+
+void LinesGrid::setRequest(int c, const QString& text, const std::optional<QVariant>& oldValue) {
+    const bool typed = oldValue.has_value();
+    const QVariantList code = typed ? QVariantList{text} : QVariantList{};
+    switch (c) {
+    case col::Cod_MA_PF:
+        reference::Set_Lookup_Request(grid_,
+                                      ArticleColumns +
+                                          (typed ? QStringLiteral(" WHERE Cod_MA_PF = ?") : QString()) +
+                                          QStringLiteral(" ORDER BY Cod_MA_PF"),
+                                      code, true, text, typed && text != textOf(*oldValue), ArticlePairs);
+        break;
+    case col::Tara_Origine:
+        reference::Set_Lookup_Request(grid_,
+                                      CountryColumns + (typed ? QStringLiteral(" WHERE Tara_COD = ?")
+                                                              : QStringLiteral(" ORDER BY Tara_COD")),
+                                      code, false, text, true, OriginPairs);
+        break;
+    default: {
+        const Query q = customsCodeQuery(typed ? std::optional<QString>(text) : std::nullopt);
+        reference::Set_Lookup_Request(grid_, q.sql, q.params, false, text, true, CustomsPairs);
+        break;
+    }
+    }
 }
 
 void LinesGrid::completeArticle() {
@@ -87,51 +110,17 @@ void LinesGrid::codeTaken(int c) {
 
 void LinesGrid::BeforeColUpdate(int c, const QVariant& oldValue, bool& cancel) {
     Q_UNUSED(cancel);
-    if (c != col::Cod_MA_PF && c != col::Tara_Origine && c != col::Cod_Vamal)
+    if (!looksUp(c))
         return;
-    goOn([this] { Rebuild_Reception_Year(); });
-    if (c != col::Cod_MA_PF && context_.domesticOperation())
-        return;
-    const QString typed = cellText(c);
-    switch (c) {
-    case col::Cod_MA_PF:
-        prepareRequest(ArticleColumns + QStringLiteral(" WHERE Cod_MA_PF = ? ORDER BY Cod_MA_PF"), {typed},
-                       true, typed, typed != textOf(oldValue), c);
-        break;
-    case col::Tara_Origine:
-        prepareRequest(CountryColumns + QStringLiteral(" WHERE Tara_COD = ?"), {typed}, false, typed, true,
-                       c);
-        break;
-    default: {
-        const Query q = customsCodeQuery(typed);
-        prepareRequest(q.sql, q.params, false, typed, true, c);
-        break;
-    }
-    }
+    setRequest(c, cellText(c), oldValue);
     if (lookUpTyped(c))
         codeTaken(c);
 }
 
 void LinesGrid::ButtonClick(int c) {
-    if (c != col::Cod_MA_PF && c != col::Tara_Origine && c != col::Cod_Vamal)
+    if (!looksUp(c))
         return;
-    goOn([this] { Rebuild_Reception_Year(); });
-    if (c != col::Cod_MA_PF && context_.domesticOperation())
-        return;
-    const QString start = cellText(c);
-    switch (c) {
-    case col::Cod_MA_PF:
-        prepareRequest(ArticleColumns + QStringLiteral(" ORDER BY Cod_MA_PF"), {}, true, start, false, c);
-        break;
-    case col::Tara_Origine:
-        prepareRequest(CountryColumns + QStringLiteral(" ORDER BY Tara_COD"), {}, false, start, true, c);
-        break;
-    default: {
-        const Query q = customsCodeQuery(std::nullopt);
-        prepareRequest(q.sql, q.params, false, start, true, c);
-        break;
-    }
-    }
+    setRequest(c, cellText(c), std::nullopt);
     openPickList(c == col::Cod_Vamal);
     if (c == col::Cod_MA_PF)
         platform::forms::yieldOnce();

@@ -69,8 +69,12 @@ private:
     void supplementaryQuantity();
 
     // Look-ups.
-    void prepareRequest(const QString& sql, const QVariantList& params, bool onCompany, const QString& start,
-                        bool valueChanged, int codeColumn);
+    // The column has a look-up that runs now (a domestic operation looks up its articles only); the
+    // reception year is read again first.
+    bool looksUp(int col);
+    // The look-up request of a code column: for the code typed over `oldValue`, or without one the whole
+    // list for the pick list, positioned at `text`.
+    void setRequest(int col, const QString& text, const std::optional<QVariant>& oldValue);
     void completeArticle();
     // A code taken from the look-up or the pick list: an article brings its defaults and its customs
     // code's look-up, a customs code its supplementary unit.

@@ -62,8 +62,9 @@ private:
     void lineDropped() override { linePending_ = false; }
     void setCustomsFlag();
     void chainCustomsLookup();
-    void lookUpRequest(int col, const QString& text, const QVariant& oldValue);
-    void pickListRequest(int col, const QString& text);
+    // The look-up request of a code column: for the code typed over `oldValue`, or without one the whole
+    // list for the pick list, positioned at `text`.
+    void setRequest(int col, const QString& text, const std::optional<QVariant>& oldValue);
     void openPackages();
 
     ExportLinesContext& context_;

@@ -67,26 +67,38 @@ bool flagOf(const QVariant& value) {
 
 } // namespace
 
-void ExportLinesGrid::setRequest(int c, const QString& text, const std::optional<QVariant>& oldValue) {
-    const bool typed = oldValue.has_value();
-    const QVariantList code = typed ? QVariantList{text} : QVariantList{};
+void ExportLinesGrid::lookUpRequest(int c, const QString& typed, const QVariant& oldValue) {
     switch (c) {
     case col::Cod_MA_PF:
-        reference::Set_Lookup_Request(grid_,
-                                      ArticleQuery +
-                                          (typed ? QStringLiteral(" WHERE Cod_MA_PF = ?") : QString()) +
-                                          QStringLiteral(" ORDER BY Cod_MA_PF"),
-                                      code, true, text, typed && text != textOf(*oldValue), ArticlePairs);
+        reference::Set_Lookup_Request(
+            grid_, ArticleQuery + QStringLiteral(" WHERE Cod_MA_PF = ? ORDER BY Cod_MA_PF"), {typed}, true,
+            typed, typed != textOf(oldValue), ArticlePairs);
         break;
     case col::Tara_Origine:
-        reference::Set_Lookup_Request(grid_,
-                                      CountryQuery + (typed ? QStringLiteral(" WHERE Tara_COD = ?")
-                                                            : QStringLiteral(" ORDER BY Tara_COD")),
-                                      code, false, text, true, OriginPairs);
+        reference::Set_Lookup_Request(grid_, CountryQuery + QStringLiteral(" WHERE Tara_COD = ?"), {typed},
+                                      false, typed, true, OriginPairs);
         break;
     default: {
-        const auto q = tariffQuery(typed ? std::optional<QString>(text) : std::nullopt);
-        reference::Set_Lookup_Request(grid_, q.sql, q.params, false, text, true, CustomsPairs);
+        const auto q = tariffQuery(typed);
+        reference::Set_Lookup_Request(grid_, q.sql, q.params, false, typed, true, CustomsPairs);
+        break;
+    }
+    }
+}
+
+void ExportLinesGrid::pickListRequest(int c, const QString& start) {
+    switch (c) {
+    case col::Cod_MA_PF:
+        reference::Set_Lookup_Request(grid_, ArticleQuery + QStringLiteral(" ORDER BY Cod_MA_PF"), {}, true,
+                                      start, false, ArticlePairs);
+        break;
+    case col::Tara_Origine:
+        reference::Set_Lookup_Request(grid_, CountryQuery + QStringLiteral(" ORDER BY Tara_COD"), {}, false,
+                                      start, true, OriginPairs);
+        break;
+    default: {
+        const auto q = tariffQuery(std::nullopt);
+        reference::Set_Lookup_Request(grid_, q.sql, q.params, false, start, true, CustomsPairs);
         break;
     }
     }
@@ -115,7 +127,7 @@ void ExportLinesGrid::BeforeColUpdate(int c, const QVariant& oldValue, bool& can
     if (!lookedUp(c))
         return;
     goOn([this] { Refresh_Tariff_Query(); });
-    setRequest(c, cellText(c), oldValue);
+    lookUpRequest(c, cellText(c), oldValue);
     if (!lookUpTyped(c)) {
         // The typed text is stored unless the pick list put another.
         cancel = false;
@@ -147,7 +159,7 @@ void ExportLinesGrid::ButtonClick(int c) {
     if (!lookedUp(c))
         return;
     goOn([this] { Refresh_Tariff_Query(); });
-    setRequest(c, cellText(c), std::nullopt);
+    pickListRequest(c, cellText(c));
     openPickList(c == col::Cod_Vamal);
     if (c == col::Cod_MA_PF) {
         platform::forms::yieldOnce();

@@ -62,9 +62,8 @@ private:
     void lineDropped() override { linePending_ = false; }
     void setCustomsFlag();
     void chainCustomsLookup();
-    // The look-up request of a code column: for the code typed over `oldValue`, or without one the whole
-    // list for the pick list, positioned at `text`.
-    void setRequest(int col, const QString& text, const std::optional<QVariant>& oldValue);
+    void lookUpRequest(int col, const QString& text, const QVariant& oldValue);
+    void pickListRequest(int col, const QString& text);
     void openPackages();
 
     ExportLinesContext& context_;

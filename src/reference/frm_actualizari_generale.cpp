@@ -199,7 +199,6 @@ void Frm_Actualizari_Generale::bindRows(const QString& sql) {
         kindGridColumns(*nomenclatureKind_, *rows_, [this](ColumnList list) { return listRows(list); });
     Grid_Actualizare->setRecordset(rows_);
     Grid_Actualizare->setColumns(columns);
-    Grid_Actualizare->setEscapeMainRecordset(rows_);
 }
 
 void Frm_Actualizari_Generale::placeGrid() {

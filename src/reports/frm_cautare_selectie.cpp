@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStyle>
 
 namespace qo::reports {
 
@@ -54,6 +55,23 @@ QLabel* heading(QWidget* parent, const char* name, const QString& text) {
     QLabel* l = look::label(parent, name, text, true);
     look::setColors(l, ui::ole::White, DarkBlue);
     return l;
+}
+
+// A caption wider than its button goes on two lines, broken at the last blank that lets the first fit,
+// as the button's designed height allows.
+void wrapCaption(QPushButton* b) {
+    const QFontMetrics fm(b->font());
+    const int room = b->width() - 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+    const QString text = b->text();
+    if (fm.horizontalAdvance(text) <= room || b->height() < 2 * fm.height())
+        return;
+    for (qsizetype blank = text.lastIndexOf(QLatin1Char(' ')); blank > 0;
+         blank = text.lastIndexOf(QLatin1Char(' '), blank - 1)) {
+        if (fm.horizontalAdvance(text.left(blank)) <= room) {
+            b->setText(text.left(blank) + QLatin1Char('\n') + text.mid(blank + 1));
+            return;
+        }
+    }
 }
 
 std::shared_ptr<platform::db::Connection> openConnection(bool company) {
@@ -98,6 +116,8 @@ Frm_Cautare_Selectie::Frm_Cautare_Selectie() {
     look::place(CmdExcel, 120, 1800, 1935, 375);
     CmdSaveScript = button(this, "CmdSaveScript", QStringLiteral("3. Salveaza Script"), ui::ole::PaleGreen);
     look::place(CmdSaveScript, 2160, 1800, 1695, 375);
+    for (QPushButton* b : {CmdAfiseaza, CmdRunSQL, CmdExcel, CmdSaveScript})
+        wrapCaption(b);
 
     Label3 = heading(this, "Label3", QStringLiteral("Scripturi Salvate"));
     look::place(Label3, 120, 2325, 3735, 255);

@@ -36,10 +36,7 @@ public:
 
 class DisplayPurchaseDialogs : public test::DisplayTest {
 protected:
-    void SetUp() override {
-        DisplayTest::SetUp();
-        if (IsSkipped())
-            return;
+    void setUpWindows() override {
         purchases::registerPurchaseForms();
         registry().registerForm<EditorOnDisplay>(QStringLiteral("Frm_INTRARI"));
         registry().registerForm<RegisterOnDisplay>(QStringLiteral("Frm_Lista_Intrari"));

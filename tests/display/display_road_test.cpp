@@ -44,10 +44,7 @@ using platform::forms::registry;
 
 class DisplayRoad : public test::DisplayTest {
 protected:
-    void SetUp() override {
-        DisplayTest::SetUp();
-        if (IsSkipped())
-            return;
+    void setUpWindows() override {
         // The real windows, as the program registers them.
         login::registerMainWindowForms();
         login::registerAdministrationForms();

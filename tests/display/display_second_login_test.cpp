@@ -22,12 +22,7 @@ using platform::forms::registry;
 
 class DisplaySecondLogin : public test::DisplayTest {
 protected:
-    void SetUp() override {
-        DisplayTest::SetUp();
-        if (IsSkipped())
-            return;
-        login::registerMainWindowForms();
-    }
+    void setUpWindows() override { login::registerMainWindowForms(); }
 
     static void click(QWidget* widget) {
         ASSERT_NE(widget, nullptr);

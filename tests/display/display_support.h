@@ -23,12 +23,14 @@ namespace qo::test {
 
 class DisplayTest : public LoginTest {
 protected:
-    // Derived fixtures go on only when !IsSkipped().
     void SetUp() override {
         LoginTest::SetUp();
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
             GTEST_SKIP() << "needs an X display";
+        setUpWindows();
     }
+    // A fixture's own set-up, run only on an X display.
+    virtual void setUpWindows() {}
 
     // The window of that name when it is loaded and shown, else nullptr.
     static platform::forms::Form* shown(const char* name) {

@@ -15,10 +15,7 @@ using platform::forms::registry;
 
 class DisplayTaxation : public test::DisplayTest {
 protected:
-    void SetUp() override {
-        DisplayTest::SetUp();
-        if (IsSkipped())
-            return;
+    void setUpWindows() override {
         purchases::registerPurchaseForms();
         useScreenWorkArea();
         logIn();

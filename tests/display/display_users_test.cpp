@@ -16,10 +16,7 @@ using platform::forms::registry;
 
 class DisplayUsers : public test::DisplayTest {
 protected:
-    void SetUp() override {
-        DisplayTest::SetUp();
-        if (IsSkipped())
-            return;
+    void setUpWindows() override {
         login::registerAdministrationForms();
         server::registerLoginProcedures();
     }

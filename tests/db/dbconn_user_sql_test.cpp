@@ -8,10 +8,9 @@
 #include "platform/db/user_sql.h"
 #include "server/schema_runner.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -355,14 +354,16 @@ TEST_F(UserSqlTest, ALockTakenByAUserQueryEndsWithIt) {
     EXPECT_LT(t.elapsed(), 10000);
     // A session's locks go when the server has seen it close, a moment after the client did.
     Connection top = open(QString());
-    const QDeadlineTimer deadline(10000);
     int held = 0;
-    while ((held = top.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND "
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            held = top.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND "
                                              "database = (SELECT oid FROM pg_database "
                                              "WHERE datname = current_database())"))
-                       .toInt()) > 0 &&
-           !deadline.hasExpired())
-        QThread::msleep(50);
+                       .toInt();
+            return held == 0;
+        },
+        10000));
     EXPECT_EQ(held, 0);
 }
 

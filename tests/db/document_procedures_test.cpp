@@ -1,11 +1,9 @@
 // The document kit over both kinds of document, through their descriptors: the spreads reach only the
 // document the key names, the additional cost is stored under that key, and a locked document refuses
 // both spreads with its kind's message and keeps its lines.
-#include "support/db_fixture.h"
+#include "company_fixture.h"
 
 #include "platform/core/error.h"
-#include "platform/core/values.h"
-#include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/numbers/decimal.h"
 #include "server/document_procedures.h"
@@ -26,18 +24,17 @@ struct KindCase {
 const QString Net = QStringLiteral("Kit_Redistribuie_Net");
 const QString Transport = QStringLiteral("Kit_Redistribuie_Transport");
 
-class DocumentKit : public test::DbFixture, public ::testing::WithParamInterface<KindCase> {
+class DocumentKit : public test::CompanyFixture, public ::testing::WithParamInterface<KindCase> {
 protected:
     void SetUp() override {
-        DbFixture::SetUp();
-        createDatabases();
-        company = open(QLatin1String(Company));
-        company.setProcedures(registry);
-        server::documents::registerRedistributions(
-            *registry, kind(), Net, Transport,
-            {{}, [](const server::documents::Line& l) { return l.value; }});
+        CompanyFixture::SetUp();
         company.execute(QStringLiteral(
             "INSERT INTO Furnizori (Cod_Partener, Nume_Partener) VALUES ('S1', 'Furnizor Unu')"));
+    }
+    void registerProcedures(ProcedureRegistry& procedures) override {
+        server::documents::registerRedistributions(
+            procedures, kind(), Net, Transport,
+            {{}, [](const server::documents::Line& l) { return l.value; }});
     }
 
     const DocumentKind& kind() const { return GetParam().kind(); }
@@ -86,12 +83,7 @@ protected:
     }
 
     void call(const QString& name, int month, const QVariantList& more) {
-        Command cmd(company, name, CommandKind::StoredProcedure);
-        cmd.refreshParameters();
-        const QVariantList inputs = key(month) + more;
-        for (int i = 0; i < inputs.size(); ++i)
-            cmd.setValue(i + 1, inputs[i]);
-        cmd.execute();
+        CompanyFixture::call(name, key(month) + more);
     }
 
     // The description of the error a call raises ("" for none).
@@ -106,14 +98,10 @@ protected:
 
     // A column of the lines of the month's document in position order, as plain number text.
     QStringList column(int month, const char* name) {
-        auto rs = company.query(
+        return values(
             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
                 .arg(QLatin1String(name), kind().linesTable, kind().key[1].name, kind().positionColumn),
             {key(month).value(1)});
-        QStringList out;
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-            out << text(rs->value(0));
-        return out;
     }
 
     QStringList totalsRows() {
@@ -124,19 +112,6 @@ protected:
             out << rs->value(0).toDate().toString(Qt::ISODate) + QLatin1Char(' ') + text(rs->value(1));
         return out;
     }
-
-    static QString text(const QVariant& value) {
-        if (platform::values::isEmptyOrNull(value))
-            return QStringLiteral("Null");
-        const auto d = Decimal::fromVariant(value);
-        return d ? d->normalized().toString() : value.toString();
-    }
-    static QVariant dec(const char* text) {
-        return QVariant::fromValue(*Decimal::fromString(QString::fromLatin1(text)));
-    }
-
-    std::shared_ptr<ProcedureRegistry> registry = std::make_shared<ProcedureRegistry>();
-    Connection company;
 };
 
 TEST_P(DocumentKit, TheSpreadsReachOnlyTheDocumentOfTheKey) {

@@ -1,23 +1,18 @@
 #pragma once
 
-#include "support/db_fixture.h"
-
-#include "platform/db/connection.h"
-#include "platform/db/procedures.h"
+#include "company_fixture.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariant>
 
-#include <memory>
-
 namespace qo::test {
 
 // A company database with the export procedures registered on its own registry and helpers that write
 // invoices and read their lines back.
-class ExportFixture : public DbFixture {
+class ExportFixture : public CompanyFixture {
 protected:
-    void SetUp() override;
+    void registerProcedures(platform::db::ProcedureRegistry& procedures) override;
 
     // A header keyed (number, 10.02.2024) in euro at the rate (nullptr: none) with the calculation mode.
     void addInvoice(const char* rate, const QString& mode = QStringLiteral("1"),
@@ -26,22 +21,12 @@ protected:
     void addLine(int position, const char* quantity, const char* value, const char* materials = "0",
                  const char* net = "0");
 
-    // Calls a procedure as the windows do (stored-procedure kind, parameters by position) and gives
-    // the parameters after the call.
-    QVariantList call(const QString& name, const QVariantList& inputs);
-
     // A column of the lines of "E1" in position order, each value as its plain number text or "Null".
     QStringList column(const char* name);
     int count(const char* table);
-    static QString text(const QVariant& value);
-    static QVariant dec(const char* text);
 
     static inline const QDate InvoiceDate{2024, 2, 10};
     static constexpr const char* SuppressFlag = "suppress_update_fact_exp";
-
-    std::shared_ptr<platform::db::ProcedureRegistry> registry =
-        std::make_shared<platform::db::ProcedureRegistry>();
-    platform::db::Connection company;
 };
 
 } // namespace qo::test

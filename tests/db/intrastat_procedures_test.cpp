@@ -1,11 +1,10 @@
 // The declaration month's server procedures: the existence check and the two take-overs, which group
 // the month's declared document lines into declaration lines and replace the month's earlier lines in
 // one transaction.
-#include "support/db_fixture.h"
+#include "company_fixture.h"
 #include "support/error_of.h"
 
 #include "platform/core/values.h"
-#include "platform/db/command.h"
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
 #include "platform/numbers/decimal.h"
@@ -47,18 +46,18 @@ struct DocLine {
     const char* name = "Marfa";
 };
 
-class IntrastatTakeOver : public qo::test::DbFixture {
+class IntrastatTakeOver : public qo::test::CompanyFixture {
 protected:
     void SetUp() override {
-        DbFixture::SetUp();
-        createDatabases();
-        company = open(QLatin1String(Company));
-        company.setProcedures(registry);
-        server::registerIntrastatProcedures(*registry);
+        CompanyFixture::SetUp();
         // The lines are written as given, as by an import with the line trigger silenced.
         company.setFlag(QLatin1String(server::SuppressLineTriggerFlag), true);
     }
+    void registerProcedures(ProcedureRegistry& procedures) override {
+        server::registerIntrastatProcedures(procedures);
+    }
 
+    // A number, or Null for none.
     static QVariant dec(const char* text) {
         if (!text)
             return platform::values::null();
@@ -101,18 +100,6 @@ protected:
                         {number, dated, received});
     }
 
-    QVariantList call(const QString& name, const QVariantList& inputs) {
-        Command cmd(company, name, CommandKind::StoredProcedure);
-        cmd.refreshParameters();
-        for (int i = 0; i < inputs.size(); ++i)
-            cmd.setValue(i + 1, inputs[i]);
-        cmd.execute();
-        QVariantList out;
-        for (int i = 1; i < cmd.parameterCount(); ++i)
-            out << cmd.value(i);
-        return out;
-    }
-
     void takeOver(const char* flow, const char* year, const char* month) {
         call(QStringLiteral("Intrastat_") + QLatin1String(flow), {flow, FiscalCode, year, month});
     }
@@ -123,6 +110,7 @@ protected:
             .value(4);
     }
 
+    // A value as plain number text, texts as they stand ("Null" for Null).
     static QString text(const QVariant& v) {
         if (platform::values::isEmptyOrNull(v))
             return QStringLiteral("Null");
@@ -146,9 +134,6 @@ protected:
         }
         return out;
     }
-
-    std::shared_ptr<ProcedureRegistry> registry = std::make_shared<ProcedureRegistry>();
-    Connection company;
 };
 
 TEST_F(IntrastatTakeOver, DispatchLinesOfOneKindBecomeOneDeclarationLine) {

@@ -1,23 +1,19 @@
 #pragma once
 
-#include "support/db_fixture.h"
-
-#include "platform/db/connection.h"
-#include "platform/db/procedures.h"
+#include "company_fixture.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariant>
 
-#include <memory>
-
 namespace qo::test {
 
 // A company database with the purchase procedures registered on its own registry, a supplier "S1" and
 // helpers that write documents and read their lines back.
-class PurchaseFixture : public DbFixture {
+class PurchaseFixture : public CompanyFixture {
 protected:
     void SetUp() override;
+    void registerProcedures(platform::db::ProcedureRegistry& procedures) override;
 
     // A header keyed ("F1", 05.02.2024, 07.02.2024, "S1") unless told otherwise.
     void addDocument(const char* rate, const char* sums = "0", int validated = 0,
@@ -26,24 +22,14 @@ protected:
     void addLine(int position, const char* quantity, const char* value,
                  const QVariant& vatPercent = QVariant(), const char* net = "0");
 
-    // Calls a procedure as the windows do (stored-procedure kind, parameters by position) and gives
-    // the parameters after the call.
-    QVariantList call(const QString& name, const QVariantList& inputs);
     // The four key values of "F1" followed by the given ones.
     QVariantList keyAnd(const QVariantList& more) const;
 
     // A column of the lines of "F1" in position order, each value as its plain number text or "Null".
     QStringList column(const char* name);
-    // One value as plain number text ("Null" for Null).
-    static QString text(const QVariant& value);
-    static QVariant dec(const char* text);
 
     static inline const QDate DocDate{2024, 2, 5};
     static inline const QDate ReceptionDate{2024, 2, 7};
-
-    std::shared_ptr<platform::db::ProcedureRegistry> registry =
-        std::make_shared<platform::db::ProcedureRegistry>();
-    platform::db::Connection company;
 };
 
 } // namespace qo::test

@@ -1,14 +1,11 @@
 // The two redistribution dialogs on a real X display, with or without a window manager, each over a
 // window standing in for its opener: the net-mass dialog modal over an editor, the additional-cost
 // dialog modeless beside a register. Both are audited as the user sees them.
-#include "core/default_settings.h"
-#include "core/settings_readers.h"
+#include "display/display_support.h"
 #include "documents/document_sources.h"
 #include "documents/frm_calculeazavaluta.h"
 #include "documents/frm_redistribuire.h"
-#include "login/login_support.h"
 #include "purchases/purchase_forms.h"
-#include "support/window_audit.h"
 
 #include <QTimer>
 
@@ -37,26 +34,16 @@ public:
     }
 };
 
-class DisplayPurchaseDialogs : public test::LoginTest {
+class DisplayPurchaseDialogs : public test::DisplayTest {
 protected:
-    void SetUp() override {
-        LoginTest::SetUp();
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X display";
+    void setUpWindows() override {
         purchases::registerPurchaseForms();
         registry().registerForm<EditorOnDisplay>(QStringLiteral("Frm_INTRARI"));
         registry().registerForm<RegisterOnDisplay>(QStringLiteral("Frm_Lista_Intrari"));
         createDatabases();
-        core::Write_Default_Settings();
-        core::Read_Color_Settings();
-        auto& s = core::shared();
-        s.Common_Connection =
-            std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-        s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
-    }
-    static void expectClean(QWidget* window, const test::WindowDesign& design) {
-        const QStringList faults = test::auditWindow(window, design);
-        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        useDefaultSettings();
+        openCommonDatabase();
+        openCompanyDatabase();
     }
 };
 

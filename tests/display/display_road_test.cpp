@@ -1,18 +1,16 @@
 // The program's windows on a real X display, with or without a window manager: the road of a first start
 // from the server configuration through the installation and the login to the main window, every window
 // on it audited as the user sees it.
-#include "core/default_settings.h"
 #include "core/document_filters.h"
-#include "core/settings_readers.h"
 #include "core/shared_state.h"
 #include "core/startup.h"
+#include "display/display_support.h"
 #include "exports/export_forms.h"
 #include "exports/frm_txt_multiline.h"
 #include "exports/invoice_models.h"
 #include "intrastat/intrastat_forms.h"
 #include "login/administration_forms.h"
 #include "login/login_logic.h"
-#include "login/login_support.h"
 #include "login/menu_dispatch.h"
 #include "login/menu_targets.h"
 #include "platform/db/header_lines.h"
@@ -21,7 +19,6 @@
 #include "platform/grid/grid.h"
 #include "platform/system/fakes.h"
 #include "platform/system/instance_lock.h"
-#include "platform/ui/twips.h"
 #include "purchases/purchase_forms.h"
 #include "reference/frm_fel_op_conta.h"
 #include "reference/reference_forms.h"
@@ -30,7 +27,6 @@
 #include "server/intrastat_adjust_procedures.h"
 #include "server/purchase_procedures.h"
 #include "server/report_procedures.h"
-#include "support/window_audit.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -40,22 +36,17 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 
 using namespace qo;
 
 namespace {
 
-namespace ui = qo::platform::ui;
 using platform::forms::registry;
 
-class DisplayRoad : public test::LoginTest {
+class DisplayRoad : public test::DisplayTest {
 protected:
-    void SetUp() override {
-        LoginTest::SetUp();
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X display";
+    void setUpWindows() override {
         // The real windows, as the program registers them.
         login::registerMainWindowForms();
         login::registerAdministrationForms();
@@ -64,25 +55,7 @@ protected:
         exports::registerExportForms();
         intrastat::registerIntrastatForms();
         reports::registerReportForms();
-        // The screen the windows are shown on is the workstation's work area.
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        system().workArea = QRect(0, 0, ui::pixelsToTwips(area.width()), ui::pixelsToTwips(area.height()));
-    }
-
-    static platform::forms::Form* shown(const char* name) {
-        platform::forms::Form* form = registry().find(QLatin1String(name));
-        return form && form->isVisible() ? form : nullptr;
-    }
-    static void click(platform::forms::Form* form, const char* button) {
-        auto* b = form->control<QPushButton>(QLatin1String(button));
-        ASSERT_NE(b, nullptr) << button;
-        ASSERT_TRUE(b->isVisible()) << button;
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-    }
-    static void expectClean(QWidget* window, const test::WindowDesign& design) {
-        const QStringList faults = test::auditWindow(window, design);
-        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        useScreenWorkArea();
     }
 };
 
@@ -196,17 +169,8 @@ TEST_F(DisplayRoad, StandInAndGuideWindows) {
 // The purchase register from the menu, maximised, over a company with a few documents: a filter's count
 // and then the current row's line in the status label.
 TEST_F(DisplayRoad, PurchaseRegister) {
-    createDatabases();
-    core::Write_Default_Settings();
-    core::Read_Color_Settings();
+    logIn();
     auto& s = core::shared();
-    s.Common_Connection =
-        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
-    // The screen beyond the designed size, as the login measures it.
-    const login::ScreenMetrics metrics = login::screenMetrics(system().workArea);
-    s.Extra_Height = metrics.extraHeight;
-    s.Extra_Width = metrics.extraWidth;
     s.Company_Connection->executeScript(QStringLiteral(
         "INSERT INTO Furnizori (Cod_Partener, Nume_Partener) VALUES ('S1', 'Furnizor Afisaj GmbH');"
         "INSERT INTO Intrari_Antet (Document_Numar, Document_Data, Document_Intern_Numar, "
@@ -237,16 +201,8 @@ TEST_F(DisplayRoad, PurchaseRegister) {
 // The export invoice register from the menu, maximised, over a company with two invoices: a filter's
 // count, then the current row's line in the status label.
 TEST_F(DisplayRoad, ExportRegister) {
-    createDatabases();
-    core::Write_Default_Settings();
-    core::Read_Color_Settings();
+    logIn();
     auto& s = core::shared();
-    s.Common_Connection =
-        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
-    const login::ScreenMetrics metrics = login::screenMetrics(system().workArea);
-    s.Extra_Height = metrics.extraHeight;
-    s.Extra_Width = metrics.extraWidth;
     for (const char* number : {"EXP-2024-001", "EXP-2024-002"})
         s.Company_Connection->execute(
             QStringLiteral("INSERT INTO Factura_Export_Antet (Document_Numar, Document_Data, Data_Livrarii, "
@@ -273,11 +229,9 @@ TEST_F(DisplayRoad, ExportRegister) {
 TEST_F(DisplayRoad, PickListAndSearchDialog) {
     reference::registerReferenceForms();
     createDatabases();
-    core::Write_Default_Settings();
-    core::Read_Color_Settings();
+    useDefaultSettings();
+    openCommonDatabase();
     auto& s = core::shared();
-    s.Common_Connection =
-        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
     s.Common_Connection->executeScript(
         QStringLiteral("CREATE TABLE Coduri_Afisaj (Cod VARCHAR(8) PRIMARY KEY, Denumire VARCHAR(100));"
                        "INSERT INTO Coduri_Afisaj VALUES ('01012100', 'Cai de rasa pura');"
@@ -312,8 +266,7 @@ TEST_F(DisplayRoad, PickListAndSearchDialog) {
 // The settings dialog, modal as the menu opens it, audited on each of its four pages.
 TEST_F(DisplayRoad, SettingsDialogPages) {
     login::registerAdministrationForms();
-    core::Write_Default_Settings();
-    core::Read_Color_Settings();
+    useDefaultSettings();
     auto* settings = registry().load(QStringLiteral("Frm_Setari"));
     ASSERT_NE(settings, nullptr);
     int audited = 0;
@@ -337,12 +290,9 @@ TEST_F(DisplayRoad, SettingsDialogPages) {
 // common database, cover the work area.
 TEST_F(DisplayRoad, TariffBrowserAndReferenceList) {
     createDatabases();
-    core::Write_Default_Settings();
-    core::Read_Color_Settings();
-    auto& s = core::shared();
-    s.Common_Connection =
-        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-    s.Common_Connection->executeScript(
+    useDefaultSettings();
+    openCommonDatabase();
+    core::shared().Common_Connection->executeScript(
         QStringLiteral("DELETE FROM HS_2; DELETE FROM HS_1;"
                        "INSERT INTO HS_1 VALUES ('I', 'Animale vii; produse animale', 'Nota 1. Orice "
                        "referire la un gen');"
@@ -364,24 +314,10 @@ TEST_F(DisplayRoad, TariffBrowserAndReferenceList) {
 // The purchase document editor, maximised, on a document of the demonstration company being changed and
 // on a new document.
 TEST_F(DisplayRoad, PurchaseEditor) {
-    createDatabases();
-    core::Write_Default_Settings();
-    core::Read_Color_Settings();
     server::registerPurchaseProcedures();
+    logIn();
+    loadDemoCompany();
     auto& s = core::shared();
-    s.Common_Connection =
-        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
-    const QDir demo(QStringLiteral(":/schema/demo/company"));
-    for (const QString& script : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        QFile file(demo.filePath(script));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << script.toStdString();
-        s.Company_Connection->executeScript(QString::fromUtf8(file.readAll()));
-    }
-    // The grid grows by what the screen has beyond the designed size, as the login measures it.
-    const login::ScreenMetrics metrics = login::screenMetrics(system().workArea);
-    s.Extra_Height = metrics.extraHeight;
-    s.Extra_Width = metrics.extraWidth;
     for (const int mode : {1, 2}) {
         SCOPED_TRACE(mode);
         s.Document_Mode = mode;
@@ -402,14 +338,9 @@ TEST_F(DisplayRoad, PurchaseEditor) {
 // The export invoice editor, maximised, on an invoice being viewed and being changed, each of its five
 // pages shown in turn.
 TEST_F(DisplayRoad, ExportInvoiceEditor) {
-    createDatabases();
-    core::Write_Default_Settings();
-    core::Read_Color_Settings();
     server::registerExportProcedures();
+    logIn();
     auto& s = core::shared();
-    s.Common_Connection =
-        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
     const QDate date(2024, 2, 12);
     s.Company_Connection->execute(
         QStringLiteral(
@@ -425,9 +356,6 @@ TEST_F(DisplayRoad, ExportInvoiceEditor) {
             "Denumire, UM, Cantitate, Valoare, Net, Valoare_2) VALUES ('EXP0001', ?, 1, 'A1', "
             "'Articol', 'BUC', 10, 1250.5, 12.5, 300)"),
         {date});
-    const login::ScreenMetrics metrics = login::screenMetrics(system().workArea);
-    s.Extra_Height = metrics.extraHeight;
-    s.Extra_Width = metrics.extraWidth;
     for (const int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         s.Document_Mode = mode;
@@ -453,10 +381,8 @@ TEST_F(DisplayRoad, ExportInvoiceEditor) {
 // The explanatory notes window, maximised, with a chapter's note shown and a word marked in it.
 TEST_F(DisplayRoad, ExplanatoryNotes) {
     createDatabases();
-    auto& s = core::shared();
-    s.Common_Connection =
-        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-    s.Common_Connection->execute(
+    openCommonDatabase();
+    core::shared().Common_Connection->execute(
         QStringLiteral("INSERT INTO HS_Note_2 (HS_Code, Note_Description) VALUES (?, ?)"),
         {QStringLiteral("84"), QStringLiteral("{\\rtf1 {\\b\\fs28 Capitolul 84}\\par Reactoare nucleare, "
                                               "cazane, masini si aparate mecanice.}")});
@@ -535,8 +461,8 @@ TEST_F(DisplayRoad, ExportLongTextAndMaterialsDialogs) {
 // and the default series current.
 TEST_F(DisplayRoad, ExportInvoiceModels) {
     createDatabases();
+    openCompanyDatabase();
     auto& s = core::shared();
-    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
     s.Company_Connection->execute(
         QStringLiteral("INSERT INTO SeriiFacturi (Seria, Numar_Inceput, Numar_Sfarsit, Lungime, SerieValida, "
                        "Exemplu) VALUES "
@@ -559,13 +485,8 @@ TEST_F(DisplayRoad, ExportInvoiceModels) {
 // The packages of one export line at its designed size, and the invoice's packing list maximised, in
 // its normal and its per-package view, over a main package and two packages under its label.
 TEST_F(DisplayRoad, ExportPackagesAndPackingList) {
-    createDatabases();
-    core::Write_Default_Settings();
-    core::Read_Color_Settings();
+    logIn();
     auto& s = core::shared();
-    s.Common_Connection =
-        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
     const QDate date(2024, 2, 12);
     auto& company = *s.Company_Connection;
     company.execute(QStringLiteral("INSERT INTO Factura_Export_Antet (Document_Numar, Document_Data, "
@@ -583,9 +504,6 @@ TEST_F(DisplayRoad, ExportPackagesAndPackingList) {
                                        "Nr_Pachete, Lungime, Latime, Inaltime, Greutate_Ambalaj) VALUES "
                                        "('EXP0001', ?, 1, 'A1', ?, ?, 'P1', ?, 120, 80, 15, 25)"),
                         {date, QLatin1String(code), main, count});
-    const login::ScreenMetrics metrics = login::screenMetrics(system().workArea);
-    s.Extra_Height = metrics.extraHeight;
-    s.Extra_Width = metrics.extraWidth;
 
     s.Export_Line_Filter.textEquals(QStringLiteral("Document_Numar"), QStringLiteral("EXP0001"))
         .dateEquals(QStringLiteral("Document_Data"), date)
@@ -623,8 +541,8 @@ TEST_F(DisplayRoad, ExportPackagesAndPackingList) {
 // choice of a month taken over as the menu opens it, over two months of declaration lines.
 TEST_F(DisplayRoad, DeclarationMonthWindows) {
     createDatabases();
+    openCompanyDatabase();
     auto& s = core::shared();
-    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
     s.Company_Fiscal_Code = QStringLiteral("RO123");
     for (const char* tip : {"I", "O"})
         s.Company_Connection->execute(
@@ -654,8 +572,8 @@ TEST_F(DisplayRoad, DeclarationMonthWindows) {
 TEST_F(DisplayRoad, StatisticalValueAdjustment) {
     createDatabases();
     server::registerIntrastatAdjustProcedures();
+    openCompanyDatabase();
     auto& s = core::shared();
-    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
     s.Company_Fiscal_Code = QStringLiteral("RO123");
     for (const auto& [position, country, fiscal] :
          {std::tuple{1, "DE", 100}, std::tuple{2, "DE", 250}, std::tuple{3, "AT", 80}})
@@ -683,13 +601,8 @@ TEST_F(DisplayRoad, StatisticalValueAdjustment) {
 
 // The declaration editor, maximised, on a month of dispatches with two lines and a representative block.
 TEST_F(DisplayRoad, DeclarationEditor) {
-    core::Write_Default_Settings();
-    core::Read_Color_Settings();
-    createDatabases();
+    logIn();
     auto& s = core::shared();
-    s.Common_Connection =
-        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
     s.Company_Fiscal_Code = QStringLiteral("RO123");
     s.Company_Name = QStringLiteral("FIRMA DEMONSTRATIE SRL");
     s.Company_Intrastat_Person = QStringLiteral("Ana Maria Pop");
@@ -703,9 +616,6 @@ TEST_F(DisplayRoad, DeclarationEditor) {
                 "'Masini automate de prelucrare a datelor', 'CN', 'RO', 'DE', 1234.4, 1300, 12.5, 1, "
                 "'1.1', 'DAP', '3')"),
             {position});
-    const login::ScreenMetrics metrics = login::screenMetrics(system().workArea);
-    s.Extra_Height = metrics.extraHeight;
-    s.Extra_Width = metrics.extraWidth;
 
     s.Intrastat_Filter.textEquals(QStringLiteral("TIP"), QStringLiteral("O"))
         .textEquals(QStringLiteral("Cod_Fiscal"), QStringLiteral("RO123"))

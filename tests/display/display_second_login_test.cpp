@@ -3,7 +3,7 @@
 // answers the first click.
 #include "core/shared_state.h"
 #include "core/startup.h"
-#include "login/login_support.h"
+#include "display/display_support.h"
 #include "login/menu_targets.h"
 #include "platform/forms/run_guard.h"
 #include "platform/grid/multi_column_combo.h"
@@ -20,19 +20,10 @@ namespace {
 
 using platform::forms::registry;
 
-class DisplaySecondLogin : public test::LoginTest {
+class DisplaySecondLogin : public test::DisplayTest {
 protected:
-    void SetUp() override {
-        LoginTest::SetUp();
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X display";
-        login::registerMainWindowForms();
-    }
+    void setUpWindows() override { login::registerMainWindowForms(); }
 
-    static platform::forms::Form* shown(const char* name) {
-        platform::forms::Form* form = registry().find(QLatin1String(name));
-        return form && form->isVisible() ? form : nullptr;
-    }
     static void click(QWidget* widget) {
         ASSERT_NE(widget, nullptr);
         ASSERT_TRUE(widget->isVisible());

@@ -1,10 +1,9 @@
 // The logins window on a real X display, with or without a window manager: audited as the user sees it
 // once the administrator has connected and every box is shown.
+#include "display/display_support.h"
 #include "login/administration_forms.h"
 #include "login/frm_users.h"
-#include "login/login_support.h"
 #include "server/login_procedures.h"
-#include "support/window_audit.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -15,12 +14,9 @@ namespace {
 
 using platform::forms::registry;
 
-class DisplayUsers : public test::LoginTest {
+class DisplayUsers : public test::DisplayTest {
 protected:
-    void SetUp() override {
-        LoginTest::SetUp();
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X display";
+    void setUpWindows() override {
         login::registerAdministrationForms();
         server::registerLoginProcedures();
     }
@@ -39,8 +35,7 @@ TEST_F(DisplayUsers, LoginsWindowWithEveryBoxShown) {
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(form->findControl(QStringLiteral("CmdOk"))->isVisible());
 
-    const QStringList faults = test::auditWindow(form, {QSize(4815, 3945)});
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    expectClean(form, {QSize(4815, 3945)});
     registry().unload(form);
 }
 

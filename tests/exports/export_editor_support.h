@@ -13,14 +13,14 @@
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_recorder.h"
 #include "platform/forms/form_registry.h"
-#include "support/db_fixture.h"
+#include "support/session_fixture.h"
 
 #include <QApplication>
 #include <QDate>
 
 namespace qo::test {
 
-class ExportEditorTest : public DbFixture {
+class ExportEditorTest : public SessionFixture {
 protected:
     static inline const QDate InvoiceDate{2024, 2, 5};
 
@@ -40,14 +40,10 @@ protected:
     }
 
     void SetUp() override {
-        DbFixture::SetUp();
-        core::resetShared();
+        SessionFixture::SetUp();
         exports::registerExportForms();
-        createDatabases();
+        openSession();
         auto& s = core::shared();
-        s.Common_Connection =
-            std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-        s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
         // The completion as the editor calls it, on a registry of the test's own: a spy records the calls
         // and a test may make it fail.
         using namespace platform::db;
@@ -98,12 +94,8 @@ protected:
     void TearDown() override {
         platform::forms::registry().discardAll();
         spy_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::resetShared();
-        DbFixture::TearDown();
+        SessionFixture::TearDown();
     }
-
-    platform::db::Connection& company() const { return *core::shared().Company_Connection; }
 
     // Opens the editor as its openers do: the mode and the key first, then load and show. An add opens
     // on the empty key.

@@ -10,7 +10,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/tab_pages.h"
-#include "support/db_fixture.h"
+#include "support/session_fixture.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -30,31 +30,20 @@ public:
     exports::ExportHeader* header;
 };
 
-class ExportHeaderFixture : public DbFixture {
+class ExportHeaderFixture : public SessionFixture {
 protected:
     void SetUp() override {
-        DbFixture::SetUp();
+        SessionFixture::SetUp();
         dialogs().setFailureHook([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
-        core::resetShared();
-        createDatabases();
-        auto& s = core::shared();
-        s.Common_Connection =
-            std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-        s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
+        openSession();
         platform::forms::registry().registerForm<ExportHeaderWindow>(QStringLiteral("Frm_Antet_Export"));
         window = platform::forms::registry().load<ExportHeaderWindow>(QStringLiteral("Frm_Antet_Export"));
         ASSERT_NE(window, nullptr);
     }
     void TearDown() override {
         binder.reset();
-        platform::forms::registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::resetShared();
-        DbFixture::TearDown();
+        SessionFixture::TearDown();
     }
-
-    platform::db::Connection& common() const { return *core::shared().Common_Connection; }
-    platform::db::Connection& company() const { return *core::shared().Company_Connection; }
 
     // The header rows of invoice `number` (updatable), bound to the window's header.
     void bindInvoice(const QString& number) {

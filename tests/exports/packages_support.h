@@ -14,7 +14,7 @@
 #include "platform/numbers/decimal.h"
 #include "reference/frm_cautaretabele.h"
 #include "reference/reference_forms.h"
-#include "support/db_fixture.h"
+#include "support/session_fixture.h"
 
 #include <QApplication>
 #include <QDate>
@@ -25,21 +25,16 @@
 
 namespace qo::test {
 
-class PackagesFixture : public DbFixture {
+class PackagesFixture : public SessionFixture {
 protected:
     static inline const QDate InvoiceDate{2024, 2, 5};
     static inline const QString DateText = QStringLiteral("05.02.2024");
 
     void SetUp() override {
-        DbFixture::SetUp();
-        core::resetShared();
+        SessionFixture::SetUp();
         exports::registerExportForms();
         reference::registerReferenceForms();
-        createDatabases();
-        auto& s = core::shared();
-        s.Common_Connection =
-            std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-        s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
+        openSession();
         for (const char* number : {"EXP1", "EXP2"})
             company().execute(
                 QStringLiteral("INSERT INTO Factura_Export_Antet (Document_Numar, Document_Data, "
@@ -63,14 +58,6 @@ protected:
                 {QLatin1String(l.number), InvoiceDate, l.position, QLatin1String(l.article),
                  QLatin1String(l.name)});
     }
-    void TearDown() override {
-        platform::forms::registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::resetShared();
-        DbFixture::TearDown();
-    }
-
-    platform::db::Connection& company() const { return *core::shared().Company_Connection; }
 
     // A stored package row of the invoice: number, date, position, article, code, main, label, count.
     void storePackage(const QString& number, int position, const QString& article, const QString& code,

@@ -24,7 +24,7 @@
 #include "reports/report_forms.h"
 #include "server/intrastat_verify_procedure.h"
 #include "server/report_procedures.h"
-#include "support/db_fixture.h"
+#include "support/session_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,37 +37,25 @@ using platform::dialogs::Icon;
 
 namespace {
 
-class DeclarationActions : public qo::test::DbFixture {
+class DeclarationActions : public qo::test::SessionFixture {
 protected:
     static inline const intrastat::DeclarationMonth March{QStringLiteral("I"), QStringLiteral("RO12345678"),
                                                           QStringLiteral("2016"), QStringLiteral("3")};
 
     void SetUp() override {
-        DbFixture::SetUp();
-        core::resetShared();
+        SessionFixture::SetUp();
         intrastat::registerIntrastatForms();
         // The viewer itself is the reports' own test's: here a stand-in shows what the editor asks of it.
         platform::forms::registerStubForm(QLatin1String(reports::ReportViewerName));
         server::registerIntrastatVerifyProcedure();
-        createDatabases();
+        openSession();
         auto& s = core::shared();
-        s.Common_Connection =
-            std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-        s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
         s.Company_Fiscal_Code = March.codFiscal;
         s.Company_Name = QStringLiteral("Firma Test");
         company().execute(QStringLiteral(
             "INSERT INTO Rizor_Udirorore.HS_8 (HS8_COD, HS12_COD, DESCRIERE, UM_SUPL, AN_START, "
             "AN_END) VALUES ('84713000', '847130000016', 'x', NULL, 2016, 2016)"));
     }
-    void TearDown() override {
-        platform::forms::registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::resetShared();
-        DbFixture::TearDown();
-    }
-
-    platform::db::Connection& company() const { return *core::shared().Company_Connection; }
 
     // A line the lists accept, or one with the given fault: "code" (7 digits), "partner" (sent from
     // Romania) or "value" (a fiscal value of 0). It carries an earlier verification's flag.

@@ -9,23 +9,19 @@
 #include "intrastat/intrastat_forms.h"
 #include "platform/db/connection.h"
 #include "platform/forms/form_registry.h"
-#include "support/db_fixture.h"
+#include "support/session_fixture.h"
 
 #include <QApplication>
 
 namespace qo::test {
 
-class DeclarationEditorTest : public DbFixture {
+class DeclarationEditorTest : public SessionFixture {
 protected:
     void SetUp() override {
-        DbFixture::SetUp();
-        core::resetShared();
+        SessionFixture::SetUp();
         intrastat::registerIntrastatForms();
-        createDatabases();
+        openSession();
         auto& s = core::shared();
-        s.Common_Connection =
-            std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-        s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
         s.Company_Fiscal_Code = QStringLiteral("RO123");
         s.Company_Name = QStringLiteral("Firma Test SRL");
         s.Company_Intrastat_Person = QStringLiteral("Ana Maria Pop");
@@ -58,16 +54,6 @@ protected:
                 QStringLiteral("INSERT INTO Orase (City_Code, City_NameRo, City_RefCode) VALUES (?, ?, ?)"),
                 {QLatin1String(l.code), QLatin1String(l.name), QLatin1String(l.county)});
     }
-
-    void TearDown() override {
-        platform::forms::registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::resetShared();
-        DbFixture::TearDown();
-    }
-
-    platform::db::Connection& company() const { return *core::shared().Company_Connection; }
-    platform::db::Connection& common() const { return *core::shared().Common_Connection; }
 
     // One declaration line of the month; the values in lei and kg as text.
     void addLine(const intrastat::DeclarationMonth& m, int position, const char* fiscal, const char* stat,

@@ -7,7 +7,7 @@
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_recorder.h"
 #include "platform/forms/form_registry.h"
-#include "support/db_fixture.h"
+#include "support/session_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,15 +20,12 @@
 namespace qo::intrastat {
 namespace {
 
-class DeclarationFileButton : public qo::test::DbFixture {
+class DeclarationFileButton : public qo::test::SessionFixture {
 protected:
     void SetUp() override {
-        DbFixture::SetUp();
-        createDatabases();
+        SessionFixture::SetUp();
+        openSession();
         auto& s = core::shared();
-        s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
-        s.Common_Connection =
-            std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
         s.Company_Fiscal_Code = QStringLiteral("RO12345678");
         s.Company_Name = QStringLiteral("Pod & Co");
         s.Declaration_Save_Folder = programFolder() + QStringLiteral("/Declaratii/");
@@ -41,12 +38,6 @@ protected:
                     "VALUES ('I', 'RO12345678', '2024', '3', ?, '84713000', 'CN', 'DE', 'RO', 10, 10, 1, "
                     "'1.1', 'DAP', '3')"),
                 {p});
-    }
-    void TearDown() override {
-        platform::forms::registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::resetShared();
-        DbFixture::TearDown();
     }
 };
 

@@ -15,7 +15,7 @@
 #include "platform/grid/grid.h"
 #include "reference/frm_cautaretabele.h"
 #include "reference/reference_forms.h"
-#include "support/db_fixture.h"
+#include "support/session_fixture.h"
 
 #include <QApplication>
 #include <QTest>
@@ -23,19 +23,15 @@
 
 namespace qo::test {
 
-class DeclarationLinesFixture : public DbFixture {
+class DeclarationLinesFixture : public SessionFixture {
 protected:
     using Grid = platform::grid::Grid;
 
     void SetUp() override {
-        DbFixture::SetUp();
-        core::resetShared();
+        SessionFixture::SetUp();
         reference::registerReferenceForms();
-        createDatabases();
+        openSession();
         auto& s = core::shared();
-        s.Common_Connection =
-            std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-        s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
         // One code of another year, a code with a supplementary unit and one without.
         s.Common_Connection->execute(QStringLiteral(
             "INSERT INTO HS_8 (HS8_COD, HS12_COD, DESCRIERE, UM_SUPL, AN_START, AN_END, HS6_COD) VALUES "
@@ -62,14 +58,7 @@ protected:
                 {QLatin1String(l.luna), l.position, QLatin1String(l.origin), l.fiscal, l.statistical, l.net});
         s.Intrastat_Filter = intrastat::DeclarationMonth{"I", "RO123", "2016", "3"}.filter();
     }
-    void TearDown() override {
-        platform::forms::registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::resetShared();
-        DbFixture::TearDown();
-    }
 
-    platform::db::Connection& company() const { return *core::shared().Company_Connection; }
     QWidget* keyTarget() const {
         return grid->cellEditor() ? grid->cellEditor() : static_cast<QWidget*>(grid);
     }

@@ -95,8 +95,9 @@ TEST_F(LoginSelection, WrongPasswordIsReportedOnceAndTheCorrectedOneListsCompani
     EXPECT_EQ(dialogs().lines(), QStringList{QStringLiteral("MESAJ | Utilizator sau parola este gresita")});
     EXPECT_TRUE(listed(f).isEmpty());
     ASSERT_TRUE(core::shared().Common_Connection == nullptr || !core::shared().Common_Connection->isOpen());
-    // The message box closing hands the focus back to the list without logging in again.
-    QTest::qWait(50);
+    // The message box closing hands the focus back to the list without logging in again: nothing the
+    // window queued may bring a second message within this bounded wait.
+    EXPECT_TRUE(test::staysFalseFor(50, [this] { return dialogs().records().size() > 1; }));
     EXPECT_EQ(dialogs().records().size(), 1);
 
     enterPassword(f, password);

@@ -74,6 +74,8 @@ protected:
             return form->combo->objectName();
         return f ? f->objectName() : QStringLiteral("<none>");
     }
+    // How long a wait for what the window does next may take before the test gives up on it.
+    static constexpr int WaitMs = 1000;
     Editor* form = nullptr;
 };
 
@@ -96,11 +98,13 @@ TEST_F(FormsGate, RefusingValidatorBlocksTheButtonsClick) {
         SCOPED_TRACE(&click == &clickers[0] ? "through the window" : "at the widget");
         form->edit("TXT_1")->clear();
         form->edit("TXT_1")->setFocus();
-        QTest::qWait(10);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return focusName() == QStringLiteral("TXT_1"); }, WaitMs));
         form->clicks = 0;
         form->validations = 0;
         click(form->ok);
-        QTest::qWait(10);
+        // The refusal has run once the focus stands back on the box it refused to leave.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return form->validations == 1 && focusName() == QStringLiteral("TXT_1"); }, WaitMs));
         EXPECT_EQ(form->clicks, 0);
         EXPECT_EQ(form->validations, 1);
         EXPECT_EQ(focusName(), QStringLiteral("TXT_1"));
@@ -111,7 +115,7 @@ TEST_F(FormsGate, RefusingValidatorBlocksTheButtonsClick) {
 
         QTest::keyClicks(form->edit("TXT_1"), QStringLiteral("x"));
         click(form->ok);
-        QTest::qWait(10);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return form->clicks == 1; }, WaitMs));
         EXPECT_EQ(form->clicks, 1);
         EXPECT_EQ(form->validations, 3); // once for the move, not again for the focus change
         EXPECT_EQ(focusName(), QStringLiteral("CmdOk"));
@@ -146,7 +150,7 @@ TEST_F(FormsGate, EnterOnARefusingControlStaysPut) {
 TEST_F(FormsGate, FocusMovedByCodeIsValidatedLateAndPutBack) {
     form->edit("TXT_2")->setFocus();
     EXPECT_EQ(form->validations, 1);
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return focusName() == QStringLiteral("TXT_1"); }, WaitMs));
     EXPECT_EQ(focusName(), QStringLiteral("TXT_1"));
     EXPECT_EQ(form->validations, 1);
 }
@@ -156,7 +160,9 @@ TEST_F(FormsGate, GotFocusIgnoresReactivationAndSelectAllWorksForCombos) {
     form->edit("TXT_2")->setText(QStringLiteral("abc"));
     form->gotFocus.clear();
     QTest::mouseClick(form->edit("TXT_2"), Qt::LeftButton);
-    QTest::qWait(10);
+    // The press puts the cursor where it landed; the select-all comes after it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return form->edit("TXT_2")->selectedText() == QStringLiteral("abc"); }, WaitMs));
     EXPECT_EQ(form->gotFocus, QStringList{"TXT_2"});
     EXPECT_EQ(form->edit("TXT_2")->selectedText(), QStringLiteral("abc"));
 
@@ -169,7 +175,8 @@ TEST_F(FormsGate, GotFocusIgnoresReactivationAndSelectAllWorksForCombos) {
 
     form->combo->setEditText(QStringLiteral("Romania"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return form->combo->lineEdit()->selectedText() == QStringLiteral("Romania"); }, WaitMs));
     EXPECT_EQ(focusName(), QStringLiteral("CMB_Tara"));
     EXPECT_EQ(form->gotFocus, (QStringList{"TXT_2", "CMB_Tara"}));
     EXPECT_EQ(form->combo->lineEdit()->selectedText(), QStringLiteral("Romania"));

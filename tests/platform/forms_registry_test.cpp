@@ -120,7 +120,9 @@ TEST_F(FormsRegistry, ActivationTable) {
                      QTest::keyClick(box, Qt::Key_Return);
              });
              dialogs::msgBox(QStringLiteral("x"));
-             QTest::qWait(50);
+             // The window system may hand the activation back to the window below a moment later: it
+             // must not count as the user's, so nothing may be logged within this bounded wait.
+             EXPECT_TRUE(qo::test::staysFalseFor(50, [] { return !stubLog().isEmpty(); }));
          },
          ""},
         {"modal closes: its owner",

@@ -142,10 +142,12 @@ TEST(FormsStatusLabel, PaintsAtMostEvery30msButAlwaysTheLastText) {
     } counter;
     StatusLabel label;
     label.setKeepHistory(true);
+    // Only the paints the texts cause count: the one of showing the label is over first.
+    label.installEventFilter(&counter);
     label.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
-    QTest::qWait(StatusLabel::RepaintInterval);
-    label.installEventFilter(&counter);
+    ASSERT_TRUE(QTest::qWaitFor([&counter] { return counter.paints > 0; }, 1000));
+    counter.paints = 0;
     QElapsedTimer clock;
     clock.start();
     label.setText(QStringLiteral("1"));
@@ -156,7 +158,8 @@ TEST(FormsStatusLabel, PaintsAtMostEvery30msButAlwaysTheLastText) {
     EXPECT_LE(counter.paints, clock.elapsed() / StatusLabel::RepaintInterval + 1);
     EXPECT_EQ(label.text(), QStringLiteral("1000"));
     EXPECT_EQ(label.history().size(), 1000);
-    QTest::qWait(StatusLabel::RepaintInterval + 20);
+    // The last text shows once the interval since the last paint has run out.
+    EXPECT_TRUE(QTest::qWaitFor([&label] { return label.shownText() == QStringLiteral("1000"); }, 1000));
     EXPECT_EQ(label.shownText(), QStringLiteral("1000"));
 }
 
@@ -175,14 +178,18 @@ TEST(FormsRunGuard, SecondStartIsIgnoredAndInputDuringTheActionIsDropped) {
     EXPECT_EQ(starts, 1);
     EXPECT_FALSE(running);
 
-    // Input times: the key that starts the action at t0, the action lasts about 50 ms.
+    // Input times: the key that starts the action at t0, the action lasts until a press 20 ms later
+    // falls inside it.
+    constexpr int PressAfterMs = 20;
     const quint64 t0 = RunGuard::lastInputStamp() + 100000;
     QKeyEvent trigger(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     trigger.setTimestamp(t0);
     RunGuard::noteInput(&trigger);
     {
         RunGuard guard(running);
-        QTest::qSleep(50);
+        QElapsedTimer ran;
+        ran.start();
+        EXPECT_TRUE(QTest::qWaitFor([&ran] { return ran.elapsed() > PressAfterMs; }, 1000));
     }
     const auto pressAt = [](quint64 stamp) {
         QMouseEvent e(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
@@ -190,9 +197,9 @@ TEST(FormsRunGuard, SecondStartIsIgnoredAndInputDuringTheActionIsDropped) {
         e.setTimestamp(stamp);
         return RunGuard::dropInput(&e);
     };
-    EXPECT_TRUE(pressAt(t0 + 20));    // made while the action ran
-    EXPECT_FALSE(pressAt(t0));        // the trigger itself
-    EXPECT_FALSE(pressAt(t0 + 5000)); // long after
+    EXPECT_TRUE(pressAt(t0 + PressAfterMs)); // made while the action ran
+    EXPECT_FALSE(pressAt(t0));               // the trigger itself
+    EXPECT_FALSE(pressAt(t0 + 5000));        // long after
     RunGuard::forgetInput();
 }
 

@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qo::platform::system;
@@ -207,12 +207,14 @@ TEST(SystemServices, LauncherPassesEnvironmentAndWorkingFolder) {
 
     const QString out = dir.filePath(QStringLiteral("out.txt"));
     QByteArray content;
-    for (int i = 0; i < 200 && content.isEmpty(); ++i) {
-        QThread::msleep(20);
-        QFile f(out);
-        if (f.open(QIODevice::ReadOnly))
-            content = f.readAll();
-    }
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile f(out);
+            if (f.open(QIODevice::ReadOnly))
+                content = f.readAll();
+            return !content.isEmpty();
+        },
+        4000));
     EXPECT_EQ(content, QByteArray("p@ss word"));
 
     request.program = dir.filePath(QStringLiteral("no-such-program"));

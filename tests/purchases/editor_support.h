@@ -11,28 +11,23 @@
 #include "purchases/frm_intrari.h"
 #include "purchases/purchase_forms.h"
 #include "server/purchase_procedures.h"
-#include "support/db_fixture.h"
+#include "support/session_fixture.h"
 
 #include <QApplication>
 #include <QDate>
 
 namespace qo::test {
 
-class EditorTest : public DbFixture {
+class EditorTest : public SessionFixture {
 protected:
     static inline const QDate DocDate{2024, 2, 5};
     static inline const QDate ReceptionDate{2024, 2, 7};
 
     void SetUp() override {
-        DbFixture::SetUp();
-        core::resetShared();
+        SessionFixture::SetUp();
         purchases::registerPurchaseForms();
         server::registerPurchaseProcedures();
-        createDatabases();
-        auto& s = core::shared();
-        s.Common_Connection =
-            std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-        s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
+        openSession();
         company().execute(QStringLiteral("INSERT INTO Furnizori (Cod_Partener, Nume_Partener) VALUES "
                                          "('S1', 'Furnizor Unu')"));
         company().execute(
@@ -51,14 +46,6 @@ protected:
                     "VALUES ('F1', ?, ?, 'S1', ?, 'A1', 'Articol', 'BUC', 2, ?, 3, 19)"),
                 {DocDate, ReceptionDate, position, value});
     }
-    void TearDown() override {
-        platform::forms::registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::resetShared();
-        DbFixture::TearDown();
-    }
-
-    platform::db::Connection& company() const { return *core::shared().Company_Connection; }
 
     static platform::db::SqlFilter f1Filter() {
         platform::db::SqlFilter f;

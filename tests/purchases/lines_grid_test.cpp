@@ -11,7 +11,7 @@
 #include "purchases/lines_grid_format.h"
 #include "reference/frm_cautaretabele.h"
 #include "reference/reference_forms.h"
-#include "support/db_fixture.h"
+#include "support/session_fixture.h"
 
 #include <QApplication>
 #include <QDate>
@@ -65,17 +65,13 @@ public:
     platform::forms::Form* ownerForm() const override { return nullptr; }
 };
 
-class LinesGridTest : public DbFixture {
+class LinesGridTest : public SessionFixture {
 protected:
     void SetUp() override {
-        DbFixture::SetUp();
-        core::resetShared();
+        SessionFixture::SetUp();
         reference::registerReferenceForms();
-        createDatabases();
+        openSession();
         auto& s = core::shared();
-        s.Common_Connection =
-            std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-        s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
         auto& company = *s.Company_Connection;
         company.execute(QStringLiteral("INSERT INTO Intrari_Antet (Document_Numar, Document_Data, "
                                        "Document_Intern_Data, Cod_Furnizor) VALUES (?, ?, ?, ?)"),
@@ -102,10 +98,7 @@ protected:
         lines.reset();
         host.reset();
         document.reset();
-        platform::forms::registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::resetShared();
-        DbFixture::TearDown();
+        SessionFixture::TearDown();
     }
 
     // The document's lines in a shown grid with the lines' behaviour attached.

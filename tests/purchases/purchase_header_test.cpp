@@ -15,7 +15,7 @@
 #include "platform/ui/colors.h"
 #include "purchases/purchase_header.h"
 #include "server/purchase_procedures.h"
-#include "support/db_fixture.h"
+#include "support/session_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,17 +59,13 @@ public:
     int sumsCalls = 0;
 };
 
-class PurchaseHeaderTest : public test::DbFixture {
+class PurchaseHeaderTest : public test::SessionFixture {
 protected:
     void SetUp() override {
-        DbFixture::SetUp();
+        SessionFixture::SetUp();
         dialogs().setFailureHook([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
-        core::resetShared();
-        createDatabases();
+        openSession();
         auto& s = core::shared();
-        s.Common_Connection =
-            std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-        s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
         auto procedures = std::make_shared<platform::db::ProcedureRegistry>();
         server::registerPurchaseProcedures(*procedures);
         s.Common_Connection->setProcedures(procedures);
@@ -98,15 +94,6 @@ protected:
             company().query(QStringLiteral("SELECT * FROM Intrari_Antet WHERE Document_Numar = 'F1'"));
         window->header->Bind_Header_Fields(headerRow);
     }
-    void TearDown() override {
-        registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::resetShared();
-        DbFixture::TearDown();
-    }
-
-    platform::db::Connection& common() const { return *core::shared().Common_Connection; }
-    platform::db::Connection& company() const { return *core::shared().Company_Connection; }
 
     void showWindow() {
         registry().show(window);

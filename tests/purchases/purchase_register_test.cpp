@@ -16,7 +16,7 @@
 #include "platform/ui/twips.h"
 #include "purchases/frm_lista_intrari.h"
 #include "purchases/purchase_forms.h"
-#include "support/db_fixture.h"
+#include "support/session_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,30 +34,21 @@ using platform::forms::registry;
 using platform::grid::Grid;
 using purchases::Frm_Lista_Intrari;
 
-class PurchaseRegister : public DbFixture {
+class PurchaseRegister : public SessionFixture {
 protected:
     void SetUp() override {
-        DbFixture::SetUp();
-        core::resetShared();
+        SessionFixture::SetUp();
         purchases::registerPurchaseForms();
-        createDatabases();
-        auto& s = core::shared();
-        s.Common_Connection =
-            std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-        s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
+        openSession();
         company().execute(QStringLiteral("INSERT INTO Furnizori (Cod_Partener, Nume_Partener) VALUES "
                                          "('S1', 'Abel Trading'), ('S2', 'Zeta O''Neil')"));
     }
     void TearDown() override {
-        registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (const QString& f : opener().opened)
             QFile::remove(f);
-        core::resetShared();
-        DbFixture::TearDown();
+        SessionFixture::TearDown();
     }
 
-    platform::db::Connection& company() const { return *core::shared().Company_Connection; }
     static platform::system::RecordingOpener& opener() {
         return static_cast<platform::system::RecordingOpener&>(*platform::services().opener);
     }

@@ -15,7 +15,7 @@
 #include "purchases/purchase_forms.h"
 #include "purchases/register_commands.h"
 #include "server/purchase_procedures.h"
-#include "support/db_fixture.h"
+#include "support/session_fixture.h"
 
 #include <QApplication>
 #include <QHash>
@@ -105,7 +105,7 @@ public:
     QPointer<Form> reader;
 };
 
-class RegisterCommandsTest : public DbFixture {
+class RegisterCommandsTest : public SessionFixture {
 protected:
     static constexpr const char* Editor = "Frm_INTRARI";
     static constexpr const char* Taxation = "Frm_INTRARI_Taxare";
@@ -113,14 +113,10 @@ protected:
     static constexpr const char* ReportChooser = "Frm_Intrari_Report";
 
     void SetUp() override {
-        DbFixture::SetUp();
-        core::resetShared();
+        SessionFixture::SetUp();
         platform::forms::stubLog().clear();
-        createDatabases();
+        openSession();
         auto& s = core::shared();
-        s.Common_Connection =
-            std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-        s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
         s.Company_Connection->setProcedures(procedures);
         server::registerPurchaseProcedures(*procedures);
 
@@ -132,13 +128,8 @@ protected:
     }
     void TearDown() override {
         commands.reset();
-        registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::resetShared();
-        DbFixture::TearDown();
+        SessionFixture::TearDown();
     }
-
-    platform::db::Connection& company() const { return *core::shared().Company_Connection; }
 
     // A document of 05.02.2024 received 07.02.2024, with two lines.
     void addDocument(const QString& number, const QString& supplier,

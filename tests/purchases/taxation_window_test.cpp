@@ -17,7 +17,7 @@
 #include "purchases/purchase_forms.h"
 #include "purchases/tax_computation.h"
 #include "server/common_procedures.h"
-#include "support/db_fixture.h"
+#include "support/session_fixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -52,28 +52,17 @@ struct Line {
     const char* vat = "0";
 };
 
-class Taxation : public DbFixture {
+class Taxation : public SessionFixture {
 protected:
     void SetUp() override {
-        DbFixture::SetUp();
-        core::resetShared();
+        SessionFixture::SetUp();
         purchases::registerPurchaseForms();
-        createDatabases();
-        auto& s = shared();
-        s.Common_Connection =
-            std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
+        openSession();
+        auto& s = core::shared();
         s.Common_Connection->setProcedures(procedures_);
         server::registerCommonProcedures(*procedures_);
-        s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
-    }
-    void TearDown() override {
-        registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::resetShared();
-        DbFixture::TearDown();
     }
 
-    static platform::db::Connection& company() { return *shared().Company_Connection; }
     static QVariant dec(const char* text) {
         return text ? QVariant::fromValue(*Decimal::fromString(QString::fromLatin1(text)))
                     : QVariant(QMetaType::fromType<Decimal>());

@@ -10,34 +10,20 @@
 #include "platform/forms/form_registry.h"
 #include "platform/grid/grid.h"
 #include "reference/reference_forms.h"
-#include "support/db_fixture.h"
+#include "support/session_fixture.h"
 
 #include <QApplication>
 #include <QTest>
 
 namespace qo::test {
 
-class ReferenceTest : public DbFixture {
+class ReferenceTest : public SessionFixture {
 protected:
     void SetUp() override {
-        DbFixture::SetUp();
-        core::resetShared();
+        SessionFixture::SetUp();
         reference::registerReferenceForms();
-        createDatabases();
-        auto& s = core::shared();
-        s.Common_Connection =
-            std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-        s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
+        openSession();
     }
-    void TearDown() override {
-        platform::forms::registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::resetShared();
-        DbFixture::TearDown();
-    }
-
-    platform::db::Connection& common() const { return *core::shared().Common_Connection; }
-    platform::db::Connection& company() const { return *core::shared().Company_Connection; }
 
     // A table on `connection` with its columns in the column catalogue: `columns` as
     // {name, declaration, ADO type, size, is key, precision, scale}, then its rows as literal value lists.

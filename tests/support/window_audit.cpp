@@ -1,5 +1,6 @@
 #include "window_audit.h"
 
+#include "platform/forms/status_label.h"
 #include "platform/forms/window_placement.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/recordset_model.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QHeaderView>
@@ -275,6 +277,14 @@ void saveShot(QWidget* window, const QImage& picture) {
     picture.save(folder + QLatin1Char('/') + name(window) + QStringLiteral(".png"));
 }
 
+// Whether every status line of the window shows the last text it was given (it repaints at most once
+// an interval, so the last text may still wait for its turn).
+bool statusLinesShown(QWidget* window) {
+    const QList<platform::forms::StatusLabel*> lines = window->findChildren<platform::forms::StatusLabel*>();
+    return std::all_of(lines.begin(), lines.end(),
+                       [](const platform::forms::StatusLabel* l) { return l->shownText() == l->text(); });
+}
+
 } // namespace
 
 bool waitExposed(QWidget* window, int timeoutMs) {
@@ -291,9 +301,22 @@ QStringList auditWindow(QWidget* window, const WindowDesign& design) {
         return {QStringLiteral("no window")};
     if (!waitExposed(window))
         return {QStringLiteral("%1 was never mapped and exposed").arg(name(window))};
-    // Let the window system settle the frame and the first paint.
-    QTest::qWait(50);
-    checkPlacement(window, design, faults);
+    // The window settles before it is judged: what it has posted runs, the window manager may still
+    // place, size or maximise it after showing it, and a status line may still owe its last text. The
+    // placement is checked as it stands once all that holds, or when the wait gives up.
+    constexpr int SettleMs = 2000;
+    QCoreApplication::processEvents();
+    QStringList placement;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            placement.clear();
+            checkPlacement(window, design, placement);
+            return placement.isEmpty() && statusLinesShown(window);
+        },
+        SettleMs);
+    faults << placement;
+    if (!settled && placement.isEmpty())
+        faults << QStringLiteral("a status line did not show its last text within %1 ms").arg(SettleMs);
     if (!design.maximiseButton)
         checkNoMaximise(window, faults);
     const QImage picture = window->grab().toImage();

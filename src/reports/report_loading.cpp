@@ -37,6 +37,9 @@ std::shared_ptr<db::Recordset> runProcedure(const std::shared_ptr<db::Connection
 int Catalogue_Number(const QVariant& value, const QString& source) {
     if (platform::values::isEmptyOrNull(value))
         throw Error::standard(err::InvalidNull, source);
+    // A yes/no column (the catalogue's Are_Definitie) counts as the old runtime counted it: True is -1.
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? -1 : 0;
     bool ok = false;
     const double number =
         platform::values::isNumber(value) ? value.toDouble(&ok) : value.toString().toDouble(&ok);

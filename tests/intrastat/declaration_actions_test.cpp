@@ -5,6 +5,7 @@
 #include "intrastat/declaration_month.h"
 #include "intrastat/frm_intrastat.h"
 #include "intrastat/intrastat_forms.h"
+#include "login/shipped_files.h"
 #include "platform/core/services.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -13,10 +14,15 @@
 #include "platform/forms/form_registry.h"
 #include "platform/forms/stub_form.h"
 #include "platform/grid/grid.h"
+#include "platform/report/page_model.h"
+#include "platform/report/preview_pane.h"
 #include "platform/system/fakes.h"
 #include "platform/xlsx_support.h"
+#include "reports/frm_report.h"
 #include "reports/open_report.h"
+#include "reports/report_forms.h"
 #include "server/intrastat_verify_procedure.h"
+#include "server/report_procedures.h"
 #include "support/db_fixture.h"
 
 #include <QApplication>
@@ -195,6 +201,57 @@ TEST_F(DeclarationActions, PrintSetsTheRequestBeforeTheViewerOpens) {
         EXPECT_TRUE(busy);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+// "Tipareste" with the real viewer: the shipped printed declaration over the month's lines.
+class DeclarationPrint : public DeclarationActions {
+protected:
+    void SetUp() override {
+        DeclarationActions::SetUp();
+        reports::registerReportForms();
+        server::registerReportProcedures();
+        ASSERT_GT(login::seedProgramFolder(QStringLiteral(QO_SHARE_PATH)), 0);
+    }
+};
+
+TEST_F(DeclarationPrint, PrintOpensTheViewerOnTheMonthsLines) {
+    for (int position : {2, 1, 3})
+        addLine(position, "", 100 * position);
+    auto* w = openEditor();
+    ASSERT_NE(w, nullptr);
+    dialogs().clear();
+    QStringList texts;
+    QString title;
+    bool shown = false, landscape = false;
+    QTimer::singleShot(0, [&] {
+        auto& forms = platform::forms::registry();
+        auto* viewer =
+            dynamic_cast<reports::Frm_Report*>(forms.find(QLatin1String(reports::ReportViewerName)));
+        if (!viewer)
+            return;
+        shown = true;
+        title = viewer->windowTitle();
+        const auto& model = viewer->preview()->model();
+        for (int page = 0; page < model.pages.size(); ++page)
+            texts << platform::report::pageTexts(model, page);
+        landscape = model.layout.orientation() == QPageLayout::Landscape;
+        forms.unload(viewer);
+    });
+    click(w, "Cmd_Print");
+    ASSERT_TRUE(shown) << messages().toStdString();
+    EXPECT_EQ(title, QStringLiteral("Declaratie Intrastat"));
+    EXPECT_TRUE(landscape);
+    EXPECT_TRUE(texts.contains(QStringLiteral("DECLARATIE INTRASTAT - Introduceri")));
+    EXPECT_EQ(texts.count(QStringLiteral("84713000")), 3);
+    // The fiscal values of the three lines in position order, and their total.
+    const qsizetype first = texts.indexOf(QStringLiteral("100"));
+    EXPECT_GE(first, 0);
+    EXPECT_GT(texts.indexOf(QStringLiteral("200")), first);
+    EXPECT_GT(texts.indexOf(QStringLiteral("300")), texts.indexOf(QStringLiteral("200")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("600")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("TOTAL DECLARATIE (3 pozitii)")));
+    EXPECT_TRUE(dialogs().records().isEmpty()) << messages().toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

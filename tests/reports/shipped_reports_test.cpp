@@ -1,0 +1,278 @@
+// The report definitions the build ships, shown by the report viewer as a user opens them: the program
+// folder seeded from the built share folder, the catalogue and the data procedures of the databases.
+#include "core/shared_state.h"
+#include "db/export_fixture.h"
+#include "db/purchase_fixture.h"
+#include "login/shipped_files.h"
+#include "platform/core/paths.h"
+#include "platform/db/connection.h"
+#include "platform/forms/form_registry.h"
+#include "platform/report/page_model.h"
+#include "platform/report/preview_pane.h"
+#include "platform/report/report_engine.h"
+#include "reports/frm_report.h"
+#include "reports/report_forms.h"
+#include "support/scoped_locale.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+using namespace qo;
+using platform::forms::registry;
+using reports::Frm_Report;
+
+namespace {
+
+// A fixture of the database tests with the program folder seeded from the built share folder and the
+// viewer's shared state on its databases.
+template <class Fixture> class ShippedReport : public Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        core::resetShared();
+        reports::registerReportForms();
+        ASSERT_GT(login::seedProgramFolder(QStringLiteral(QO_SHARE_PATH)), 0);
+        auto& s = core::shared();
+        s.Common_Connection = std::make_shared<platform::db::Connection>(
+            this->open(QLatin1String(platform::db::CommonDatabase)));
+        s.Company_Connection =
+            std::make_shared<platform::db::Connection>(this->open(QLatin1String(test::DbFixture::Company)));
+        s.Common_Connection->setProcedures(this->registry);
+        s.Company_Connection->setProcedures(this->registry);
+        s.Company_Name = QStringLiteral("Firma Test SRL");
+        s.Company_Address = QStringLiteral("Str. Lunga 5");
+        s.Company_Fiscal_Code = QStringLiteral("RO11112222");
+        s.Login_User_Name = QStringLiteral("ana");
+        s.Computer_Name = QStringLiteral("STATIE1");
+        s.Vendor_Name = QStringLiteral("Quorendo");
+        s.Report_Mode = QStringLiteral("0");
+    }
+    void TearDown() override {
+        registry().discardAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        core::resetShared();
+        Fixture::TearDown();
+    }
+
+    // Opens catalogue report `id` as Open_Report asks for it; null when the viewer gave up.
+    Frm_Report* view(qint32 id, const QVariantList& parameters) {
+        auto& s = core::shared();
+        s.Report_Id = id;
+        s.Report_Parameters = parameters;
+        return registry().load<Frm_Report>(QLatin1String(Frm_Report::Name));
+    }
+
+    // Every text of every page, in page order.
+    static QStringList texts(Frm_Report* viewer) {
+        QStringList out;
+        const auto& model = viewer->preview()->model();
+        for (int page = 0; page < model.pages.size(); ++page)
+            out << platform::report::pageTexts(model, page);
+        return out;
+    }
+
+    // The texts hold every one of `expected`, each as a whole text or as a line of one.
+    static void expectTexts(const QStringList& texts, const QStringList& expected) {
+        QStringList lines;
+        for (const QString& t : texts)
+            lines << t << t.split(u'\n');
+        for (const QString& e : expected)
+            EXPECT_TRUE(lines.contains(e))
+                << e.toStdString() << " missing from: " << texts.join(QStringLiteral(" | ")).toStdString();
+    }
+
+    // The report written as PDF through the viewer's engine: a whole file.
+    static void expectPdf(Frm_Report* viewer) {
+        const QString path = platform::paths::progPath(QStringLiteral("raport.pdf"));
+        viewer->engine().renderToFile(path, int(platform::report::ReportFileFormat::Pdf));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF")) << bytes.left(20).toStdString();
+        EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+    }
+
+    static bool landscape(Frm_Report* viewer) {
+        return viewer->preview()->model().layout.orientation() == QPageLayout::Landscape;
+    }
+
+    test::ScopedDefaultLocale ro_{QLocale(QLocale::Romanian, QLocale::Romania)};
+};
+
+// ---------------------------------------------------------------------------------------------------
+// The export invoice and its packing list.
+
+class ShippedExportReports : public ShippedReport<test::ExportFixture> {
+protected:
+    void SetUp() override {
+        ShippedReport::SetUp();
+        addInvoice("5");
+        company.execute(QStringLiteral(
+            "UPDATE Factura_Export_Antet SET Vanzator = 'Firma Test SRL', VAT_No_Vanzator = 'RO11112222', "
+            "Cumparator = 'Kunde GmbH', VAT_No_Cumparator = 'DE111', Cod_Tara_Cumparator = 'DE', "
+            "Cond_Livrare = 'EXW', Adauga_desc_1 = 'Transport', Adauga_valoare_1 = 10, "
+            "Scade_desc = 'Discount', Scade_valoare = -5, Info_Ambalare = 'Paletizat'"));
+        addLine(2, "3", "300", "0", "30.5");
+        addLine(1, "1", "100.25", "0", "12");
+        company.execute(QStringLiteral("UPDATE Factura_Export_Continut SET Denumire = 'Articol ' || "
+                                       "CAST(Pozitia AS VARCHAR(5)), Cod_MA_PF = 'A' || CAST(Pozitia AS "
+                                       "VARCHAR(5)), UM = 'buc'"));
+        call(QStringLiteral("Iesiri_Calcul_Valori"),
+             {QStringLiteral("E1"), InvoiceDate, QStringLiteral("1"), dec("19"), 0});
+    }
+
+    void addPackage(int position, const char* kind, int main, const char* label, const char* count) {
+        company.execute(
+            QStringLiteral("INSERT INTO Factura_Export_Ambalare (Document_Numar, Document_Data, Pozitia, "
+                           "Cod_Ambalaj, Pachet_Principal, Eticheta_Pachet, Nr_Pachete, Greutate_Ambalaj) "
+                           "VALUES ('E1', ?, ?, ?, ?, ?, ?, 2)"),
+            {InvoiceDate, position, QLatin1String(kind), main, QLatin1String(label), dec(count)});
+    }
+
+    const QVariantList request{QStringLiteral("E1"), InvoiceDate, QString()};
+};
+
+TEST_F(ShippedExportReports, InvoiceShowsPartiesLinesSumsTotalsAndTheMailFields) {
+    Frm_Report* viewer = view(1, request);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Factura Export : E1 / 10.02.2024"));
+    EXPECT_FALSE(landscape(viewer));
+    const QStringList all = texts(viewer);
+    expectTexts(all, {"FACTURA / INVOICE",
+                      "Rep ID: 1",
+                      "ana / STATIE1",
+                      "Firma Test SRL",
+                      "Adresa: Str. Lunga 5",
+                      "Kunde GmbH",
+                      "DE111",
+                      "Articol 1",
+                      "Articol 2",
+                      "A1",
+                      "100,25",
+                      "300,00",
+                      "19,05",
+                      "+ Transport",
+                      "10,00",
+                      "- Discount",
+                      "-5,00",
+                      "Total linii",
+                      "400,25",
+                      "Total valoare (EUR)",
+                      "405,25",
+                      "76,05",
+                      "TOTAL DE PLATA (EUR)",
+                      "481,30",
+                      "Quorendo",
+                      "Pagina 1 din 1"});
+    // The lines in position order.
+    EXPECT_LT(all.indexOf(QStringLiteral("Articol 1")), all.indexOf(QStringLiteral("Articol 2")));
+    // What the e-mail command reads of the header.
+    auto& engine = viewer->engine();
+    EXPECT_EQ(engine.fieldValue(QStringLiteral("TXT_VAT_No_Cumparator")).toString(), QStringLiteral("DE111"));
+    EXPECT_EQ(engine.fieldValue(QStringLiteral("TXT_FacturaNumar")).toString(), QStringLiteral("E1"));
+    EXPECT_EQ(engine.fieldValue(QStringLiteral("TXT_FacturaData")).toDate(), InvoiceDate);
+    expectPdf(viewer);
+}
+
+TEST_F(ShippedExportReports, PackingListShowsEachLinesPackagesUnderThatLineOnly) {
+    addPackage(1, "PAL", 1, "L1-A", "1");
+    addPackage(2, "PAL", 1, "L2-A", "2");
+    addPackage(2, "CUT", 0, "L2-B", "4");
+    Frm_Report* viewer = view(2, request);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->subReportEngine(0).reportName(), QStringLiteral("Packing_List_Ambalaje"));
+    const QStringList all = texts(viewer);
+    expectTexts(all, {"LISTA DE COLISAJ / PACKING LIST", "Kunde GmbH", "Ambalare / Packing: Paletizat",
+                      "Articol 1", "Articol 2", "42,500", "PAL - Palet EUR", "CUT - Cutie carton", "ana"});
+    const qsizetype line1 = all.indexOf(QStringLiteral("Articol 1"));
+    const qsizetype line2 = all.indexOf(QStringLiteral("Articol 2"));
+    ASSERT_LT(line1, line2);
+    for (const char* label : {"Colet L1-A", "Colet L2-A", "Colet L2-B"})
+        EXPECT_EQ(all.count(QLatin1String(label)), 1) << label;
+    const qsizetype l1a = all.indexOf(QStringLiteral("Colet L1-A"));
+    EXPECT_GT(l1a, line1);
+    EXPECT_LT(l1a, line2);
+    EXPECT_GT(all.indexOf(QStringLiteral("Colet L2-A")), line2);
+    EXPECT_GT(all.indexOf(QStringLiteral("Colet L2-B")), all.indexOf(QStringLiteral("Colet L2-A")));
+    expectPdf(viewer);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The reception note and the taxation sheet of a purchase document.
+
+class ShippedPurchaseReports : public ShippedReport<test::PurchaseFixture> {
+protected:
+    void SetUp() override {
+        ShippedReport::SetUp();
+        addDocument("5", "0");
+        addLine(2, "2", "200", dec("9"), "20");
+        addLine(1, "1", "50.5", QVariant(), "5");
+        company.execute(QStringLiteral("UPDATE Intrari_Continut SET Denumire = 'Piesa ' || "
+                                       "CAST(Document_Pozitia AS VARCHAR(5))"));
+        call(QStringLiteral("Intrari_Calcul_Valori"), keyAnd({0}));
+        company.execute(QStringLiteral("UPDATE Intrari_Continut SET Valoare_Taxe = 12, Valoare_Altele = 1, "
+                                       "Valoare_TVA = 60 WHERE Document_Pozitia = 2"));
+    }
+};
+
+TEST_F(ShippedPurchaseReports, ReceptionNoteShowsTheSupplierLinesAndTotals) {
+    Frm_Report* viewer = view(101, keyAnd({}));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Nota Receptie : F1 / 05.02.2024"));
+    EXPECT_FALSE(landscape(viewer));
+    const QStringList all = texts(viewer);
+    expectTexts(all, {"NOTA DE RECEPTIE", "Rep ID: 101", "Firma Test SRL", "Furnizor Unu", "Piesa 1",
+                      "Piesa 2", "50,50", "200,00", "252,50", "1.000,00", "TOTAL", "250,50", "1.252,50",
+                      "25,000", "Comisia de receptie:"});
+    EXPECT_LT(all.indexOf(QStringLiteral("Piesa 1")), all.indexOf(QStringLiteral("Piesa 2")));
+    expectPdf(viewer);
+}
+
+TEST_F(ShippedPurchaseReports, TaxationSheetIsLandscapeWithTheTaxTotals) {
+    Frm_Report* viewer = view(102, keyAnd({}));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(landscape(viewer));
+    expectTexts(texts(viewer), {"FISA DE TAXARE", "Furnizor Unu", "Piesa 1", "Piesa 2", "12,00", "60,00",
+                                "TOTAL TAXE DE PLATA (lei)", "73,00", "1.252,50"});
+    expectPdf(viewer);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The printed declaration.
+
+class ShippedDeclarationReport : public ShippedReport<test::ExportFixture> {
+protected:
+    void SetUp() override {
+        ShippedReport::SetUp();
+        company.execute(QStringLiteral("INSERT INTO Rizor_Udirorore.Firme (Cod_Fiscal, Nume_Firma) "
+                                       "VALUES ('RO123', 'Firma Test SRL')"));
+        addItem("3", 2, "84713000", "1000.4", "0.3");
+        addItem("3", 1, "85171300", "250.6", "12.5");
+        addItem("4", 1, "22030001", "77", "5"); // the next month
+    }
+
+    void addItem(const char* month, int position, const char* code, const char* value, const char* net) {
+        company.execute(
+            QStringLiteral("INSERT INTO INTRASTAT (TIP, Cod_Fiscal, Anul, Luna, Pozitia, Cod_NC, "
+                           "Descriere, Tara_Dest, Val_Fiscala, Val_Stat, Net, Nat_Tranz) "
+                           "VALUES ('O', 'RO123', '2024', ?, ?, ?, 'Marfa', 'de', ?, ?, ?, '11')"),
+            {QLatin1String(month), position, QLatin1String(code), dec(value), dec(value), dec(net)});
+    }
+};
+
+TEST_F(ShippedDeclarationReport, DeclarationIsLandscapeOneRowPerItemWithTotals) {
+    Frm_Report* viewer = view(10001, {QStringLiteral("O"), QStringLiteral("RO123"), QStringLiteral("2024"),
+                                      QStringLiteral("3"), QStringLiteral("N")});
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(landscape(viewer));
+    const QStringList all = texts(viewer);
+    expectTexts(all, {"DECLARATIE INTRASTAT - Expedieri", "Luna 3 / 2024   -   Declaratie noua",
+                      "Firma: Firma Test SRL   Cod fiscal: RO123", "85171300", "84713000", "DE", "1.000",
+                      "251", "TOTAL DECLARATIE (2 pozitii)", "1.251", "14", "Pagina 1 din 1"});
+    EXPECT_EQ(all.count(QStringLiteral("84713000")), 1);
+    EXPECT_FALSE(all.contains(QStringLiteral("22030001")));
+    EXPECT_LT(all.indexOf(QStringLiteral("85171300")), all.indexOf(QStringLiteral("84713000")));
+    expectPdf(viewer);
+}
+
+} // namespace

@@ -12,16 +12,42 @@
 #include "platform/report/report_engine.h"
 #include "reports/frm_report.h"
 #include "reports/report_forms.h"
+#include "server/report_procedures.h"
 #include "support/scoped_locale.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 
 using namespace qo;
 using platform::forms::registry;
 using reports::Frm_Report;
 
 namespace {
+
+// The texts that do not fit their box on one line (a text that wraps aside): they would run into the
+// next column or field. "page: text" each.
+QStringList overflowing(const platform::report::PageModel& model) {
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(56693); // 1440 dots per inch: metrics in twips
+    device.setDotsPerMeterY(56693);
+    QStringList out;
+    for (qsizetype page = 0; page < model.pages.size(); ++page) {
+        for (const auto& item : model.pages.at(page).items) {
+            if (item.kind != platform::report::PageItem::Kind::Text || item.wordWrap)
+                continue;
+            const QFontMetricsF metrics(item.font, &device);
+            const QStringList lines = item.text.split(u'\n');
+            double widest = 0;
+            for (const QString& line : lines)
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            if (widest > item.rect.width() + 1 || lines.size() * metrics.height() > item.rect.height() + 30)
+                out << QStringLiteral("%1: %2").arg(page + 1).arg(item.text);
+        }
+    }
+    return out;
+}
 
 // A fixture of the database tests with the program folder seeded from the built share folder and the
 // viewer's shared state on its databases.
@@ -35,8 +61,7 @@ protected:
         auto& s = core::shared();
         s.Common_Connection = std::make_shared<platform::db::Connection>(
             this->open(QLatin1String(platform::db::CommonDatabase)));
-        s.Company_Connection =
-            std::make_shared<platform::db::Connection>(this->open(QLatin1String(test::DbFixture::Company)));
+        s.Company_Connection = std::make_shared<platform::db::Connection>(this->open(companyDatabase()));
         s.Common_Connection->setProcedures(this->registry);
         s.Company_Connection->setProcedures(this->registry);
         s.Company_Name = QStringLiteral("Firma Test SRL");
@@ -53,6 +78,8 @@ protected:
         core::resetShared();
         Fixture::TearDown();
     }
+
+    virtual QString companyDatabase() const { return QLatin1String(test::DbFixture::Company); }
 
     // Opens catalogue report `id` as Open_Report asks for it; null when the viewer gave up.
     Frm_Report* view(qint32 id, const QVariantList& parameters) {
@@ -81,8 +108,10 @@ protected:
                 << e.toStdString() << " missing from: " << texts.join(QStringLiteral(" | ")).toStdString();
     }
 
-    // The report written as PDF through the viewer's engine: a whole file.
+    // The report written as PDF through the viewer's engine: a whole file; and every text fits its box.
     static void expectPdf(Frm_Report* viewer) {
+        const QStringList outside = overflowing(viewer->preview()->model());
+        EXPECT_TRUE(outside.isEmpty()) << outside.join(QStringLiteral(" | ")).toStdString();
         const QString path = platform::paths::progPath(QStringLiteral("raport.pdf"));
         viewer->engine().renderToFile(path, int(platform::report::ReportFileFormat::Pdf));
         QFile file(path);
@@ -273,6 +302,57 @@ TEST_F(ShippedDeclarationReport, DeclarationIsLandscapeOneRowPerItemWithTotals) 
     EXPECT_FALSE(all.contains(QStringLiteral("22030001")));
     EXPECT_LT(all.indexOf(QStringLiteral("85171300")), all.indexOf(QStringLiteral("84713000")));
     expectPdf(viewer);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The demonstration company as it ships: its long partner texts and real amounts fit the layouts.
+
+class DemoCompany : public test::DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        const QString images = QStringLiteral(QO_SHARE_PATH "/Database/");
+        auto s = server();
+        s.attach(QLatin1String(platform::db::CommonDatabase),
+                 images + QStringLiteral("Rizor_Udirorore_Data.mdf"));
+        s.attach(QStringLiteral("QO_Demo"), images + QStringLiteral("QO_Demo_Data.mdf"));
+        server::registerReportProcedures(*registry);
+    }
+
+    std::shared_ptr<platform::db::ProcedureRegistry> registry =
+        std::make_shared<platform::db::ProcedureRegistry>();
+};
+
+class ShippedReportsOnTheDemo : public ShippedReport<DemoCompany> {
+protected:
+    QString companyDatabase() const override { return QStringLiteral("QO_Demo"); }
+};
+
+TEST_F(ShippedReportsOnTheDemo, InvoicesAndPurchaseReportsFitTheirBoxes) {
+    const QVariantList invoice{QStringLiteral("DEMO00003"), QDate(2024, 2, 22), QString()};
+    const QVariantList purchase{QStringLiteral("FR-88213"), QDate(2024, 2, 12), QDate(2024, 2, 14),
+                                QStringLiteral("FR001")};
+    const struct {
+        qint32 id;
+        QVariantList request;
+        QStringList texts;
+    } cases[] = {
+        {1,
+         invoice,
+         {"Esempio Forniture SRL, Via Roma 5, 20121 Milano, Italia", "IT00000000002", "Scaun din lemn",
+          "27.750,00", "+ Transport", "450,00", "28.200,00"}},
+        {2, invoice, {"LISTA DE COLISAJ / PACKING LIST", "Scaun din lemn", "900,000"}},
+        {101, purchase, {"NOTA DE RECEPTIE", "NR-003"}},
+        {102, purchase, {"FISA DE TAXARE", "FR-88213"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Frm_Report* viewer = view(c.id, c.request);
+        ASSERT_NE(viewer, nullptr);
+        expectTexts(texts(viewer), c.texts);
+        expectPdf(viewer);
+        platform::forms::registry().unload(viewer);
+    }
 }
 
 } // namespace

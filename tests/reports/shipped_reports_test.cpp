@@ -3,6 +3,8 @@
 #include "core/shared_state.h"
 #include "db/export_fixture.h"
 #include "db/purchase_fixture.h"
+#include "intrastat/declaration_month.h"
+#include "intrastat/declaration_months.h"
 #include "login/shipped_files.h"
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
@@ -12,6 +14,7 @@
 #include "platform/report/report_engine.h"
 #include "reports/frm_report.h"
 #include "reports/report_forms.h"
+#include "server/intrastat_procedures.h"
 #include "server/report_procedures.h"
 #include "support/scoped_locale.h"
 
@@ -19,6 +22,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRegularExpression>
 
 using namespace qo;
 using platform::forms::registry;
@@ -26,8 +30,8 @@ using reports::Frm_Report;
 
 namespace {
 
-// The texts that do not fit their box on one line (a text that wraps aside): they would run into the
-// next column or field. "page: text" each.
+// The texts that do not fit their box (one that wraps: a word wider than the box): they would run
+// into the next column or field. "page: text" each.
 QStringList overflowing(const platform::report::PageModel& model) {
     QImage device(1, 1, QImage::Format_Mono);
     device.setDotsPerMeterX(56693); // 1440 dots per inch: metrics in twips
@@ -35,14 +39,18 @@ QStringList overflowing(const platform::report::PageModel& model) {
     QStringList out;
     for (qsizetype page = 0; page < model.pages.size(); ++page) {
         for (const auto& item : model.pages.at(page).items) {
-            if (item.kind != platform::report::PageItem::Kind::Text || item.wordWrap)
+            if (item.kind != platform::report::PageItem::Kind::Text || item.text.isEmpty())
                 continue;
             const QFontMetricsF metrics(item.font, &device);
+            // A text that wraps breaks between words only: a word wider than the box still runs out.
             const QStringList lines = item.text.split(u'\n');
+            const QStringList parts =
+                item.wordWrap ? item.text.split(QRegularExpression(QStringLiteral("\\s+"))) : lines;
             double widest = 0;
-            for (const QString& line : lines)
-                widest = std::max(widest, metrics.horizontalAdvance(line));
-            if (widest > item.rect.width() + 1 || lines.size() * metrics.height() > item.rect.height() + 30)
+            for (const QString& part : parts)
+                widest = std::max(widest, metrics.horizontalAdvance(part));
+            const bool tooLow = !item.wordWrap && lines.size() * metrics.height() > item.rect.height() + 30;
+            if (widest > item.rect.width() + 1 || tooLow)
                 out << QStringLiteral("%1: %2").arg(page + 1).arg(item.text);
         }
     }
@@ -317,6 +325,7 @@ protected:
                  images + QStringLiteral("Rizor_Udirorore_Data.mdf"));
         s.attach(QStringLiteral("QO_Demo"), images + QStringLiteral("QO_Demo_Data.mdf"));
         server::registerReportProcedures(*registry);
+        server::registerIntrastatProcedures(*registry);
     }
 
     std::shared_ptr<platform::db::ProcedureRegistry> registry =
@@ -350,6 +359,25 @@ TEST_F(ShippedReportsOnTheDemo, InvoicesAndPurchaseReportsFitTheirBoxes) {
         Frm_Report* viewer = view(c.id, c.request);
         ASSERT_NE(viewer, nullptr);
         expectTexts(texts(viewer), c.texts);
+        expectPdf(viewer);
+        platform::forms::registry().unload(viewer);
+    }
+}
+
+TEST_F(ShippedReportsOnTheDemo, FebruarysDeclarationsOnceTakenOverFitTheirBoxes) {
+    for (const char* flow : {"I", "O"}) {
+        SCOPED_TRACE(flow);
+        const intrastat::DeclarationMonth month{QLatin1String(flow), QStringLiteral("RO99999999"),
+                                                QStringLiteral("2024"), QStringLiteral("2")};
+        intrastat::Take_Over_Month(*core::shared().Company_Connection, month);
+        Frm_Report* viewer =
+            view(10001, {month.tip, month.codFiscal, month.anul, month.luna, QStringLiteral("N")});
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_TRUE(landscape(viewer));
+        expectTexts(texts(viewer),
+                    {QLatin1String(flow) == QLatin1String("I") ? "DECLARATIE INTRASTAT - Introduceri"
+                                                               : "DECLARATIE INTRASTAT - Expedieri",
+                     "Firma: FIRMA DEMONSTRATIE SRL   Cod fiscal: RO99999999"});
         expectPdf(viewer);
         platform::forms::registry().unload(viewer);
     }

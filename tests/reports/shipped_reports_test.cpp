@@ -7,11 +7,13 @@
 #include "intrastat/declaration_months.h"
 #include "login/shipped_files.h"
 #include "platform/core/paths.h"
+#include "platform/core/services.h"
 #include "platform/db/connection.h"
 #include "platform/forms/form_registry.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview_pane.h"
 #include "platform/report/report_engine.h"
+#include "platform/system/fakes.h"
 #include "reports/frm_report.h"
 #include "reports/report_forms.h"
 #include "server/intrastat_procedures.h"
@@ -19,6 +21,7 @@
 #include "support/scoped_locale.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
@@ -209,6 +212,18 @@ TEST_F(ShippedExportReports, InvoiceShowsPartiesLinesSumsTotalsAndTheMailFields)
     EXPECT_EQ(engine.fieldValue(QStringLiteral("TXT_FacturaNumar")).toString(), QStringLiteral("E1"));
     EXPECT_EQ(engine.fieldValue(QStringLiteral("TXT_FacturaData")).toDate(), InvoiceDate);
     expectPdf(viewer);
+
+    // "email" sends that invoice to the buyer found by its VAT number.
+    company.execute(QStringLiteral("INSERT INTO Furnizori (Cod_Partener, Nume_Partener, Vat_No, Email) "
+                                   "VALUES ('K1', 'Kunde GmbH', 'DE111', 'einkauf@kunde.de')"));
+    ASSERT_TRUE(QDir().mkpath(platform::paths::progPath(QStringLiteral("System/Rapoarte/PDF"))));
+    viewer->email_Click();
+    const auto& mails =
+        static_cast<platform::system::RecordingMailComposer&>(*platform::services().mail).mails;
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails.front().to, QStringLiteral("einkauf@kunde.de"));
+    EXPECT_EQ(mails.front().subject, QStringLiteral("Factura: E1_10_02_2024"));
+    EXPECT_TRUE(QFile::exists(mails.front().attachmentPath)) << mails.front().attachmentPath.toStdString();
 }
 
 TEST_F(ShippedExportReports, PackingListShowsEachLinesPackagesUnderThatLineOnly) {

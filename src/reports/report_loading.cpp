@@ -41,8 +41,9 @@ std::shared_ptr<db::Recordset> run(db::Command& command) {
 int Catalogue_Number(const QVariant& value, const QString& source) {
     if (platform::values::isEmptyOrNull(value))
         throw Error::standard(err::InvalidNull, source);
+    // A yes/no column (the catalogue's Are_Definitie) counts as the old runtime counted it: True is -1.
     if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? -1 : 0; // a yes/no column: True is -1
+        return value.toBool() ? -1 : 0;
     bool ok = false;
     const double number =
         platform::values::isNumber(value) ? value.toDouble(&ok) : value.toString().toDouble(&ok);

@@ -21,7 +21,8 @@ namespace qo::reports {
 // The error of a request or a catalogue that asks for more than there is ("Subscript out of range").
 inline constexpr qint32 SubscriptOutOfRange = 9;
 
-// A whole number of a catalogue column; Null raises 94, a value that is no number 13.
+// A whole number of a catalogue column (a yes/no value: -1 or 0); Null raises 94, a value that is no
+// number 13.
 int Catalogue_Number(const QVariant& value, const QString& source);
 
 // The definition file of a catalogue row: empty when the file flag is 0; otherwise the path, with a

@@ -5,7 +5,7 @@
 #include "intrastat/declaration_month.h"
 #include "intrastat/frm_intrastat.h"
 #include "intrastat/intrastat_forms.h"
-#include "platform/core/paths.h"
+#include "login/shipped_files.h"
 #include "platform/core/services.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -16,7 +16,6 @@
 #include "platform/grid/grid.h"
 #include "platform/report/page_model.h"
 #include "platform/report/preview_pane.h"
-#include "platform/report/report_engine.h"
 #include "platform/system/fakes.h"
 #include "platform/xlsx_support.h"
 #include "reports/frm_report.h"
@@ -193,56 +192,56 @@ TEST_F(DeclarationActions, PrintSetsTheRequestBeforeTheViewerOpens) {
     }
 }
 
-} // namespace
-
-namespace {
-
-// The real viewer behind "Tipareste": the catalogue's report 10001 and its data procedure, with a
-// definition of the test's own under the catalogue's name.
+// "Tipareste" with the real viewer: the shipped printed declaration over the month's lines.
 class DeclarationPrint : public DeclarationActions {
 protected:
     void SetUp() override {
         DeclarationActions::SetUp();
         reports::registerReportForms();
         server::registerReportProcedures();
-        const QString folder = platform::paths::progPath(QStringLiteral("System/ReportDefinition"));
-        QDir().mkpath(folder);
-        QFile file(folder + QStringLiteral("/QO_Reports.xml"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(R"(<Reports>
-  <Report name="Declaratie_Intrastat">
-    <Section kind="Detail" height="300">
-      <Field name="Pozitia" width="600">=[Pozitia]</Field>
-      <Field name="Cod_NC" left="700" width="1500">=[Cod_NC]</Field>
-    </Section>
-  </Report>
-</Reports>)");
+        ASSERT_GT(login::seedProgramFolder(QStringLiteral(QO_SHARE_PATH)), 0);
     }
 };
 
-} // namespace
-
 TEST_F(DeclarationPrint, PrintOpensTheViewerOnTheMonthsLines) {
-    for (int position : {2, 1})
-        addLine(position);
+    for (int position : {2, 1, 3})
+        addLine(position, "", 100 * position);
     auto* w = openEditor();
     ASSERT_NE(w, nullptr);
-    QString caption;
+    dialogs().clear();
     QStringList texts;
-    bool landscape = false;
+    QString title;
+    bool shown = false, landscape = false;
     QTimer::singleShot(0, [&] {
+        auto& forms = platform::forms::registry();
         auto* viewer =
-            platform::forms::registry().find<reports::Frm_Report>(QLatin1String(reports::ReportViewerName));
+            dynamic_cast<reports::Frm_Report*>(forms.find(QLatin1String(reports::ReportViewerName)));
         if (!viewer)
             return;
-        caption = viewer->windowTitle();
-        texts = platform::report::pageTexts(viewer->preview()->model(), 0);
-        landscape = viewer->engine().pageLayout().orientation() == QPageLayout::Landscape;
-        platform::forms::registry().unload(viewer);
+        shown = true;
+        title = viewer->windowTitle();
+        const auto& model = viewer->preview()->model();
+        for (int page = 0; page < model.pages.size(); ++page)
+            texts << platform::report::pageTexts(model, page);
+        landscape = model.layout.orientation() == QPageLayout::Landscape;
+        forms.unload(viewer);
     });
     click(w, "Cmd_Print");
-    EXPECT_EQ(caption, QStringLiteral("Declaratie Intrastat")) << messages().toStdString();
-    EXPECT_EQ(texts, (QStringList{"1", "84713000", "2", "84713000"}));
+    ASSERT_TRUE(shown) << messages().toStdString();
+    EXPECT_EQ(title, QStringLiteral("Declaratie Intrastat"));
     EXPECT_TRUE(landscape);
+    EXPECT_TRUE(texts.contains(QStringLiteral("DECLARATIE INTRASTAT - Introduceri")));
+    EXPECT_EQ(texts.count(QStringLiteral("84713000")), 3);
+    // The fiscal values of the three lines in position order, and their total.
+    const qsizetype first = texts.indexOf(QStringLiteral("100"));
+    EXPECT_GE(first, 0);
+    EXPECT_GT(texts.indexOf(QStringLiteral("200")), first);
+    EXPECT_GT(texts.indexOf(QStringLiteral("300")), texts.indexOf(QStringLiteral("200")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("600")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("TOTAL DECLARATIE (3 pozitii)")));
+    EXPECT_TRUE(dialogs().records().isEmpty()) << messages().toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+} // namespace
+

@@ -6,7 +6,9 @@
 #include "core/settings_readers.h"
 #include "login/administration_forms.h"
 #include "login/frm_setari.h"
+#include "login/server_setup.h"
 #include "login/settings_logic.h"
+#include "login/shipped_files.h"
 #include "platform/core/paths.h"
 #include "platform/forms/action_button.h"
 #include "platform/grid/multi_column_combo.h"
@@ -222,6 +224,21 @@ TEST_F(SettingsDialog, ReportFolderGetsItsSeparatorAndEveryReportFollows) {
     EXPECT_EQ(core::readSetting(sc::ServerName).toString(), QStringLiteral("server2:5433/intrastat"));
     EXPECT_EQ(core::shared().Server_Name, QString());
     EXPECT_EQ(core::shared().Declaration_Save_Folder, saveFolder_);
+}
+
+// A fresh installation: the first start seeds the program folder from the built share folder, and the
+// default definition folder then passes the dialog's check.
+TEST_F(SettingsDialog, FreshInstallationsDefinitionFolderPassesTheCheck) {
+    ASSERT_GT(login::seedProgramFolder(QStringLiteral(QO_SHARE_PATH)), 0);
+    const QString folder = login::reportDefinitionFolder();
+    core::writeSetting(sc::ReportDefinitionPath, folder);
+    auto* f = openDialog();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(box(f, "Diverse_ReportDefinitionPath")->text(), folder);
+    press(f, QStringLiteral("CmdOK"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(registry().find(QLatin1String(login::settings::FormName)), nullptr);
+    EXPECT_EQ(reportPaths(), QStringList{folder});
 }
 
 TEST_F(SettingsDialog, MissingSaveFolderFallsBackToTheProgramFolder) {

@@ -34,6 +34,9 @@ TEST_F(ReportLoading, DefinitionPathReplacesOnlyALeadingAppPathToken) {
         {1, QStringLiteral("x$App.Path$y"), QStringLiteral("x$App.Path$y")},
         {1, QStringLiteral("$App.Path"), QStringLiteral("$App.Path")}, // no closing "$"
         {0, QStringLiteral("$App.Path$\\a.xml"), QString()},           // no file named
+        // The catalogue's yes/no column as the database layer reads it.
+        {true, QStringLiteral("$App.Path$/x.xml"), home + QStringLiteral("/x.xml")},
+        {false, QStringLiteral("$App.Path$/x.xml"), QString()},
         {1, QVariant(), QString()},
     };
     for (const auto& c : cases)

@@ -1,27 +1,13 @@
 // The report viewer on a real X display: the printed declaration opened as "Tipareste" opens it, maximised,
 // audited from inside its modal loop.
-#include "core/default_settings.h"
-#include "core/settings_readers.h"
-#include "core/shared_state.h"
+#include "display/display_support.h"
 #include "platform/core/paths.h"
-#include "platform/db/connection.h"
-#include "platform/dialogs/dialog_recorder.h"
-#include "platform/forms/form_registry.h"
 #include "platform/report/preview_pane.h"
-#include "platform/system/fakes.h"
-#include "platform/ui/twips.h"
 #include "reports/frm_report.h"
 #include "reports/open_report.h"
 #include "reports/report_forms.h"
 #include "server/report_procedures.h"
-#include "support/db_fixture.h"
-#include "support/window_audit.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 
 using namespace qo;
@@ -30,25 +16,14 @@ namespace {
 
 using platform::forms::registry;
 
-class DisplayReportViewer : public test::DbFixture {
+class DisplayReportViewer : public test::DisplayTest {
 protected:
-    void SetUp() override {
-        DbFixture::SetUp();
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X display";
-        core::resetShared();
+    void setUpWindows() override {
         reports::registerReportForms();
         server::registerReportProcedures();
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        system().workArea = QRect(0, 0, platform::ui::pixelsToTwips(area.width()),
-                                  platform::ui::pixelsToTwips(area.height()));
-        createDatabases();
-        core::Write_Default_Settings();
-        core::Read_Color_Settings();
+        useScreenWorkArea();
+        logIn();
         auto& s = core::shared();
-        s.Common_Connection =
-            std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
-        s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
         s.Company_Fiscal_Code = QStringLiteral("RO12345678");
         s.Company_Name = QStringLiteral("Firma Afisaj SRL");
         s.Login_User_Name = QStringLiteral("ana");
@@ -75,12 +50,6 @@ protected:
     </Section>
   </Report>
 </Reports>)");
-    }
-    void TearDown() override {
-        registry().discardAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::resetShared();
-        DbFixture::TearDown();
     }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/forms/stub_form.h"
 #include "purchases/purchase_forms.h"
 #include "reference/reference_forms.h"
+#include "reports/report_forms.h"
 
 namespace qo::app {
 
@@ -28,6 +29,8 @@ void registerForms() {
     qo::exports::registerExportForms();
     // The Intrastat declaration: taking a month over, opening one, the declaration editor and its windows.
     qo::intrastat::registerIntrastatForms();
+    // The report viewer.
+    qo::reports::registerReportForms();
 }
 
 } // namespace qo::app

@@ -13,7 +13,7 @@
 #include "platform/forms/action_button.h"
 #include "platform/forms/form_registry.h"
 #include "platform/forms/run_guard.h"
-#include "platform/forms/stub_form.h"
+#include "reports/open_report.h"
 
 #include <QComboBox>
 
@@ -21,18 +21,8 @@ namespace qo::intrastat {
 
 namespace dialogs = platform::dialogs;
 
-namespace {} // namespace
-
-void Set_Declaration_Report_Request(const DeclarationMonth& month, const QString& kind) {
-    auto& s = core::shared();
-    s.Report_Id = DeclarationReportId;
-    s.Report_Parameters = {month.tip, month.codFiscal, month.anul, month.luna, kind.left(1)};
-    s.Report_Mode = QStringLiteral("0");
-}
-
-void registerReportViewerStandIn() {
-    if (!platform::forms::registry().isRegistered(QLatin1String(ReportViewerName)))
-        platform::forms::registerStubForm(QLatin1String(ReportViewerName));
+QVariantList Declaration_Report_Parameters(const DeclarationMonth& month, const QString& kind) {
+    return {month.tip, month.codFiscal, month.anul, month.luna, kind.left(1)};
 }
 
 // "Verifica Date": the server flags the month's lines with problems, and the grid shows only those; a
@@ -63,13 +53,8 @@ void Frm_INTRASTAT::Cmd_Verifica_Click() {
 void Frm_INTRASTAT::Cmd_Print_Click() {
     if (core::Button_Reset(Cmd_Print))
         return;
-    Set_Declaration_Report_Request(month(), Combo_Tip->currentText());
-    platform::forms::BusyCursor busy;
-    goOn([this] {
-        auto& forms = platform::forms::registry();
-        if (platform::forms::Form* viewer = forms.load(QLatin1String(ReportViewerName)))
-            forms.showModal(viewer, this);
-    });
+    reports::Open_Report(DeclarationReportId,
+                         Declaration_Report_Parameters(month(), Combo_Tip->currentText()), this);
 }
 
 // "Excel": the lines the grid shows, in its order, with every field of the lines query.

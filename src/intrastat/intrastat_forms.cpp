@@ -1,6 +1,5 @@
 #include "intrastat/intrastat_forms.h"
 
-#include "intrastat/declaration_actions.h"
 #include "intrastat/frm_intrastat.h"
 #include "intrastat/frm_intrastat_preluare.h"
 #include "intrastat/frm_intrastat_selectie.h"
@@ -12,7 +11,6 @@ void registerIntrastatForms() {
     registerTakeOverWindow();
     registerMonthChoiceWindow();
     registerDeclarationEditor();
-    registerReportViewerStandIn();
     registerRecalculareValStat();
 }
 

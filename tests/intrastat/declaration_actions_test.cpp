@@ -5,20 +5,30 @@
 #include "intrastat/declaration_month.h"
 #include "intrastat/frm_intrastat.h"
 #include "intrastat/intrastat_forms.h"
+#include "platform/core/paths.h"
 #include "platform/core/services.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_recorder.h"
 #include "platform/forms/action_button.h"
 #include "platform/forms/form_registry.h"
+#include "platform/forms/stub_form.h"
 #include "platform/grid/grid.h"
+#include "platform/report/page_model.h"
+#include "platform/report/preview_pane.h"
+#include "platform/report/report_engine.h"
 #include "platform/system/fakes.h"
 #include "platform/xlsx_support.h"
+#include "reports/frm_report.h"
+#include "reports/open_report.h"
+#include "reports/report_forms.h"
 #include "server/intrastat_verify_procedure.h"
+#include "server/report_procedures.h"
 #include "support/db_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -36,6 +46,8 @@ protected:
         DbFixture::SetUp();
         core::resetShared();
         intrastat::registerIntrastatForms();
+        // The viewer itself is the reports' own test's: here a stand-in shows what the editor asks of it.
+        platform::forms::registerStubForm(QLatin1String(reports::ReportViewerName));
         server::registerIntrastatVerifyProcedure();
         createDatabases();
         auto& s = core::shared();
@@ -181,7 +193,7 @@ TEST_F(DeclarationActions, PrintSetsTheRequestBeforeTheViewerOpens) {
             parameters = s.Report_Parameters;
             mode = s.Report_Mode;
             busy = QApplication::overrideCursor() != nullptr;
-            viewerOpen = forms.unload(QLatin1String(intrastat::ReportViewerName));
+            viewerOpen = forms.unload(QLatin1String(reports::ReportViewerName));
         });
         click(w, "Cmd_Print");
         EXPECT_TRUE(viewerOpen) << kind;
@@ -194,3 +206,55 @@ TEST_F(DeclarationActions, PrintSetsTheRequestBeforeTheViewerOpens) {
 }
 
 } // namespace
+
+namespace {
+
+// The real viewer behind "Tipareste": the catalogue's report 10001 and its data procedure, with a
+// definition of the test's own under the catalogue's name.
+class DeclarationPrint : public DeclarationActions {
+protected:
+    void SetUp() override {
+        DeclarationActions::SetUp();
+        reports::registerReportForms();
+        server::registerReportProcedures();
+        const QString folder = platform::paths::progPath(QStringLiteral("System/ReportDefinition"));
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/QO_Reports.xml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"(<Reports>
+  <Report name="Declaratie_Intrastat">
+    <Section kind="Detail" height="300">
+      <Field name="Pozitia" width="600">=[Pozitia]</Field>
+      <Field name="Cod_NC" left="700" width="1500">=[Cod_NC]</Field>
+    </Section>
+  </Report>
+</Reports>)");
+    }
+};
+
+} // namespace
+
+TEST_F(DeclarationPrint, PrintOpensTheViewerOnTheMonthsLines) {
+    for (int position : {2, 1})
+        addLine(position);
+    auto* w = openEditor();
+    ASSERT_NE(w, nullptr);
+    QString caption;
+    QStringList texts;
+    bool landscape = false;
+    QTimer::singleShot(0, [&] {
+        auto* viewer =
+            platform::forms::registry().find<reports::Frm_Report>(QLatin1String(reports::ReportViewerName));
+        if (!viewer)
+            return;
+        caption = viewer->windowTitle();
+        texts = platform::report::pageTexts(viewer->preview()->model(), 0);
+        landscape = viewer->engine().pageLayout().orientation() == QPageLayout::Landscape;
+        platform::forms::registry().unload(viewer);
+    });
+    click(w, "Cmd_Print");
+    EXPECT_EQ(caption, QStringLiteral("Declaratie Intrastat")) << messages().toStdString();
+    EXPECT_EQ(texts, (QStringList{"1", "84713000", "2", "84713000"}));
+    EXPECT_TRUE(landscape);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}

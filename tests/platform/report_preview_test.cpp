@@ -99,6 +99,38 @@ TEST_F(ReportPreview, PaneOpensAtPageWidthWithNavigationAndCommands) {
     }
 }
 
+// An open pane takes another model and closes its document; a navigation text set on it survives page
+// moves and new models, while a pane without one keeps its page counter.
+TEST_F(ReportPreview, PaneTakesModelsAndKeepsItsNavigationText) {
+    PreviewPane pane(PageModel{}, PrintSettings());
+    EXPECT_EQ(pane.pageCount(), 0);
+    pane.setModel(qo::test::numberedPages(3));
+    EXPECT_EQ(pane.pageCount(), 3);
+    EXPECT_EQ(pane.model().pages.size(), 3);
+    EXPECT_EQ(pane.navigationText(), QStringLiteral("Pagina 1 din 3"));
+    pane.setViewMode(ViewMode::TwoPages);
+
+    pane.setNavigationText(QStringLiteral("Raport generat in: ,25 secunde"));
+    pane.setCurrentPage(2);
+    EXPECT_EQ(pane.currentPage(), 2);
+    pane.setModel(qo::test::numberedPages(2));
+    pane.setViewMode(ViewMode::AllPages);
+    EXPECT_EQ(pane.navigationText(), QStringLiteral("Raport generat in: ,25 secunde"));
+    EXPECT_EQ(pane.pageCount(), 2);
+
+    pane.setViewMode(ViewMode::TwoPages);
+    pane.setModel(qo::test::numberedPages(1));
+    EXPECT_EQ(pane.viewMode(), ViewMode::TwoPages); // a new model keeps the view
+    pane.clear();
+    EXPECT_EQ(pane.pageCount(), 0);
+    EXPECT_TRUE(pane.model().pages.isEmpty());
+    EXPECT_EQ(pane.navigationText(), QStringLiteral("Raport generat in: ,25 secunde"));
+
+    PreviewPane grid(qo::test::numberedPages(2), PrintSettings());
+    grid.setCurrentPage(2);
+    EXPECT_EQ(grid.navigationText(), QStringLiteral("Pagina 2 din 2"));
+}
+
 TEST_F(ReportPreview, ZoomStepsThroughTheFixedSteps) {
     PreviewPane pane(qo::test::numberedPages(1), PrintSettings());
     pane.setZoomPercent(100);

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 namespace qo::platform::report {
 
@@ -67,23 +68,34 @@ void paint(const PageModel& model, QPainter& painter, int page) {
 }
 
 void renderToPdf(const PageModel& model, const QString& path) {
-    QPdfWriter writer(path);
-    writer.setTitle(model.title);
-    writer.setCreator(QStringLiteral("Quorendo"));
-    // Items are placed from the paper's corner: the writer paints the whole sheet.
-    writer.setPageLayout(QPageLayout(model.layout.pageSize(), model.layout.orientation(), QMarginsF()));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw Error(err::FileNotFound, QStringLiteral("Cannot write the file ") + path,
-                    QStringLiteral("Report"));
-    for (int i = 0; i < model.pages.size(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        paint(model, painter, i);
+    // The pages go to a temporary file that replaces the old one only once complete.
+    QSaveFile file(path);
+    auto failed = [&] {
+        file.cancelWriting();
+        return Error(err::PathFileAccess, QStringLiteral("Cannot write the file ") + path,
+                     QStringLiteral("Report"));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw failed();
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(model.title);
+        writer.setCreator(QStringLiteral("Quorendo"));
+        // Items are placed from the paper's corner: the writer paints the whole sheet.
+        writer.setPageLayout(QPageLayout(model.layout.pageSize(), model.layout.orientation(), QMarginsF()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw failed();
+        for (int i = 0; i < model.pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            paint(model, painter, i);
+        }
+        if (!painter.end())
+            throw failed();
     }
-    if (!painter.end())
-        throw Error(err::FileNotFound, QStringLiteral("Cannot write the file ") + path,
-                    QStringLiteral("Report"));
+    if (!file.commit())
+        throw failed();
 }
 
 } // namespace qo::platform::report

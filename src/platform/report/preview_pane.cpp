@@ -135,6 +135,18 @@ PreviewPane::~PreviewPane() {
     delete printer_;
 }
 
+void PreviewPane::setModel(const PageModel& model) {
+    model_ = model;
+    preparePrinter(*printer_, model_.layout);
+    printer_->setDocName(model_.title);
+    preview_->updatePreview();
+    setViewMode(viewMode_);
+}
+
+void PreviewPane::clear() {
+    setModel(PageModel{});
+}
+
 QList<QAction*> PreviewPane::commands() const {
     return {pageSetupAction_, printAction_, viewsAction_, zoomInAction_, zoomOutAction_, exitAction_};
 }
@@ -219,15 +231,21 @@ void PreviewPane::setCurrentPage(int page) {
 }
 
 int PreviewPane::pageCount() const {
-    return preview_->pageCount();
+    // The preview widget shows a blank sheet for a document without pages.
+    return model_.pages.isEmpty() ? 0 : preview_->pageCount();
 }
 
 QString PreviewPane::navigationText() const {
     return navigation_->text();
 }
 
+void PreviewPane::setNavigationText(const QString& text) {
+    fixedNavigation_ = text;
+    navigation_->setText(text);
+}
+
 void PreviewPane::updateNavigation() {
-    if (navigation_ && preview_)
+    if (navigation_ && preview_ && !fixedNavigation_)
         navigation_->setText(previewText::navigation(currentPage(), pageCount()));
 }
 

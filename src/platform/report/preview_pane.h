@@ -4,6 +4,7 @@
 #include "platform/report/print_settings.h"
 
 #include <QWidget>
+#include <optional>
 
 class QPrintPreviewWidget;
 class QPrinter;
@@ -41,6 +42,11 @@ public:
     ~PreviewPane() override;
 
     const PageModel& model() const { return model_; }
+    // Shows another model in the open pane: the printer takes its paper, the view mode and a fixed
+    // navigation text stay.
+    void setModel(const PageModel& model);
+    // Closes the document: the pane shows no page.
+    void clear();
 
     void setViewMode(ViewMode mode);
     ViewMode viewMode() const { return viewMode_; }
@@ -53,7 +59,10 @@ public:
     int currentPage() const; // 1-based
     void setCurrentPage(int page);
     int pageCount() const;
+    // The navigation bar shows the page counter ("Pagina 2 din 5"), rewritten on every page move, until a
+    // text is set here: that text then stays whatever page is shown.
     QString navigationText() const;
+    void setNavigationText(const QString& text);
 
     // Page set-up through the dialog service; the model keeps its own layout, the printer takes the new
     // paper. Returns whether the user accepted.
@@ -86,6 +95,7 @@ private:
     QAction* zoomOutAction_ = nullptr;
     ViewMode viewMode_ = ViewMode::PageWidth;
     int zoom_ = 100;
+    std::optional<QString> fixedNavigation_;
 };
 
 // Shows the pane in an application-modal window titled with the settings' preview title; returns when the

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace qo::reports {
+
+// Registers the report viewer's window.
+void registerReportForms();
+
+} // namespace qo::reports

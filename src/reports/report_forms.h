@@ -2,7 +2,7 @@
 
 namespace qo::reports {
 
-// Registers the report viewer's window.
+// Registers the report viewer and the two registers' report choosers.
 void registerReportForms();
 
 } // namespace qo::reports

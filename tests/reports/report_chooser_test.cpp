@@ -156,7 +156,7 @@ TEST_F(ReportChooserTest, ExportChooserOpensTheChosenReportForTheCurrentInvoiceE
     ASSERT_EQ(openings.size(), 1);
     EXPECT_EQ(openings[0].id, 2);
     EXPECT_EQ(openings[0].parameters, (QVariantList{QStringLiteral("EX0007"), InvoiceDate, QVariant()}));
-    EXPECT_FALSE(openings[0].parameters[2].isValid());
+    EXPECT_FALSE(openings[0].parameters.value(2).isValid());
     EXPECT_EQ(openings[0].mode, QStringLiteral("0"));
     EXPECT_FALSE(openings[0].buttonEnabled);   // disabled while the viewer is open
     EXPECT_TRUE(button(chooser)->isEnabled()); // enabled by the activation after it closed

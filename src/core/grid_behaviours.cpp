@@ -2,6 +2,7 @@
 
 #include "core/error_text.h"
 #include "core/shared_state.h"
+#include "core/value_tests.h"
 #include "core/window_helpers.h"
 #include "platform/core/go_on.h"
 #include "platform/db/recordset.h"
@@ -16,6 +17,8 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
+#include <QTimer>
 
 namespace qo::core {
 
@@ -168,6 +171,31 @@ void Show_Stored_Cell(platform::grid::Grid& grid, QLabel* label, int col) {
     if (!labelText(label).startsWith(grid.currentCaption() + QStringLiteral(" : ")))
         return;
     Show_Current_Cell(grid, label);
+}
+
+bool List_Value_Accepted(platform::grid::Grid& grid, const std::shared_ptr<platform::db::Recordset>& list,
+                         bool blankAccepted) {
+    const QString typed = grid.editorText();
+    if (blankAccepted && Is_Blank(typed))
+        return true;
+    bool current = false;
+    QString code;
+    goOn([&] {
+        if (list && !list->bof() && !list->eof()) {
+            code = list->value(0).toString();
+            current = true;
+        }
+    });
+    if (current && typed.toUpper() == code.toUpper())
+        return true;
+    platform::dialogs::msgBox(QStringLiteral("Selectati o valoare din lista"), platform::dialogs::Buttons::Ok,
+                              platform::dialogs::Icon::Critical, QStringLiteral("Mesaj"));
+    QPointer<platform::grid::Grid> shown = &grid;
+    QTimer::singleShot(0, shown, [shown] {
+        if (shown)
+            shown->openDropDown();
+    });
+    return false;
 }
 
 } // namespace qo::core

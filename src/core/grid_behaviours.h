@@ -3,6 +3,8 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <memory>
+
 class QAbstractButton;
 class QLabel;
 class QWidget;
@@ -73,6 +75,15 @@ void Grid_Escape_Key(platform::grid::Grid& grid, platform::db::Recordset* mainRe
 // the text Build_Error_Message gives for ("TDBGrid", code, the grid's text), critical, titled "EROARE".
 void Report_Grid_Error(QWidget* window, platform::grid::Grid& grid, int dataError, const QString& gridText,
                        int& response);
+
+// The list check of a drop-down column before its cell is stored: the text typed into the cell must
+// equal, ignoring case, the first column of the list's current row (the entry the user picked or reached
+// by typing). Otherwise "Selectati o valoare din lista" shows (critical icon, title "Mesaj"), the list
+// opens again once the refusal has put the cell back in edit, and the answer is false; a list without a
+// current row accepts nothing. With `blankAccepted` a blank text (as Is_Blank judges it) is accepted
+// without looking at the list.
+bool List_Value_Accepted(platform::grid::Grid& grid, const std::shared_ptr<platform::db::Recordset>& list,
+                         bool blankAccepted = false);
 
 // On a change of the grid's row or column: "<column caption> : <cell value>".
 void Show_Current_Cell(platform::grid::Grid& grid, QLabel* label);

@@ -2,7 +2,6 @@
 // code (the customs codes of the delivery year), each typed code looked up silently and, when it is not
 // found or the cell's button is pressed, offered in the pick list; the two descriptions' long-text
 // dialog; the packages window of a line.
-#include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "exports/export_document.h"
 #include "exports/export_lines_format.h"
@@ -106,18 +105,12 @@ void ExportLinesGrid::pickListRequest(int c, const QString& start) {
 }
 
 void ExportLinesGrid::Apply_Article_Defaults() {
-    auto fill = [this](int c, const QVariant& value) {
-        goOn([&] {
-            if (cellBlank(c))
-                write(c, value);
-        });
-    };
-    fill(col::UM, QStringLiteral("BUC"));
-    fill(col::Tara_Origine, QStringLiteral("RO"));
-    fill(col::Net_Unitar, 0);
-    fill(col::Pret_Unitar, 0);
-    fill(col::Unitar_Valoare_2, 0);
-    fill(col::HS_UM_Supl, 0);
+    fillBlank(col::UM, QStringLiteral("BUC"));
+    fillBlank(col::Tara_Origine, QStringLiteral("RO"));
+    fillBlank(col::Net_Unitar, 0);
+    fillBlank(col::Pret_Unitar, 0);
+    fillBlank(col::Unitar_Valoare_2, 0);
+    fillBlank(col::HS_UM_Supl, 0);
 }
 
 // The customs code the line holds, looked up as if it had just been typed.
@@ -135,14 +128,11 @@ void ExportLinesGrid::BeforeColUpdate(int c, const QVariant& oldValue, bool& can
         return;
     goOn([this] { Refresh_Tariff_Query(); });
     lookUpRequest(c, cellText(c), oldValue);
-    if (!reference::Lookup_Fill_Grid_Reported()) {
-        // Not found: the pick list decides what the cell takes; the typed text is stored otherwise.
-        ButtonClick(c);
+    if (!lookUpTyped(c)) {
+        // The typed text is stored unless the pick list put another.
         cancel = false;
-        showMessage(core::shared().Lookup_Result_Message);
         return;
     }
-    showMessage(core::shared().Lookup_Result_Message);
     if (c == col::Cod_MA_PF) {
         Apply_Article_Defaults();
         chainCustomsLookup();
@@ -170,18 +160,14 @@ void ExportLinesGrid::ButtonClick(int c) {
         return;
     goOn([this] { Refresh_Tariff_Query(); });
     pickListRequest(c, cellText(c));
-    reference::Open_Lookup_Pick_List(context_.ownerForm(), c == col::Cod_Vamal);
-    showMessage(core::shared().Lookup_Result_Message);
+    openPickList(c == col::Cod_Vamal);
     if (c == col::Cod_MA_PF) {
         platform::forms::yieldOnce();
         Apply_Article_Defaults();
         chainCustomsLookup();
         platform::forms::yieldOnce();
     } else if (c == col::Cod_Vamal) {
-        goOn([this] {
-            if (cellBlank(col::HS_UM_Supl))
-                write(col::HS_UM_Supl, 0);
-        });
+        fillBlank(col::HS_UM_Supl, 0);
         platform::forms::yieldOnce();
         GridLineCells cells(grid_);
         Recalculate_Line_Cell(cells, col::HS_UM_Supl);
@@ -204,7 +190,7 @@ void ExportLinesGrid::openPackages() {
         if (!grid_.commitRow())
             return;
         goOn([this] {
-            if (const auto header = context_.headerRecordset(); header && !header->bof() && !header->eof())
+            if (const auto header = context_.mainRecordset(); header && !header->bof() && !header->eof())
                 header->commitPending();
         });
         goOn([&] { grid_.setCurrentCell(row, column); });

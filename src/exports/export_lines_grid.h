@@ -1,63 +1,41 @@
 #pragma once
 
+#include "documents/lines_grid_behaviour.h"
 #include "reference/grid_code_lookup.h"
 
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
 
-#include <memory>
+#include <optional>
 
-class QLabel;
-
-namespace qo::platform::db {
-class Recordset;
-}
-namespace qo::platform::forms {
-class Form;
-}
 namespace qo::platform::grid {
 class Grid;
 }
 
 namespace qo::exports {
 
-// What the export lines grid reads of, and asks of, the invoice editor around it.
-class ExportLinesContext {
+// What the export lines grid reads of, and asks of, the invoice editor around it. Its main rows are the
+// invoice's header, whose pending values the packages button also stores before the packages window
+// opens; after a line changes it puts the footers under the lines from the invoice's totals.
+class ExportLinesContext : public documents::LinesGridHost {
 public:
-    virtual ~ExportLinesContext() = default;
-
     virtual QString deliveryDateText() const = 0; // TXT_Data_Livrarii
     virtual QString calculationMode() const = 0;  // the code CMB_ModCalcul shows
     virtual int documentMode() const = 0;         // 0 view, 1 modify, 2 add
     // The editor's save command ("Retine Modificari") with its own checks and messages; false when the
     // header was not stored.
     virtual bool saveHeader() = 0;
-    // The footers under the lines from the invoice's totals as they stand now.
-    virtual void setFooters() = 0;
-    // The status line under the grid (Lbl_Mesaj).
-    virtual QLabel* messageLabel() const = 0;
-    // The invoice's header rows: a second Esc drops their pending edit too, and the packages button
-    // stores their pending values before the packages window opens.
-    virtual std::shared_ptr<platform::db::Recordset> headerRecordset() const = 0;
-    // The window holding the grid: owner of the pick list, the dialogs and the grid's messages.
-    virtual platform::forms::Form* ownerForm() const = 0;
-    // A second Esc has dropped the invoice being added, never stored: the window starts it again.
-    virtual void newHeaderCancelled() {}
 };
 
 // The behaviour of an export invoice's lines grid (GridFactCon, laid out by Format_Lines_Grid and bound
-// to the invoice's lines): the line rules as cells and rows are stored, the footers after each store
-// and delete, the delete question, the status line, Esc then Esc, data errors, the article, origin and
+// to the invoice's lines): the line rules as cells and rows are stored, the article, origin and
 // customs-code look-ups against the delivery year's tariff with their pick lists, the long-text dialog
-// of the two descriptions and the packages window of a line. It attaches its handlers to the grid for
-// its own lifetime; the grid must outlive it.
-class ExportLinesGrid {
+// of the two descriptions and the packages window of a line, over the behaviour every lines grid
+// shares (its status line follows the current cell).
+class ExportLinesGrid : public documents::LinesGridBehaviour {
 public:
     ExportLinesGrid(platform::grid::Grid& grid, ExportLinesContext& context);
-    ~ExportLinesGrid();
-    ExportLinesGrid(const ExportLinesGrid&) = delete;
-    ExportLinesGrid& operator=(const ExportLinesGrid&) = delete;
 
     // The line in the grid was begun as a new line, or its position was edited, and is not stored yet.
     bool Line_Pending() const { return linePending_; }
@@ -74,26 +52,20 @@ public:
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel);
     void AfterColUpdate(int col);
     void BeforeUpdate(bool& cancel);
-    void BeforeDelete(bool& cancel);
-    void ButtonClick(int col);
-    void KeyDown(int& keyCode);
+    void ButtonClick(int col) override;
 
     // Blank unit, origin and unit values of the current line take their defaults ("BUC", "RO", 0).
     void Apply_Article_Defaults();
 
 private:
-    void attach();
-    QString cellText(int col) const;
-    bool cellBlank(int col) const;
-    void write(int col, const QVariant& value);
-    void showMessage(const QString& text);
+    void columnStored(int col) override { AfterColUpdate(col); }
+    void lineDropped() override { linePending_ = false; }
     void setCustomsFlag();
     void chainCustomsLookup();
     void lookUpRequest(int col, const QString& text, const QVariant& oldValue);
     void pickListRequest(int col, const QString& text);
     void openPackages();
 
-    platform::grid::Grid& grid_;
     ExportLinesContext& context_;
     bool linePending_ = false;
     qint16 deliveryYear_ = 0;

@@ -396,7 +396,7 @@ int Frm_Factura_Export::documentMode() const {
     return core::shared().Document_Mode;
 }
 
-std::shared_ptr<platform::db::Recordset> Frm_Factura_Export::headerRecordset() const {
+std::shared_ptr<platform::db::Recordset> Frm_Factura_Export::mainRecordset() const {
     return Document_Recordset ? Document_Recordset->parent() : nullptr;
 }
 

@@ -102,9 +102,9 @@ public:
     QString calculationMode() const override { return text("CMB_ModCalcul"); }
     int documentMode() const override;
     bool saveHeader() override { return saveDocument(); }
-    void setFooters() override { Set_Footers(); }
+    void afterLinesChange() override { Set_Footers(); }
     QLabel* messageLabel() const override { return Lbl_Mesaj; }
-    std::shared_ptr<platform::db::Recordset> headerRecordset() const override;
+    std::shared_ptr<platform::db::Recordset> mainRecordset() const override;
     platform::forms::Form* ownerForm() const override { return const_cast<Frm_Factura_Export*>(this); }
     // Esc has dropped the new invoice before it was ever stored: it starts again with the defaults and the
     // model an add opens with, so that the boxes show what the window holds.

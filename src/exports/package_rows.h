@@ -1,16 +1,15 @@
 #pragma once
 
+#include "documents/lines_grid_behaviour.h"
+
 #include <QDate>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
 
-class QLabel;
+#include <optional>
 
-namespace qo::platform::forms {
-class Form;
-}
 namespace qo::platform::grid {
 class Grid;
 }
@@ -33,51 +32,44 @@ struct PackageColumns {
     int position = -1;
 };
 
-// What the package grids read of, and ask of, the window around them.
-class PackageRowsContext {
+// What the package grids read of, and ask of, the window around them. Their main rows are their own.
+class PackageRowsContext : public documents::LinesGridHost {
 public:
-    virtual ~PackageRowsContext() = default;
     // The invoice the rows belong to, as the window shows it.
     virtual QString invoiceNumberText() const = 0;
     virtual QDate invoiceDate() const = 0;
     // Writes the row's invoice key (and, in the one-line window, the line) into the current row: the
     // first step of storing it.
     virtual void fillRowKey() = 0;
-    virtual QLabel* messageLabel() const = 0;
-    virtual platform::forms::Form* ownerForm() const = 0;
 };
 
 // The behaviour of a grid of package rows: the package-code look-up (which brings the package's weight
 // and dimensions), the label of a non-main row looked up among the invoice's saved main packages (a
 // main row's label is free), the article looked up among the invoice's lines where the grid has one,
-// the pick lists of these columns, the completion and checks of a row when it is stored, the delete
-// question, Esc and data errors. It attaches its handlers to the grid for its own lifetime.
-class PackageRows {
+// the pick lists of these columns and the completion and checks of a row when it is stored, over the
+// behaviour every lines grid shares (its status line shows the look-ups' results only).
+class PackageRows : public documents::LinesGridBehaviour {
 public:
     // `mandatory`: the columns a row may not leave blank, in the order they are tested, with the
     // captions their message names.
     PackageRows(platform::grid::Grid& grid, const PackageColumns& columns, PackageRowsContext& context,
                 QList<QPair<int, QString>> mandatory);
-    ~PackageRows();
-    PackageRows(const PackageRows&) = delete;
-    PackageRows& operator=(const PackageRows&) = delete;
 
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel);
-    void ButtonClick(int col);
+    void ButtonClick(int col) override;
     void BeforeUpdate(bool& cancel);
-    void BeforeDelete(bool& cancel);
 
     // The row is a main package: its flag, blank counting as 0, is not zero.
     bool mainRow() const;
 
 private:
     enum class Kind { Package, Label, Article };
+    // The look-up of a column; none for a column without one, and for the label of a main row, which
+    // is its own and compared with nothing.
+    std::optional<Kind> lookUpOf(int col) const;
     // Fills the look-up request for a column; `typed` set: the typed value's row only.
     void prepare(Kind kind, const QString& start, bool typed);
-    void showMessage(const QString& text);
-    QString cellText(int col) const;
 
-    platform::grid::Grid& grid_;
     PackageColumns columns_;
     PackageRowsContext& context_;
     QList<QPair<int, QString>> mandatory_;

@@ -2,7 +2,6 @@
 // year, the four country columns, the supplementary unit, the nature of transaction, the delivery terms
 // and the transport mode, each typed code looked up silently and, when it is not found or the cell's
 // button is pressed, offered in the pick list.
-#include "core/shared_state.h"
 #include "intrastat/declaration_grid_format.h"
 #include "intrastat/declaration_lines_grid.h"
 #include "platform/db/dialect.h"
@@ -85,7 +84,7 @@ bool DeclarationLinesGrid::setRequest(int c, const QString& startText, const std
 }
 
 void DeclarationLinesGrid::BeforeColUpdate(int c, const QVariant&, bool& cancel) {
-    const QString typed = reference::Lookup_Cell_Text(grid_, c);
+    const QString typed = cellText(c);
     if ((c == col::Cod_UMS || c == col::Val_UMS) && blankText(typed)) {
         try {
             grid_.setCellValueOrRaise(c, QVariant());
@@ -98,22 +97,17 @@ void DeclarationLinesGrid::BeforeColUpdate(int c, const QVariant&, bool& cancel)
         Refresh_Tariff_Query();
     if (!setRequest(c, typed, typed))
         return;
-    if (!reference::Lookup_Fill_Grid_Reported()) {
-        // Not found: the pick list decides what the cell takes; the typed text stays otherwise.
-        ButtonClick(c);
+    // The typed text stays unless the pick list put another.
+    if (!lookUpTyped(c))
         cancel = false;
-        return;
-    }
-    reference::Show_Status_Text(context_.messageLabel(), core::shared().Lookup_Result_Message);
 }
 
 void DeclarationLinesGrid::ButtonClick(int c) {
     if (c == col::Cod_NC)
         Refresh_Tariff_Query();
-    if (!setRequest(c, reference::Lookup_Cell_Text(grid_, c), std::nullopt))
+    if (!setRequest(c, cellText(c), std::nullopt))
         return;
-    reference::Open_Lookup_Pick_List(context_.ownerForm(), c == col::Cod_NC);
-    reference::Show_Status_Text(context_.messageLabel(), core::shared().Lookup_Result_Message);
+    openPickList(c == col::Cod_NC);
 }
 
 } // namespace qo::intrastat

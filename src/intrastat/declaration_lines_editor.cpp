@@ -13,7 +13,7 @@ public:
     explicit EditorLinesContext(Frm_INTRASTAT& editor) : editor_(editor) {}
 
     DeclarationMonth month() const override { return editor_.month(); }
-    void showColumnTotals() override { editor_.Show_Column_Totals(); }
+    void afterLinesChange() override { editor_.Show_Column_Totals(); }
     void reopenLines(const QString& order) override { editor_.Reopen_Lines(false, order); }
     void reloadWindow() override { editor_.Reload_Window(); }
     QLabel* messageLabel() const override { return editor_.control<QLabel>(QStringLiteral("Lbl_Mesaj")); }

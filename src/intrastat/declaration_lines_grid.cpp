@@ -2,19 +2,14 @@
 // cell buttons are in declaration_line_lookups.cpp.
 #include "intrastat/declaration_lines_grid.h"
 
-#include "core/grid_behaviours.h"
 #include "core/shared_state.h"
-#include "core/value_tests.h"
 #include "intrastat/declaration_grid_format.h"
 #include "platform/core/error.h"
 #include "platform/core/go_on.h"
-#include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_service.h"
-#include "platform/forms/form.h"
 #include "platform/grid/grid.h"
 #include "platform/numbers/number_text.h"
 
-#include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -38,36 +33,24 @@ const QString PositionField = QStringLiteral("Pozitia");
 } // namespace
 
 DeclarationLinesGrid::DeclarationLinesGrid(platform::grid::Grid& grid, DeclarationLinesContext& context)
-    : grid_(grid), context_(context) {
+    : LinesGridBehaviour(grid, context, documents::StatusLine::LookUpsOnly), context_(context) {
     attach();
 }
 
 DeclarationLinesGrid::DeclarationLinesGrid(platform::grid::Grid& grid,
                                            std::unique_ptr<DeclarationLinesContext> context)
-    : ownContext_(std::move(context)), grid_(grid), context_(*ownContext_) {
+    : LinesGridBehaviour(grid, *context, documents::StatusLine::LookUpsOnly), ownContext_(std::move(context)),
+      context_(*ownContext_) {
     attach();
 }
 
-DeclarationLinesGrid::~DeclarationLinesGrid() {
-    grid_.events() = {};
-}
-
 void DeclarationLinesGrid::attach() {
-    grid_.setEscapeThenEscape(true);
     auto& e = grid_.events();
     e.gotFocus = [this] { GotFocus(); };
     e.beforeColUpdate = [this](int c, const QVariant& old, bool& cancel) { BeforeColUpdate(c, old, cancel); };
     e.buttonClick = [this](int c) { ButtonClick(c); };
-    e.afterColEdit = [](int) { goOn([] { reference::Close_Leftover_Pick_List(); }); };
     e.beforeUpdate = [this](bool& cancel) { BeforeUpdate(cancel); };
-    e.afterUpdate = [this] { goOn([this] { context_.showColumnTotals(); }); };
-    e.beforeDelete = [this](bool& cancel) { BeforeDelete(cancel); };
-    e.afterDelete = [this] { goOn([this] { context_.showColumnTotals(); }); };
     e.headClick = [this](int c) { HeadClick(c); };
-    e.keyDown = [this](int& keyCode, int) { KeyDown(keyCode); };
-    e.error = [this](int dataError, const QString& text, int& response) {
-        core::Report_Grid_Error(context_.ownerForm(), grid_, dataError, text, response);
-    };
 }
 
 void DeclarationLinesGrid::Refresh_Tariff_Query() {
@@ -89,7 +72,7 @@ void DeclarationLinesGrid::GotFocus() {
     goOn([this] { Refresh_Tariff_Query(); });
 }
 
-// Storing and deleting ----------------------------------------------------------------------------------
+// Storing ----------------------------------------------------------------------------------
 
 void DeclarationLinesGrid::BeforeUpdate(bool& cancel) {
     const DeclarationMonth m = context_.month();
@@ -111,24 +94,12 @@ void DeclarationLinesGrid::BeforeUpdate(bool& cancel) {
 // The first blank mandatory column is named in the message and keeps the line in edit.
 bool DeclarationLinesGrid::checkMandatory(bool& cancel) {
     for (int c : MandatoryColumns) {
-        const QString caption = c < grid_.gridColumnCount() ? grid_.gridColumn(c).caption : QString();
-        if (core::Is_Blank(grid_.cellValue(c), caption, true)) {
+        if (missingMandatory(c, c < grid_.gridColumnCount() ? grid_.gridColumn(c).caption : QString())) {
             cancel = true;
             return false;
         }
     }
     return true;
-}
-
-void DeclarationLinesGrid::BeforeDelete(bool& cancel) {
-    cancel = dialogs::msgBox(QStringLiteral("Stergeti inregistrarea ?"), dialogs::Buttons::YesNoCancel,
-                             dialogs::Icon::Question) != dialogs::Answer::Yes;
-}
-
-void DeclarationLinesGrid::KeyDown(int& keyCode) {
-    if (keyCode != 27)
-        return;
-    core::Grid_Escape_Key(grid_, grid_.recordset().get(), keyCode);
 }
 
 // The heading sort ---------------------------------------------------------------------------------------

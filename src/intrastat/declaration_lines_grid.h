@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/lines_grid_behaviour.h"
 #include "intrastat/declaration_month.h"
 #include "reference/grid_code_lookup.h"
 
@@ -10,35 +11,24 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
-
-namespace qo::platform::forms {
-class Form;
-}
 namespace qo::platform::grid {
 class Grid;
 }
 
 namespace qo::intrastat {
 
-// What the declaration lines grid reads of, and asks of, the declaration editor around it.
-class DeclarationLinesContext {
+// What the declaration lines grid reads of, and asks of, the declaration editor around it. Its main rows
+// are the grid's own; after a line changes it shows the totals of the whole month under the three value
+// columns.
+class DeclarationLinesContext : public documents::LinesGridHost {
 public:
-    virtual ~DeclarationLinesContext() = default;
-
     // The month the editor shows (TXT_Tip, TXT_CodFiscal, TXT_Anul, TXT_Luna as they stand).
     virtual DeclarationMonth month() const = 0;
-    // The totals of the whole month under the three value columns.
-    virtual void showColumnTotals() = 0;
     // Closes the lines, opens every line of the month again ordered by `order` (plain column names,
     // comma separated), binds them to the grid and lays the grid out again. Raises what fails.
     virtual void reopenLines(const QString& order) = 0;
     // The window's loading steps again (lines in position order, declarant data read again).
     virtual void reloadWindow() = 0;
-    // The status line under the grid (Lbl_Mesaj).
-    virtual QLabel* messageLabel() const = 0;
-    // The window holding the grid: owner of the pick list and of the grid's messages.
-    virtual platform::forms::Form* ownerForm() const = 0;
 };
 
 // The behaviour of the declaration editor's lines grid (GridIntrastat, laid out by
@@ -46,16 +36,13 @@ public:
 // the reference lists of the common database (the declaration year's tariff, countries, supplementary units,
 // natures of transaction, delivery terms, transport modes) with the pick list when it is not found or the
 // cell's button is pressed; the month's key, "RO" and the mandatory values as a line is stored; the totals
-// after a store or a delete; the delete question; the heading sort; Esc then Esc; data errors. It attaches
-// its handlers to the grid for its own lifetime; the grid must outlive it.
-class DeclarationLinesGrid {
+// after a store or a delete; the heading sort; over the behaviour every lines grid shares (its status line
+// shows the look-ups' results only).
+class DeclarationLinesGrid : public documents::LinesGridBehaviour {
 public:
     DeclarationLinesGrid(platform::grid::Grid& grid, DeclarationLinesContext& context);
     // The same over a context it keeps for its lifetime.
     DeclarationLinesGrid(platform::grid::Grid& grid, std::unique_ptr<DeclarationLinesContext> context);
-    ~DeclarationLinesGrid();
-    DeclarationLinesGrid(const DeclarationLinesGrid&) = delete;
-    DeclarationLinesGrid& operator=(const DeclarationLinesGrid&) = delete;
 
     // The year of the declaration (0 until TXT_Anul held a year; a box that holds none keeps the last
     // one) and the customs codes of that year, read again at grid entry, at every code look-up and at
@@ -71,11 +58,9 @@ public:
     // The grid's handlers.
     void GotFocus();
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel);
-    void ButtonClick(int col);
+    void ButtonClick(int col) override;
     void BeforeUpdate(bool& cancel);
-    void BeforeDelete(bool& cancel);
     void HeadClick(int col);
-    void KeyDown(int& keyCode);
 
 private:
     void attach();
@@ -85,7 +70,6 @@ private:
     bool checkMandatory(bool& cancel);
 
     std::unique_ptr<DeclarationLinesContext> ownContext_;
-    platform::grid::Grid& grid_;
     DeclarationLinesContext& context_;
     qint16 year_ = 0;
     QString tariffQuery_;

@@ -71,7 +71,6 @@ void Frm_INTRASTAT::buildControls() {
 
     GridIntrastat = new Grid(this);
     GridIntrastat->setObjectName(QStringLiteral("GridIntrastat"));
-    GridIntrastat->setEscapeThenEscape(true);
     GridIntrastat->setFootersVisible(true);
     look::place(GridIntrastat, 120, 3780, 11760, 4680);
     Lbl_Mesaj = look::label(this, "Lbl_Mesaj", QString(), true);

@@ -292,7 +292,7 @@ int Frm_INTRARI::documentMode() const {
     return core::shared().Document_Mode;
 }
 
-std::shared_ptr<platform::db::Recordset> Frm_INTRARI::headerRecordset() const {
+std::shared_ptr<platform::db::Recordset> Frm_INTRARI::mainRecordset() const {
     return Document_Recordset ? Document_Recordset->parent() : nullptr;
 }
 

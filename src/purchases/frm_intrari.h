@@ -74,8 +74,8 @@ public:
     QString dispatchCountry() const override;
     int documentMode() const override;
     bool storeHeader() override { return saveDocument(); }
-    void setFooters() override { Set_Footers(); }
-    std::shared_ptr<platform::db::Recordset> headerRecordset() const override;
+    void afterLinesChange() override { Set_Footers(); }
+    std::shared_ptr<platform::db::Recordset> mainRecordset() const override;
     platform::forms::Form* ownerForm() const override { return const_cast<Frm_INTRARI*>(this); }
     // Esc has dropped the new document before it was ever stored: it starts again at the values an add
     // opens with (defaults and remembered values), so that the boxes show what the window holds.

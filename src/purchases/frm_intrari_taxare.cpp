@@ -159,7 +159,6 @@ void Frm_INTRARI_Taxare::onLoad() {
         platform::forms::yieldOnce();
         Bind_Header_Fields();
         Format_Taxation_Grid(*GridContinut, documentMode_);
-        GridContinut->setEscapeMainRecordset(Document_Recordset->parent());
         showTotals();
         Resize_To_Screen();
     } catch (const Error& error) {

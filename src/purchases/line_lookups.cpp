@@ -37,10 +37,6 @@ const Pairs ArticlePairs{7,
 const Pairs OriginPairs{1, {col::Tara_Origine}, {0}};
 const Pairs CustomsPairs{3, {col::Cod_Vamal, col::HS_UM_Supl, col::UM_Supl}, {0, 3, 2}};
 
-const Pairs& pairsOf(int column) {
-    return column == col::Cod_MA_PF ? ArticlePairs : column == col::Tara_Origine ? OriginPairs : CustomsPairs;
-}
-
 QString textOf(const QVariant& value) {
     if (platform::values::isEmptyOrNull(value))
         return {};
@@ -59,115 +55,76 @@ LinesGrid::Query LinesGrid::customsCodeQuery(const std::optional<QString>& code)
     return reference::Tariff_Code_Query(customsCodeSql_, receptionYear_, code);
 }
 
-void LinesGrid::prepareRequest(const QString& sql, const QVariantList& params, bool onCompany,
-                               const QString& start, bool valueChanged, int codeColumn) {
-    reference::Set_Lookup_Request(grid_, sql, params, onCompany, start, valueChanged, pairsOf(codeColumn));
+bool LinesGrid::looksUp(int c) {
+    if (c != col::Cod_MA_PF && c != col::Tara_Origine && c != col::Cod_Vamal)
+        return false;
+    goOn([this] { Rebuild_Reception_Year(); });
+    return c == col::Cod_MA_PF || !context_.domesticOperation();
 }
 
-bool LinesGrid::runLookup() {
-    return reference::Lookup_Fill_Grid_Reported();
-}
-
-void LinesGrid::runPickList(bool customs) {
-    reference::Open_Lookup_Pick_List(context_.ownerForm(), customs);
+void LinesGrid::setRequest(int c, const QString& text, const std::optional<QVariant>& oldValue) {
+    const bool typed = oldValue.has_value();
+    const QVariantList code = typed ? QVariantList{text} : QVariantList{};
+    switch (c) {
+    case col::Cod_MA_PF:
+        reference::Set_Lookup_Request(grid_,
+                                      ArticleColumns +
+                                          (typed ? QStringLiteral(" WHERE Cod_MA_PF = ?") : QString()) +
+                                          QStringLiteral(" ORDER BY Cod_MA_PF"),
+                                      code, true, text, typed && text != textOf(*oldValue), ArticlePairs);
+        break;
+    case col::Tara_Origine:
+        reference::Set_Lookup_Request(grid_,
+                                      CountryColumns + (typed ? QStringLiteral(" WHERE Tara_COD = ?")
+                                                              : QStringLiteral(" ORDER BY Tara_COD")),
+                                      code, false, text, true, OriginPairs);
+        break;
+    default: {
+        const Query q = customsCodeQuery(typed ? std::optional<QString>(text) : std::nullopt);
+        reference::Set_Lookup_Request(grid_, q.sql, q.params, false, text, true, CustomsPairs);
+        break;
+    }
+    }
 }
 
 void LinesGrid::completeArticle() {
-    auto fill = [this](int c, const QVariant& value) {
-        goOn([&] {
-            if (cellBlank(c))
-                write(c, value);
-        });
-    };
-    fill(col::UM, QStringLiteral("BUC"));
-    fill(col::Tara_Origine, context_.dispatchCountry());
-    fill(col::Net_Unitar, 0);
-    fill(col::PretUnitar_Valuta, 0);
-    fill(col::HS_UM_Supl, 0);
+    fillBlank(col::UM, QStringLiteral("BUC"));
+    fillBlank(col::Tara_Origine, context_.dispatchCountry());
+    fillBlank(col::Net_Unitar, 0);
+    fillBlank(col::PretUnitar_Valuta, 0);
+    fillBlank(col::HS_UM_Supl, 0);
+}
+
+void LinesGrid::codeTaken(int c) {
+    if (c == col::Cod_MA_PF) {
+        completeArticle();
+        if (!context_.domesticOperation()) {
+            bool chained = false;
+            BeforeColUpdate(col::Cod_Vamal, QStringLiteral("X"), chained);
+        }
+    } else if (c == col::Cod_Vamal) {
+        fillBlank(col::HS_UM_Supl, 0);
+        AfterColUpdate(col::HS_UM_Supl);
+    }
 }
 
 void LinesGrid::BeforeColUpdate(int c, const QVariant& oldValue, bool& cancel) {
-    if (c != col::Cod_MA_PF && c != col::Tara_Origine && c != col::Cod_Vamal)
+    Q_UNUSED(cancel);
+    if (!looksUp(c))
         return;
-    goOn([this] { Rebuild_Reception_Year(); });
-    if (c != col::Cod_MA_PF && context_.domesticOperation())
-        return;
-    const QString typed = cellText(c);
-    switch (c) {
-    case col::Cod_MA_PF:
-        prepareRequest(ArticleColumns + QStringLiteral(" WHERE Cod_MA_PF = ? ORDER BY Cod_MA_PF"), {typed},
-                       true, typed, typed != textOf(oldValue), c);
-        break;
-    case col::Tara_Origine:
-        prepareRequest(CountryColumns + QStringLiteral(" WHERE Tara_COD = ?"), {typed}, false, typed, true,
-                       c);
-        break;
-    default: {
-        const Query q = customsCodeQuery(typed);
-        prepareRequest(q.sql, q.params, false, typed, true, c);
-        break;
-    }
-    }
-    if (!runLookup()) {
-        // Not found: the pick list decides what the cell takes.
-        cancel = true;
-        ButtonClick(c);
-        cancel = false;
-        showMessage(core::shared().Lookup_Result_Message);
-        return;
-    }
-    showMessage(core::shared().Lookup_Result_Message);
-    if (c == col::Cod_MA_PF) {
-        completeArticle();
-        if (!context_.domesticOperation()) {
-            bool chained = false;
-            BeforeColUpdate(col::Cod_Vamal, QStringLiteral("X"), chained);
-        }
-    } else if (c == col::Cod_Vamal) {
-        goOn([this] {
-            if (cellBlank(col::HS_UM_Supl))
-                write(col::HS_UM_Supl, 0);
-        });
-        AfterColUpdate(col::HS_UM_Supl);
-    }
+    setRequest(c, cellText(c), oldValue);
+    if (lookUpTyped(c))
+        codeTaken(c);
 }
 
 void LinesGrid::ButtonClick(int c) {
-    if (c != col::Cod_MA_PF && c != col::Tara_Origine && c != col::Cod_Vamal)
+    if (!looksUp(c))
         return;
-    goOn([this] { Rebuild_Reception_Year(); });
-    if (c != col::Cod_MA_PF && context_.domesticOperation())
-        return;
-    const QString start = cellText(c);
-    switch (c) {
-    case col::Cod_MA_PF:
-        prepareRequest(ArticleColumns + QStringLiteral(" ORDER BY Cod_MA_PF"), {}, true, start, false, c);
-        break;
-    case col::Tara_Origine:
-        prepareRequest(CountryColumns + QStringLiteral(" ORDER BY Tara_COD"), {}, false, start, true, c);
-        break;
-    default: {
-        const Query q = customsCodeQuery(std::nullopt);
-        prepareRequest(q.sql, q.params, false, start, true, c);
-        break;
-    }
-    }
-    runPickList(c == col::Cod_Vamal);
-    showMessage(core::shared().Lookup_Result_Message);
-    if (c == col::Cod_MA_PF) {
+    setRequest(c, cellText(c), std::nullopt);
+    openPickList(c == col::Cod_Vamal);
+    if (c == col::Cod_MA_PF)
         platform::forms::yieldOnce();
-        completeArticle();
-        if (!context_.domesticOperation()) {
-            bool chained = false;
-            BeforeColUpdate(col::Cod_Vamal, QStringLiteral("X"), chained);
-        }
-    } else if (c == col::Cod_Vamal) {
-        goOn([this] {
-            if (cellBlank(col::HS_UM_Supl))
-                write(col::HS_UM_Supl, 0);
-        });
-        AfterColUpdate(col::HS_UM_Supl);
-    }
+    codeTaken(c);
 }
 
 } // namespace qo::purchases

@@ -1,22 +1,18 @@
 // The lines grid while lines are typed, stored and deleted; the code look-ups are in line_lookups.cpp.
 #include "purchases/lines_grid.h"
 
-#include "core/grid_behaviours.h"
-#include "core/value_tests.h"
 #include "documents/lines_grid_steps.h"
 #include "platform/core/error.h"
 #include "platform/core/go_on.h"
 #include "platform/core/values.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_service.h"
-#include "platform/forms/form.h"
 #include "platform/grid/grid.h"
 #include "platform/numbers/decimal.h"
 #include "platform/numbers/number_format.h"
 #include "platform/numbers/number_text.h"
 #include "purchases/lines_grid_format.h"
 
-#include <QLabel>
 #include <QLocale>
 
 namespace qo::purchases {
@@ -52,61 +48,17 @@ QVariant percentValue(const QString& text) {
 
 } // namespace
 
-LinesGrid::LinesGrid(platform::grid::Grid& grid, LinesContext& context) : grid_(grid), context_(context) {
-    attach();
-}
-
-LinesGrid::~LinesGrid() {
-    grid_.events() = {};
-}
-
-void LinesGrid::attach() {
-    grid_.setEscapeThenEscape(true);
-    grid_.setEscapeMainRecordset(context_.headerRecordset());
+LinesGrid::LinesGrid(platform::grid::Grid& grid, LinesContext& context)
+    : LinesGridBehaviour(grid, context, documents::StatusLine::CurrentCell), context_(context) {
     auto& e = grid_.events();
-    e.afterColUpdate = [this](int c) {
-        AfterColUpdate(c);
-        core::Show_Stored_Cell(grid_, context_.messageLabel(), c);
-    };
     e.beforeColUpdate = [this](int c, const QVariant& old, bool& cancel) { BeforeColUpdate(c, old, cancel); };
     e.buttonClick = [this](int c) { ButtonClick(c); };
     e.beforeUpdate = [this](bool& cancel) { BeforeUpdate(cancel); };
-    e.afterUpdate = [this] { goOn([this] { context_.setFooters(); }); };
-    e.beforeDelete = [this](bool& cancel) { BeforeDelete(cancel); };
-    e.afterDelete = [this] { goOn([this] { context_.setFooters(); }); };
-    e.rowColChange = [this](int, int) { core::Show_Current_Cell(grid_, context_.messageLabel()); };
     e.gotFocus = [this] { GotFocus(); };
-    e.afterColEdit = [](int) { lines::closeLeftoverPickList(); };
-    e.keyDown = [this](int& keyCode, int) {
-        const auto header = context_.headerRecordset();
-        const bool adding = header && header->editMode() == platform::db::EditMode::Add;
-        core::Grid_Escape_Key(grid_, header.get(), keyCode);
-        if (adding && header->editMode() != platform::db::EditMode::Add)
-            goOn([this] { context_.newHeaderCancelled(); });
-    };
-    e.error = [this](int dataError, const QString& text, int& response) {
-        core::Report_Grid_Error(context_.ownerForm(), grid_, dataError, text, response);
-    };
 }
 
 double LinesGrid::cellNumber(int c) const {
     return lines::number(grid_.cellValue(c));
-}
-
-QString LinesGrid::cellText(int c) const {
-    return reference::Lookup_Cell_Text(grid_, c);
-}
-
-bool LinesGrid::cellBlank(int c) const {
-    return lines::blank(grid_.cellValue(c));
-}
-
-void LinesGrid::write(int c, const QVariant& value) {
-    grid_.setCellValueOrRaise(c, value);
-}
-
-void LinesGrid::showMessage(const QString& text) {
-    reference::Show_Status_Text(context_.messageLabel(), text);
 }
 
 // Typing ---------------------------------------------------------------------------------------------
@@ -171,19 +123,12 @@ void LinesGrid::supplementaryQuantity() {
     });
 }
 
-// Storing and deleting ------------------------------------------------------------------------------
+// Storing ------------------------------------------------------------------------------
 
 void LinesGrid::BeforeUpdate(bool& cancel) {
     for (int c = col::Document_Numar; c <= col::Valoare_Valuta; ++c) {
         const platform::grid::GridColumn& column = grid_.gridColumn(c);
-        const QString caption = column.caption.isEmpty() ? column.dataField : column.caption;
-        bool missing = true;
-        try {
-            missing = core::Is_Blank(grid_.cellValue(c), caption, true);
-        } catch (const std::exception&) {
-            core::Is_Blank(QVariant(), caption, true);
-        }
-        if (missing) {
+        if (missingMandatory(c, column.caption.isEmpty() ? column.dataField : column.caption)) {
             cancel = true;
             return;
         }
@@ -194,10 +139,7 @@ void LinesGrid::BeforeUpdate(bool& cancel) {
             write(col::Tara_Origine, context_.dispatchCountry());
     });
     for (int c : {int(col::HS_UM_Supl), int(col::Net_Unitar), int(col::PretUnitar_Valuta), int(col::Net)})
-        goOn([this, c] {
-            if (cellBlank(c))
-                write(c, 0);
-        });
+        fillBlank(c, 0);
 
     goOn([this] {
         const Decimal quantity = decimalOf(grid_.cellValue(col::Cantitate));
@@ -216,11 +158,6 @@ void LinesGrid::BeforeUpdate(bool& cancel) {
         dialogs::msgBox(QStringLiteral("Cantitatea trebuie sa fie diferita de zero "));
         cancel = true;
     }
-}
-
-void LinesGrid::BeforeDelete(bool& cancel) {
-    cancel = dialogs::msgBox(QStringLiteral("Stergeti inregistrarea ?"), dialogs::Buttons::YesNoCancel,
-                             dialogs::Icon::Question) != dialogs::Answer::Yes;
 }
 
 void LinesGrid::GotFocus() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/lines_grid_behaviour.h"
 #include "reference/grid_code_lookup.h"
 
 #include <QString>
@@ -10,25 +11,16 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
-
-namespace qo::platform::db {
-class Recordset;
-}
-namespace qo::platform::forms {
-class Form;
-}
 namespace qo::platform::grid {
 class Grid;
 }
 
 namespace qo::purchases {
 
-// What the lines grid reads of, and asks of, the document window around it.
-class LinesContext {
+// What the lines grid reads of, and asks of, the document window around it. Its main rows are the
+// document's header; after a line changes it puts the four totals under the lines.
+class LinesContext : public documents::LinesGridHost {
 public:
-    virtual ~LinesContext() = default;
-
     virtual QString receptionDateText() const = 0; // TXT_ReceptieData
     virtual QString vatPercentText() const = 0;    // TXT_ProcTVA: the document's VAT percent
     virtual bool supplierVatChecked() const = 0;   // Check_TVA_Furnizor ticked
@@ -39,29 +31,15 @@ public:
     // The window's save command ("Retine Modificari") with its own tests and messages; false when the
     // header was not stored.
     virtual bool storeHeader() = 0;
-    // The window puts the four totals under the lines.
-    virtual void setFooters() = 0;
-    // The message line under the grid (Lbl_Mesaj).
-    virtual QLabel* messageLabel() const = 0;
-    // The document's header rows: a second Esc in the grid also drops their pending edit or add.
-    virtual std::shared_ptr<platform::db::Recordset> headerRecordset() const = 0;
-    // The window holding the grid: owner of the pick list and of the grid's messages.
-    virtual platform::forms::Form* ownerForm() const = 0;
-    // A second Esc has dropped the document being added, never stored: the window starts it again.
-    virtual void newHeaderCancelled() {}
 };
 
 // The behaviour of a purchase document's lines grid (GridContinut, formatted by Format_Lines_Grid and
 // bound to the document's lines): the arithmetic while a line is typed, the completion and checks when
-// it is stored, the delete question, the footers after each change, the status line, Esc and data
-// errors, and the code look-ups of the article, origin and customs-code columns with their pick lists.
-// It attaches its handlers to the grid's events for its own lifetime; the grid must outlive it.
-class LinesGrid {
+// it is stored, and the code look-ups of the article, origin and customs-code columns with their pick
+// lists, over the behaviour every lines grid shares (its status line follows the current cell).
+class LinesGrid : public documents::LinesGridBehaviour {
 public:
     LinesGrid(platform::grid::Grid& grid, LinesContext& context);
-    ~LinesGrid();
-    LinesGrid(const LinesGrid&) = delete;
-    LinesGrid& operator=(const LinesGrid&) = delete;
 
     // The year of the reception date (0 until a valid date has been read; an invalid date keeps the last
     // one) and the customs-code query text, whose first placeholder takes that year and whose code
@@ -78,34 +56,30 @@ public:
     // The grid's handlers, also run by one another as the look-ups chain.
     void AfterColUpdate(int col);
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel);
-    void ButtonClick(int col);
+    void ButtonClick(int col) override;
     void BeforeUpdate(bool& cancel);
-    void BeforeDelete(bool& cancel);
     void GotFocus();
 
 private:
-    void attach();
+    void columnStored(int col) override { AfterColUpdate(col); }
     // The number a cell holds: numbers as they are, text by its leading number, blank as 0.
     double cellNumber(int col) const;
-    // The text of a column in the current row; the typed text for the cell in edit.
-    QString cellText(int col) const;
-    bool cellBlank(int col) const;
-    void write(int col, const QVariant& value);
     void vatPercentStep();
     void vatValueStep();
     void supplementaryQuantity();
-    void showMessage(const QString& text);
 
     // Look-ups.
-    void prepareRequest(const QString& sql, const QVariantList& params, bool onCompany, const QString& start,
-                        bool valueChanged, int codeColumn);
-    // The silent look-up; a query that cannot run is reported and counts as not found.
-    bool runLookup();
-    // The pick list over the request; the customs codes' list shows its descriptions wide and wrapped.
-    void runPickList(bool customs);
+    // The column has a look-up that runs now (a domestic operation looks up its articles only); the
+    // reception year is read again first.
+    bool looksUp(int col);
+    // The look-up request of a code column: for the code typed over `oldValue`, or without one the whole
+    // list for the pick list, positioned at `text`.
+    void setRequest(int col, const QString& text, const std::optional<QVariant>& oldValue);
     void completeArticle();
+    // A code taken from the look-up or the pick list: an article brings its defaults and its customs
+    // code's look-up, a customs code its supplementary unit.
+    void codeTaken(int col);
 
-    platform::grid::Grid& grid_;
     LinesContext& context_;
     qint16 receptionYear_ = 0;
     QString customsCodeSql_;

@@ -19,7 +19,6 @@
 #include "reference/search_request.h"
 
 #include <QLabel>
-#include <QTimer>
 
 namespace qo::reference {
 
@@ -199,7 +198,6 @@ void Frm_Actualizari_Generale::bindRows(const QString& sql) {
         kindGridColumns(*nomenclatureKind_, *rows_, [this](ColumnList list) { return listRows(list); });
     Grid_Actualizare->setRecordset(rows_);
     Grid_Actualizare->setColumns(columns);
-    Grid_Actualizare->setEscapeMainRecordset(rows_);
 }
 
 void Frm_Actualizari_Generale::placeGrid() {
@@ -283,29 +281,12 @@ void Frm_Actualizari_Generale::beforeColUpdate(int col, bool& cancel) {
         return;
     }
     for (const KindColumn& k : nomenclatureKind_->columns) {
-        if (k.col == col && k.listCheck && !listCheck(col)) {
+        if (k.col == col && k.listCheck &&
+            !core::List_Value_Accepted(*Grid_Actualizare, Grid_Actualizare->gridColumn(col).dropDown)) {
             cancel = true;
             return;
         }
     }
-}
-
-bool Frm_Actualizari_Generale::listCheck(int col) {
-    const auto& list = Grid_Actualizare->gridColumn(col).dropDown;
-    const QString typed = Grid_Actualizare->editorText().toUpper();
-    QString current;
-    if (list && !list->bof() && !list->eof())
-        current = list->value(0).toString().toUpper();
-    if (list && !typed.isEmpty() && typed == current)
-        return true;
-    dialogs::msgBox(QStringLiteral("Selectati o valoare din lista"), dialogs::Buttons::Ok,
-                    dialogs::Icon::Critical, QStringLiteral("Mesaj"));
-    QPointer<Grid> grid = Grid_Actualizare;
-    QTimer::singleShot(0, grid, [grid] {
-        if (grid)
-            grid->openDropDown();
-    });
-    return false;
 }
 
 void Frm_Actualizari_Generale::lookUpCustomsCode(const QString& typed) {

@@ -62,7 +62,6 @@ private:
     void hookGrid();
     void beforeColEdit(int col, bool& cancel);
     void beforeColUpdate(int col, bool& cancel);
-    bool listCheck(int col);
     void lookUpCustomsCode(const QString& typed);
     void keyDown(int& keyCode, int shift);
 

@@ -16,8 +16,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QPointer>
-#include <QTimer>
 
 namespace qo::reference {
 
@@ -94,7 +92,7 @@ void Frm_Fel_Op_Conta::hookGrids() {
     // The kind being edited is written before the focus goes on, so that its entries can refer to it.
     GridAntet->events().lostFocus = [this] { GridAntet->commitRow(); };
     GridContinut->events().beforeColUpdate = [this](int col, const QVariant&, bool& cancel) {
-        if (col == JournalColumn && !journalAccepted())
+        if (col == JournalColumn && !core::List_Value_Accepted(*GridContinut, DropDown_Jurnal_TVA))
             cancel = true;
     };
     GridContinut->events().beforeUpdate = [this](bool&) { goOn([this] { defaultVatFlag(); }); };
@@ -199,26 +197,6 @@ void Frm_Fel_Op_Conta::Format_Operation_Lines_Grid() {
         }
     }
     GridContinut->setColumns({link, debit, credit, vat, journal});
-}
-
-bool Frm_Fel_Op_Conta::journalAccepted() {
-    const auto& list = DropDown_Jurnal_TVA;
-    QString current;
-    goOn([&] {
-        if (list && !list->bof() && !list->eof())
-            current = list->value(0).toString();
-    });
-    if (GridContinut->editorText().toUpper() == current.toUpper())
-        return true;
-    dialogs::msgBox(QStringLiteral("Selectati o valoare din lista"), dialogs::Buttons::Ok,
-                    dialogs::Icon::Critical, QStringLiteral("Mesaj"));
-    // The list opens once the refusal has put the cell back in edit.
-    QPointer<Grid> grid = GridContinut;
-    QTimer::singleShot(0, grid, [grid] {
-        if (grid)
-            grid->openDropDown();
-    });
-    return false;
 }
 
 void Frm_Fel_Op_Conta::defaultVatFlag() {

@@ -46,8 +46,6 @@ private:
     void Format_Operation_Grid();
     void Format_Operation_Lines_Grid();
     void setUpGrid(platform::grid::Grid* grid);
-    // The journal typed into the entries grid must be the code of the list's current row.
-    bool journalAccepted();
     void defaultVatFlag();
 
     QLabel* Label1 = nullptr;

@@ -25,12 +25,12 @@ using platform::grid::MultiColumnCombo;
 
 namespace {
 
-constexpr quint32 White = 0xFFFFFF;
-constexpr quint32 DarkBlue = 0xC00000; // red 0, green 0, blue 192
-constexpr int DescriptionColumn = 2;
-constexpr int IdColumn = 3;
+constexpr quint32 DescriptionBack = 0xFFFFFF;
+constexpr quint32 DescriptionFore = 0xC00000; // red 0, green 0, blue 192
+constexpr int ListDescriptionColumn = 2;
+constexpr int ListIdColumn = 3;
 
-QList<GridColumn> listColumns() {
+QList<GridColumn> chooserListColumns() {
     QList<GridColumn> columns{
         GridColumn::forField(QStringLiteral("REP_NAME"), QStringLiteral("Raport"), 2000),
         GridColumn::forField(QStringLiteral("REP_DESC"), QStringLiteral("Descriere"), 3500)};
@@ -68,7 +68,7 @@ ReportChooser::ReportChooser(const Twin& twin) : twin_(twin) {
     Combo_Reports = new MultiColumnCombo(this);
     Combo_Reports->setObjectName(QStringLiteral("Combo_Reports"));
     Combo_Reports->setTypingAllowed(false);
-    Combo_Reports->setListColumns(listColumns());
+    Combo_Reports->setListColumns(chooserListColumns());
     Combo_Reports->setHeadingsBold(true);
     core::Apply_Grid_Colors(*Combo_Reports);
     look::place(Combo_Reports, 960, 240, 2895, 315);
@@ -77,7 +77,7 @@ ReportChooser::ReportChooser(const Twin& twin) : twin_(twin) {
     Txt_description->setObjectName(QStringLiteral("Txt_description"));
     Txt_description->setReadOnly(true);
     Txt_description->setTabChangesFocus(true);
-    look::setColors(Txt_description, White, DarkBlue);
+    look::setColors(Txt_description, DescriptionBack, DescriptionFore);
     look::place(Txt_description, 120, 720, 4455, 2055);
 
     Cmd_Report = new QPushButton(QStringLiteral("Deschide Raport"), this);
@@ -125,9 +125,9 @@ void ReportChooser::onUnload() {
 
 void ReportChooser::rowChosen(int row) {
     // A text that names no report (the list being read, or emptied) leaves no report chosen.
-    const QVariant description = row < 0 ? QVariant() : Combo_Reports->column(DescriptionColumn);
+    const QVariant description = row < 0 ? QVariant() : Combo_Reports->column(ListDescriptionColumn);
     Txt_description->setPlainText(description.isNull() ? QString() : description.toString());
-    Txt_REP_ID->setText(row < 0 ? QString() : Combo_Reports->column(IdColumn).toString());
+    Txt_REP_ID->setText(row < 0 ? QString() : Combo_Reports->column(ListIdColumn).toString());
 }
 
 std::optional<documents::RegisterRow> ReportChooser::registerRow() const {

@@ -1,6 +1,7 @@
 #include "server/report_procedures.h"
 
 #include "platform/core/values.h"
+#include "platform/db/catalogue.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
@@ -8,6 +9,8 @@
 #include "server/document_procedures.h"
 #include "server/procedure_values.h"
 #include "server/report_rows.h"
+
+#include <algorithm>
 
 namespace qo::server {
 
@@ -215,6 +218,154 @@ void returnReportSub(ProcedureContext& ctx) {
         {ok ? QVariant(id) : platform::values::null(QMetaType::fromType<int>())}));
 }
 
+// The query builder's tables: the database's own tables and views in the catalogue's spelling,
+// alphabetical, without the platform's version and column tables and the engine's own.
+QStringList offeredTables(ProcedureContext& ctx) {
+    Connection& c = ctx.connection();
+    const auto found =
+        c.query(ctx.dialect().isSqlite()
+                    ? QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                                     "AND name NOT LIKE 'sqlite!_%' ESCAPE '!'")
+                    : QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                     "WHERE table_schema = current_schema()"));
+    QStringList names;
+    for (found->moveFirst(); !found->eof(); found->moveNext()) {
+        const QString name = found->value(0).toString();
+        if (name.compare(QLatin1String("Versiune_Schema"), Qt::CaseInsensitive) == 0 ||
+            name.compare(QLatin1String("qo_columns"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString spelled = c.catalogue().objectName(name);
+        names << (spelled.isEmpty() ? name : spelled);
+    }
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+void numeTabele(ProcedureContext& ctx) {
+    RecordsetBuilder out({textField(QStringLiteral("TableName"), 128)});
+    for (const QString& name : offeredTables(ctx)) {
+        out.appendText(name);
+        out.endRow();
+    }
+    ctx.setResult(out.finish());
+}
+
+// The letter the query builder chooses its operators by: T text, N number, D date, B yes/no.
+QString typeLetter(int adoType) {
+    switch (adoType) {
+    case ado::SmallInt:
+    case ado::Integer:
+    case ado::Single:
+    case ado::Double:
+    case ado::Currency:
+    case ado::DecimalType:
+    case ado::TinyInt:
+    case ado::BigInt:
+    case ado::Numeric:
+        return QStringLiteral("N");
+    case ado::Date:
+        return QStringLiteral("D");
+    case ado::Boolean:
+        return QStringLiteral("B");
+    default:
+        return QStringLiteral("T");
+    }
+}
+
+// The column's type as the schema declares it, and its largest number of characters.
+QString declaredType(const FieldInfo& f) {
+    switch (f.adoType) {
+    case ado::VarChar:
+        return QStringLiteral("VARCHAR(%1)").arg(f.definedSize);
+    case ado::VarWChar:
+        return QStringLiteral("NVARCHAR(%1)").arg(f.definedSize);
+    case ado::Char:
+        return QStringLiteral("CHAR(%1)").arg(f.definedSize);
+    case ado::WChar:
+        return QStringLiteral("NCHAR(%1)").arg(f.definedSize);
+    case ado::SmallInt:
+        return QStringLiteral("SMALLINT");
+    case ado::Integer:
+        return QStringLiteral("INTEGER");
+    case ado::BigInt:
+        return QStringLiteral("BIGINT");
+    case ado::TinyInt:
+        return QStringLiteral("TINYINT");
+    case ado::Single:
+        return QStringLiteral("REAL");
+    case ado::Double:
+        return QStringLiteral("FLOAT");
+    case ado::Currency:
+        return QStringLiteral("MONEY");
+    case ado::Numeric:
+    case ado::DecimalType:
+        return QStringLiteral("NUMERIC(%1,%2)").arg(f.precision).arg(f.scale);
+    case ado::Date:
+        return QStringLiteral("DATE");
+    case ado::Boolean:
+        return QStringLiteral("FLAG");
+    case ado::LongVarBinary:
+        return QStringLiteral("BLOB");
+    default:
+        return QStringLiteral("TEXT");
+    }
+}
+
+int largestSize(const FieldInfo& f) {
+    switch (f.adoType) {
+    case ado::VarChar:
+    case ado::VarWChar:
+    case ado::Char:
+    case ado::WChar:
+        return f.definedSize;
+    case ado::Date:
+        return 10;
+    case ado::Boolean:
+        return 1;
+    default:
+        return typeLetter(f.adoType) == QLatin1String("N") ? f.precision : 2147483647;
+    }
+}
+
+void numeFieldTabel(ProcedureContext& ctx) {
+    FieldInfo shown;
+    shown.name = QStringLiteral("Afiseaza");
+    shown.adoType = ado::Boolean;
+    shown.definedSize = 2;
+    FieldInfo size;
+    size.name = QStringLiteral("Marime");
+    size.adoType = ado::Integer;
+    size.definedSize = 4;
+    size.precision = 10;
+    RecordsetBuilder out(
+        {textField(QStringLiteral("FieldName"), 128), textField(QStringLiteral("DataType"), 1),
+         textField(QStringLiteral("TableName"), 128), textField(QStringLiteral("Tip_Coloana"), 30),
+         textField(QStringLiteral("Semn"), 200), textField(QStringLiteral("DescSemn"), 50),
+         textField(QStringLiteral("Valoare"), 255), shown, size});
+    const QString wanted = ctx.in(1).toString().trimmed();
+    QString table;
+    if (!wanted.isEmpty())
+        for (const QString& name : offeredTables(ctx))
+            if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+                table = name;
+    if (!table.isEmpty()) {
+        for (const FieldInfo& f : ctx.connection().catalogue().columns(table)) {
+            out.appendText(f.name);
+            out.appendText(typeLetter(f.adoType));
+            out.appendText(table);
+            out.appendText(declaredType(f));
+            out.appendText(QString());
+            out.appendText(QString());
+            out.appendText(QString());
+            out.appendInt(1);
+            out.appendInt(largestSize(f));
+            out.endRow();
+        }
+    }
+    ctx.setResult(out.finish());
+}
+
 // The two key parameters of an invoice and the third one the choosers pass empty.
 QList<ProcedureParameter> invoiceParameters() {
     return keyParameters(exportInvoices())
@@ -237,6 +388,10 @@ void registerReportProcedures(ProcedureRegistry& registry) {
     const QList<ProcedureParameter> purchaseKey = keyParameters(purchaseDocuments());
     registry.registerProcedure(QStringLiteral("Rap_Intrari_Document"), {purchaseKey, false}, intrariDocument);
     registry.registerProcedure(QStringLiteral("Rap_Intrari_Taxare"), {purchaseKey, false}, intrariTaxare);
+    registry.registerProcedure(QStringLiteral("Return_Nume_Tabele"), {{}, false}, numeTabele);
+    registry.registerProcedure(
+        QStringLiteral("Return_Nume_Field_Tabel"),
+        {{{QStringLiteral("@TableName"), ado::VarChar, ParameterDirection::In, 128}}, false}, numeFieldTabel);
     registry.registerProcedure(
         QStringLiteral("Rap_Intrastat_Declaratie"),
         {{{QStringLiteral("@TIP"), ado::VarChar, ParameterDirection::In, 1},

@@ -5,7 +5,7 @@ class ProcedureRegistry;
 }
 
 // The server procedures of the printed reports: the catalogue's two (common database) and the data
-// procedures the catalogue rows name (company database). Every one only reads.
+// procedures the catalogue rows name (company database), and the query builder's two. Every one only reads.
 //
 // Catalogue (common database; 1 IN report number):
 // - Return_Report: at most one row, read by position: REP_ID, REP_NAME, REP_DESC, Are_Definitie,
@@ -75,6 +75,15 @@ class ProcedureRegistry;
 //   in Firme), Flux ("Introduceri" or "Expedieri"), Versiune (the fifth parameter's first letter in
 //   capitals) and Versiune_Text ("Declaratie noua", "Declaratie de corectie", else "").
 // Dates may come as typed text; a text that is no date raises the procedure's error.
+//
+// The query builder's catalogue (company database):
+// - Return_Nume_Tabele (no parameters): TableName, one row per table and view of the database in the
+//   column catalogue's spelling, alphabetical, without Versiune_Schema and qo_columns.
+// - Return_Nume_Field_Tabel (1 table name, as Return_Nume_Tabele gives it, ignoring case): one row per
+//   column of the table in its order: FieldName (catalogue spelling), DataType ("T" text, "N" number,
+//   "D" date, "B" yes/no), TableName, Tip_Coloana (the declared type), Semn, DescSemn, Valoare (all ""),
+//   Afiseaza (1), Marime (the characters of a text column, 2147483647 for long text, the precision of a
+//   number, 10 for a date, 1 for a flag). An empty or unknown name gives no row and no error.
 namespace qo::server {
 
 // Registers the procedures above.

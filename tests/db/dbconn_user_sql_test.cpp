@@ -131,6 +131,55 @@ TEST_F(UserSqlTest, ReadsButCannotChangeAnything) {
         QStringLiteral("INSERT INTO Rizor_Udirorore.Firme (Cod_Fiscal) VALUES ('RO1')")); // still writable
 }
 
+// Statements the read-only guard must refuse beyond those above, on both engines: a REPLACE writes, a
+// VACUUM INTO copies the database to a file of the caller's choosing, a DO block and a CALL run code.
+TEST_F(UserSqlTest, ReplaceVacuumDoAndCallAreRefused) {
+    createDatabases();
+    const int scripts = schemaRows();
+    if (onPostgres())
+        open(QLatin1String(Company))
+            .execute(
+                QStringLiteral("CREATE PROCEDURE Proc_Proba() LANGUAGE plpgsql AS $$BEGIN PERFORM 1; END$$"));
+    Connection conn = userConnection();
+    const QString sideFile = programFolder() + QStringLiteral("/copie.db");
+    const QString refused[] = {
+        QStringLiteral("REPLACE INTO Versiune_Schema (Versiune, Aplicata_La) VALUES (999, 'x')"),
+        QStringLiteral("replace into Versiune_Schema (Versiune) select 998"),
+        QStringLiteral("VACUUM"),
+        QStringLiteral("VACUUM INTO '%1'").arg(sideFile),
+        QStringLiteral("DO $$BEGIN PERFORM 1; END$$"),
+        QStringLiteral("/* x */ do 'BEGIN PERFORM 1; END'"),
+        QStringLiteral("CALL Proc_Proba()"),
+        QStringLiteral("call proc_proba ()"),
+    };
+    for (const QString& sql : refused) {
+        SCOPED_TRACE(sql.toStdString());
+        EXPECT_NE(errorOf([&] { queryUserSql(conn, sql); }), 0);
+    }
+    EXPECT_FALSE(QFile::exists(sideFile));
+    EXPECT_EQ(schemaRows(), scripts);
+    EXPECT_EQ(queryUserSql(conn, QStringLiteral("SELECT * FROM Versiune_Schema"))->recordCount(), scripts);
+}
+
+// A query that would run for ever ends with the time-out it is given, and the next one runs.
+TEST_F(UserSqlTest, TheTimeOutGivenEndsALongQuery) {
+    createDatabases();
+    Connection conn = userConnection();
+    QElapsedTimer t;
+    t.start();
+    EXPECT_NE(errorOf([&] {
+                  queryUserSql(
+                      conn,
+                      QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                                     "SELECT COUNT(*) FROM r"),
+                      1);
+              }),
+              0);
+    EXPECT_LT(t.elapsed(), 15000);
+    EXPECT_EQ(queryUserSql(conn, QStringLiteral("SELECT * FROM Versiune_Schema"), 1)->recordCount(),
+              schemaRows());
+}
+
 // The server, not the text check, keeps the statement alone: with backslash escapes in every string the
 // text check sees one statement where the server would see three.
 TEST_F(UserSqlTest, TheServerRunsOneStatementWhateverTheTextCheckSaw) {

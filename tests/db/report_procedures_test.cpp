@@ -477,3 +477,90 @@ TEST_F(DeclarationReport, MonthsThatHoldNoItems) {
 }
 
 } // namespace
+
+namespace {
+
+// The query builder's two catalogue procedures on a company database.
+class QueryBuilderCatalogue : public test::DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        createDatabases();
+        company = open(QLatin1String(Company));
+        company.setProcedures(registry);
+        server::registerReportProcedures(*registry);
+    }
+
+    std::shared_ptr<Recordset> fieldsOf(const QVariant& table) {
+        return rowsOf(company, QStringLiteral("Return_Nume_Field_Tabel"), {table});
+    }
+
+    std::shared_ptr<ProcedureRegistry> registry = std::make_shared<ProcedureRegistry>();
+    Connection company;
+};
+
+TEST_F(QueryBuilderCatalogue, TablesAndViewsOfTheCompanyAlphabeticalInCatalogueSpelling) {
+    const auto rs = rowsOf(company, QStringLiteral("Return_Nume_Tabele"), {});
+    EXPECT_EQ(names(*rs), QStringList{"TableName"});
+    const QStringList tables = columnOf(*rs, "TableName");
+    for (const char* name : {"MA", "Intrari_Antet", "Factura_Export_Continut", "Lista_Intrari", "INTRASTAT"})
+        EXPECT_TRUE(tables.contains(QLatin1String(name))) << name;
+    for (const char* name : {"Versiune_Schema", "qo_columns", "Firme", "Tari"})
+        EXPECT_FALSE(tables.contains(QLatin1String(name), Qt::CaseInsensitive)) << name;
+    for (const QString& t : tables)
+        EXPECT_FALSE(t.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) << t.toStdString();
+    QStringList sorted = tables;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(tables, sorted);
+}
+
+TEST_F(QueryBuilderCatalogue, ColumnsInTableOrderWithTheirLettersAndSizes) {
+    for (const char* asked : {"MA", "ma "}) {
+        SCOPED_TRACE(asked);
+        const auto rs = fieldsOf(QLatin1String(asked));
+        EXPECT_EQ(names(*rs), (QStringList{"FieldName", "DataType", "TableName", "Tip_Coloana", "Semn",
+                                           "DescSemn", "Valoare", "Afiseaza", "Marime"}));
+        EXPECT_EQ(columnOf(*rs, "FieldName"),
+                  (QStringList{"Cod_MA_PF", "Denumire_RO", "Denumire_EN", "UM", "Cod_Vamal", "Greutate_Neta",
+                               "Pret_Unitar", "Tara_Origine", "PU_Materiale"}));
+        EXPECT_EQ(columnOf(*rs, "DataType"), (QStringList{"T", "T", "T", "T", "T", "N", "N", "T", "N"}));
+        EXPECT_EQ(columnOf(*rs, "Marime"),
+                  (QStringList{"30", "250", "250", "10", "8", "18", "18", "2", "18"}));
+        EXPECT_EQ(columnOf(*rs, "TableName"), QStringList(9, QStringLiteral("MA")));
+        EXPECT_EQ(columnOf(*rs, "Tip_Coloana").value(5), QStringLiteral("NUMERIC(18,4)"));
+        for (const char* empty : {"Semn", "DescSemn", "Valoare"})
+            EXPECT_EQ(columnOf(*rs, empty), QStringList(9, QString())) << empty;
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            EXPECT_TRUE(rs->value(QStringLiteral("Afiseaza")).toBool());
+        EXPECT_EQ(rs->field(7).adoType, ado::Boolean);
+    }
+    // A date and a flag; a long text.
+    const auto header = fieldsOf(QStringLiteral("Intrari_Antet"));
+    auto row = [&](const char* column) -> QString {
+        EXPECT_TRUE(
+            header->find([&](const Row& r) { return r.value(0).toString() == QLatin1String(column); }, true))
+            << column;
+        return textOf(header->value(1)) + QLatin1Char('/') + textOf(header->value(8));
+    };
+    EXPECT_EQ(row("Document_Data"), QStringLiteral("D/10"));
+    EXPECT_EQ(row("Validat"), QStringLiteral("B/1"));
+}
+
+TEST_F(QueryBuilderCatalogue, AnEmptyOrUnknownNameGivesNoRowAndNoError) {
+    const QVariant names[] = {QString(),
+                              QStringLiteral(" "),
+                              QVariant(),
+                              QStringLiteral("Nu_Exista"),
+                              QStringLiteral("Versiune_Schema"),
+                              QStringLiteral("qo_columns"),
+                              QStringLiteral("Firme")};
+    for (const QVariant& name : names) {
+        SCOPED_TRACE(name.toString().toStdString());
+        const auto rs = fieldsOf(name);
+        EXPECT_EQ(rs->recordCount(), 0);
+        EXPECT_EQ(rs->fieldCount(), 9);
+    }
+}
+
+} // namespace

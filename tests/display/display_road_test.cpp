@@ -31,6 +31,7 @@
 #include "server/export_procedures.h"
 #include "server/intrastat_adjust_procedures.h"
 #include "server/purchase_procedures.h"
+#include "server/report_procedures.h"
 #include "support/window_audit.h"
 
 #include <QComboBox>
@@ -490,6 +491,34 @@ TEST_F(DisplayRoad, ExplanatoryNotes) {
     expectClean(notes, {QSize(), true});
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
     registry().unload(notes);
+}
+
+// The query builder as "Rapoarte Dinamice" opens it, maximised, with a table's columns and, on SQLite
+// (user queries refuse the PostgreSQL test server's own account), the rows of a run.
+TEST_F(DisplayRoad, QueryBuilder) {
+    createDatabases();
+    core::Write_Default_Settings();
+    core::Read_Color_Settings();
+    server::registerReportProcedures();
+    auto& s = core::shared();
+    s.Common_Connection =
+        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
+    s.Company_Connection = std::make_shared<platform::db::Connection>(open(QLatin1String(Company)));
+    s.Company_Connection->execute(
+        QStringLiteral("INSERT INTO MA (Cod_MA_PF, Denumire_RO, UM, Greutate_Neta) VALUES "
+                       "('A1', 'Surub M8', 'buc', 0.25), ('A2', 'Piulita M8', 'buc', 0.1)"));
+
+    login::MenuDispatcher::run(QStringLiteral("CautareAltele"));
+    auto* builder = shown("Frm_Cautare_Selectie");
+    ASSERT_NE(builder, nullptr) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    builder->control<QComboBox>(QStringLiteral("Cmb_Tabele"))->setEditText(QStringLiteral("MA"));
+    QApplication::processEvents();
+    click(builder, "CmdAfiseaza");
+    if (!onPostgres())
+        click(builder, "CmdRunSQL");
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    expectClean(builder, {QSize(), true});
+    registry().unload(builder);
 }
 
 // The export editor's two small dialogs at their designed sizes: the long text of a line's description

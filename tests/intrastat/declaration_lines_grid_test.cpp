@@ -26,7 +26,7 @@ public:
     LinesGridTestContext(Grid& grid, platform::db::Connection& company) : grid_(grid), company_(company) {}
 
     intrastat::DeclarationMonth month() const override { return month_; }
-    void showColumnTotals() override { ++totals; }
+    void afterLinesChange() override { ++totals; }
     void reopenLines(const QString& order) override {
         ++reopens;
         if (failReopen)

@@ -77,6 +77,10 @@ protected:
                                               {QStringLiteral("Cumul"), Kind::CheckBox, {}}},
                                              {});
         });
+        // The query builder is a real window; the menu's tests open a stand-in with the combo it writes.
+        platform::forms::registry().registerFactory(QStringLiteral("Frm_Cautare_Selectie"), [] {
+            return new login::MenuTargetStub({{QStringLiteral("Cmb_Tabele"), Kind::ComboBox, {}}}, {});
+        });
         platform::forms::stubLog().clear();
         ends_ = 0;
         login::setProgramEnd([this] { ++ends_; });

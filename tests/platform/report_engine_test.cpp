@@ -315,6 +315,15 @@ TEST_F(ReportEngineTest, PageLayoutCodesReplaceTheDefinitions) {
     EXPECT_EQ(engine.render().layout.orientation(), QPageLayout::Portrait);
     EXPECT_EQ(errorOf([&] { engine.setPageLayout(0, 9); }), InvalidDefinition);
     EXPECT_EQ(errorOf([&] { engine.setPageLayout(1, 1); }), InvalidDefinition);
+    // The catalogue's values as the database gives them.
+    engine.setPageLayout(QVariant(QStringLiteral("2")), QVariant(qint64(9)));
+    EXPECT_EQ(engine.render().layout.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(errorOf([&] { engine.setPageLayout(QVariant(), QVariant(9)); }), qo::err::InvalidNull);
+    EXPECT_EQ(errorOf([&] { engine.setPageLayout(QVariant(1), QVariant(QMetaType::fromType<int>())); }),
+              qo::err::InvalidNull);
+    EXPECT_EQ(errorOf([&] { engine.setPageLayout(QVariant(QStringLiteral("A4")), QVariant(9)); }),
+              qo::err::TypeMismatch);
+    EXPECT_EQ(engine.render().layout.orientation(), QPageLayout::Landscape); // refused values change nothing
     engine.load(path, QStringLiteral("Documente")); // a new report takes its own layout again
     EXPECT_EQ(engine.render().layout.orientation(), QPageLayout::Landscape);
 }
@@ -418,4 +427,47 @@ TEST_F(ReportEngineTest, AWriteThatFailsHalfwayLeavesTheEarlierFileWhole) {
     EXPECT_EQ(qo::test::readFile(pdf), earlierPdf);
     EXPECT_EQ(qo::test::readFile(html), earlierHtml);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3); // no temporary file left
+}
+
+TEST_F(ReportEngineTest, ASubReportTallerThanThePageGoesOnOverTheNextPages) {
+    auto field = [](const char* name, int type) {
+        qo::platform::db::FieldInfo f;
+        f.name = QString::fromLatin1(name);
+        f.adoType = type;
+        return f;
+    };
+    ReportEngine main;
+    ReportEngine sub;
+    main.load(path, QStringLiteral("Documente"));
+    sub.load(path, QStringLiteral("Colete"));
+    qo::platform::db::RecordsetBuilder subRows({field("Numar", 3), field("Cod", 200), field("Bucati", 3)});
+    QStringList expected{QStringLiteral("1")};
+    for (int i = 0; i < 120; ++i) {
+        subRows.appendInt(1);
+        subRows.appendText(QString::number(1000 + i));
+        subRows.appendInt(1);
+        subRows.endRow();
+        expected << QStringLiteral("Colet %1").arg(1000 + i);
+    }
+    expected << QStringLiteral("Bucati: 120") << QStringLiteral("2") << QStringLiteral("Bucati: 0");
+    sub.setData(subRows.finish());
+    qo::platform::db::RecordsetBuilder mainRows({field("Numar", 3)});
+    for (int n : {1, 2}) {
+        mainRows.appendInt(n);
+        mainRows.endRow();
+    }
+    main.setData(mainRows.finish());
+    ReportField& host = main.field(QStringLiteral("Colete"));
+    host.setSubReport(&sub);
+    host.setCanGrow(true);
+    host.setText(QStringLiteral("Numar=[Numar]"));
+
+    const QList<QStringList> pages = texts(main.render());
+    ASSERT_GT(pages.size(), 2); // 120 rows of 250 twips on landscape pages
+    QStringList all;
+    for (const QStringList& t : pages) {
+        EXPECT_FALSE(t.isEmpty());
+        all << t;
+    }
+    EXPECT_EQ(all, expected);
 }

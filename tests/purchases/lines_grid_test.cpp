@@ -59,9 +59,9 @@ public:
         ++stores;
         return true;
     }
-    void setFooters() override { ++footers; }
+    void afterLinesChange() override { ++footers; }
     QLabel* messageLabel() const override { return const_cast<platform::forms::StatusLabel*>(&label); }
-    std::shared_ptr<platform::db::Recordset> headerRecordset() const override { return header; }
+    std::shared_ptr<platform::db::Recordset> mainRecordset() const override { return header; }
     platform::forms::Form* ownerForm() const override { return nullptr; }
 };
 

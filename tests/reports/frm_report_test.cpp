@@ -327,7 +327,7 @@ TEST_F(ReportViewer, HeaderFieldsCaptionAndTiming) {
     EXPECT_TRUE(dialogs().records().isEmpty());
 }
 
-TEST_F(ReportViewer, ActivationFitsAPreviewLowerThanTheWindow) {
+TEST_F(ReportViewer, ActivationFitsAPreviewLowerThanTheWindowAndUnloadClosesIt) {
     Frm_Report* viewer = load(101);
     ASSERT_NE(viewer, nullptr);
     viewer->setWindowState(Qt::WindowNoState);
@@ -336,6 +336,12 @@ TEST_F(ReportViewer, ActivationFitsAPreviewLowerThanTheWindow) {
     viewer->onActivate();
     EXPECT_EQ(viewer->preview()->height(), 700 - platform::ui::twipsToPixels(700));
     EXPECT_EQ(viewer->preview()->width(), 900 - platform::ui::twipsToPixels(200));
+
+    // Unloading releases the data and closes the preview's document (the window goes later).
+    ASSERT_GT(viewer->preview()->pageCount(), 0);
+    ASSERT_TRUE(registry().unload(viewer));
+    EXPECT_EQ(viewer->preview()->pageCount(), 0);
+    EXPECT_EQ(viewer->reportData(), nullptr);
 }
 
 TEST_F(ReportViewer, HtmlExportNamedAfterTheDocumentOverwritesAndOpensOnlyWithABrowser) {

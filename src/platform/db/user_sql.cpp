@@ -48,6 +48,15 @@ qsizetype codeEnd(const QString& text) {
     return end;
 }
 
+// A DO block or a procedure's call runs code rather than a query; PostgreSQL would run either inside
+// the read-only transaction, so neither reaches a server.
+void refuseCode(const QString& text) {
+    const QString first = sqltext::words(text).value(0);
+    if (first.compare(QLatin1String("DO"), Qt::CaseInsensitive) == 0 ||
+        first.compare(QLatin1String("CALL"), Qt::CaseInsensitive) == 0)
+        raise(err::EngineError, QStringLiteral("Only queries that read may be run here."), Source);
+}
+
 // Why no role can confine the session: a superuser, a login that may become one, or one that may reach
 // the server's files; "" for an ordinary login.
 QString unconfined(ConnectionImpl& c) {
@@ -77,6 +86,7 @@ std::shared_ptr<Recordset> queryPostgres(Connection& connection, const QString& 
     ConnectionImpl& r = reader.impl();
     if (const QString why = unconfined(r); !why.isEmpty())
         raise(err::EngineError, why, Source);
+    refuseCode(text);
     reader.catalogue().hasObject(QString()); // read with the login's rights
     reader.execute(QStringLiteral("BEGIN READ ONLY"));
     // The reader role of this database reads its tables (a company's, the common ones too) and nothing
@@ -125,6 +135,7 @@ std::shared_ptr<Recordset> queryUserSql(Connection& connection, const QString& s
     const QString text = rewriteUserSql(sql, connection.backend());
     std::shared_ptr<Recordset> rows;
     if (connection.dialect().isSqlite()) {
+        refuseCode(text);
         ConnectionDescriptor d = connection.descriptor();
         d.readOnly = true;
         Connection reader;

@@ -1,7 +1,9 @@
 #include "platform/report/report_engine.h"
 
 #include "platform/core/error.h"
+#include "platform/core/values.h"
 #include "platform/db/recordset.h"
+#include "platform/numbers/decimal.h"
 #include "platform/report/html_writer.h"
 #include "platform/report/page_model.h"
 #include "platform/report/report_definition.h"
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <limits>
 #include <optional>
 
 namespace qo::platform::report {
@@ -190,6 +193,21 @@ void ReportEngine::setPageLayout(int orientation, int paper) {
         throw Error(InvalidDefinition, QStringLiteral("Unknown paper %1").arg(paper), EngineSource);
     s_->orientation = orientation;
     s_->paper = paper;
+}
+
+void ReportEngine::setPageLayout(const QVariant& orientation, const QVariant& paper) {
+    auto whole = [](const QVariant& v) -> int {
+        if (values::isEmptyOrNull(v))
+            throw Error::standard(err::InvalidNull, EngineSource);
+        const auto d = Decimal::fromVariant(v);
+        if (!d)
+            throw Error::standard(err::TypeMismatch, EngineSource);
+        const qint64 n = d->toInt64();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            throw Error::standard(err::Overflow, EngineSource);
+        return int(n);
+    };
+    setPageLayout(whole(orientation), whole(paper));
 }
 
 QPageLayout ReportEngine::pageLayout() const {

@@ -117,6 +117,9 @@ public:
     // Orientation (1 portrait, 2 landscape) and paper (9 = A4) as the report catalogue codes them; they
     // replace the definition's. Other codes raise InvalidDefinition.
     void setPageLayout(int orientation, int paper);
+    // The same from the catalogue's values as they come: numbers or numeric text, rounded to whole
+    // numbers as the old runtime converts them; Empty or Null raises 94, anything else 13.
+    void setPageLayout(const QVariant& orientation, const QVariant& paper);
     QPageLayout pageLayout() const;
 
     // Lays the report out on pages; the result is what a preview pane shows. Raises when nothing is

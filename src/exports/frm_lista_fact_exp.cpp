@@ -8,7 +8,6 @@
 #include "platform/forms/action_button.h"
 #include "platform/forms/control_look.h"
 #include "platform/forms/form_registry.h"
-#include "platform/forms/stub_form.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/colors.h"
 
@@ -167,12 +166,7 @@ QString Frm_Lista_Fact_EXP::layoutName() {
 }
 
 void registerExportRegister() {
-    auto& registry = platform::forms::registry();
-    registry.registerForm<Frm_Lista_Fact_EXP>(QLatin1String(Frm_Lista_Fact_EXP::Name));
-    // The report chooser of the reports subsystem; a stand-in that only logs its load until it is built.
-    const QString chooser = QLatin1String(ExportRegisterCommands::ReportChooserName);
-    if (!registry.isRegistered(chooser))
-        platform::forms::registerStubForm(chooser);
+    platform::forms::registry().registerForm<Frm_Lista_Fact_EXP>(QLatin1String(Frm_Lista_Fact_EXP::Name));
 }
 
 } // namespace qo::exports

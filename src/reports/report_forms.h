@@ -2,7 +2,7 @@
 
 namespace qo::reports {
 
-// Registers the report viewer's window and the query builder's.
+// Registers the report viewer, the two registers' report choosers and the query builder.
 void registerReportForms();
 
 } // namespace qo::reports

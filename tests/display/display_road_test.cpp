@@ -17,11 +17,13 @@
 #include "platform/forms/run_guard.h"
 #include "platform/forms/tab_pages.h"
 #include "platform/grid/grid.h"
+#include "platform/grid/multi_column_combo.h"
 #include "platform/system/fakes.h"
 #include "platform/system/instance_lock.h"
 #include "purchases/purchase_forms.h"
 #include "reference/frm_fel_op_conta.h"
 #include "reference/reference_forms.h"
+#include "reports/report_chooser.h"
 #include "reports/report_forms.h"
 #include "server/export_procedures.h"
 #include "server/intrastat_adjust_procedures.h"
@@ -56,6 +58,18 @@ protected:
         intrastat::registerIntrastatForms();
         reports::registerReportForms();
         useScreenWorkArea();
+    }
+
+    // The register's "Rapoarte" shows its report chooser beside it, audited with `report` chosen.
+    void expectChooser(platform::forms::Form* register_, const char* name, const char* report) const {
+        click(register_, "CmdRapoarte");
+        auto* chooser = registry().find<reports::ReportChooser>(QLatin1String(name));
+        ASSERT_NE(chooser, nullptr) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(chooser->isVisible());
+        chooser->reportCombo()->setText(QLatin1String(report));
+        EXPECT_NE(chooser->reportCombo()->currentRow(), -1);
+        expectClean(chooser, {QSize(4680, 3675), false, false});
+        registry().unload(chooser);
     }
 };
 
@@ -195,6 +209,7 @@ TEST_F(DisplayRoad, PurchaseRegister) {
     click(register_, "CmdCautare");
     expectClean(register_, {QSize(), true});
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    expectChooser(register_, "Frm_Intrari_Report", "Taxare");
     registry().unload(register_);
 }
 
@@ -222,6 +237,7 @@ TEST_F(DisplayRoad, ExportRegister) {
     click(register_, "CmdCautare");
     expectClean(register_, {QSize(), true});
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    expectChooser(register_, "Frm_Export_Report", "Factura_Export");
     registry().unload(register_);
 }
 
@@ -401,15 +417,6 @@ TEST_F(DisplayRoad, ExplanatoryNotes) {
     expectClean(notes, {QSize(), true});
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
     registry().unload(notes);
-}
-
-// The purchase register's report chooser, a stand-in until the reports come, as "Rapoarte" shows it.
-TEST_F(DisplayRoad, PurchaseReportChooserStandIn) {
-    auto* chooser = registry().load(QStringLiteral("Frm_Intrari_Report"));
-    ASSERT_NE(chooser, nullptr);
-    registry().show(chooser);
-    expectClean(chooser, {});
-    registry().unload(chooser);
 }
 
 // The query builder as "Rapoarte Dinamice" opens it, maximised, with a table's columns and, on SQLite

@@ -32,7 +32,8 @@ protected:
     void SetUp() override {
         ExportEditorTest::SetUp();
         documents::registerCostSpreadDialog();
-        for (const char* name : {"Frm_Meniu_Principal", "Frm_Modele", "Frm_PackingList"})
+        // The report chooser comes with the reports: a stub here, whose load the log shows.
+        for (const char* name : {"Frm_Meniu_Principal", "Frm_Modele", "Frm_PackingList", "Frm_Export_Report"})
             platform::forms::registerStubForm(QLatin1String(name));
         registry().show(registry().load(QStringLiteral("Frm_Meniu_Principal")));
         stubLog().clear();

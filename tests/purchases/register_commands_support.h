@@ -121,7 +121,8 @@ protected:
         server::registerPurchaseProcedures(*procedures);
 
         purchases::registerPurchaseForms();
-        for (const char* name : {"Frm_Meniu_Principal", Editor, Taxation, "Frm_Nomenclator"})
+        // The report chooser comes with the reports: a stub here.
+        for (const char* name : {"Frm_Meniu_Principal", Editor, Taxation, "Frm_Nomenclator", ReportChooser})
             platform::forms::registerStubForm(QLatin1String(name));
         registry().registerForm<FakeCommandRegister>(QStringLiteral("Frm_Lista_Intrari"));
         registry().registerForm<CostDialogStandIn>(QLatin1String(CostDialog));

@@ -130,4 +130,23 @@ qint64 readAllRows(sqlite3_stmt* st, qint64& sum) {
     return rows;
 }
 
+void runBareSelect(benchmark::State& state, const QString& file, const QByteArray& sql) {
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(h));
+            break;
+        }
+        qint64 sum = 0;
+        rows = readAllRows(st, sum);
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_close(h);
+    state.counters["rows"] = double(rows);
+}
+
 } // namespace qo::bench

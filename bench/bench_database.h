@@ -8,6 +8,10 @@
 
 #include <sqlite3.h>
 
+namespace benchmark {
+class State;
+}
+
 namespace qo::bench {
 
 constexpr int Rows = 100000;
@@ -20,6 +24,11 @@ void exec(sqlite3* h, const char* sql);
 // Steps a prepared statement through all its rows, reading every column as a program would (numbers
 // summed, texts touched), and returns how many rows it gave; the sum goes to `sum`.
 qint64 readAllRows(sqlite3_stmt* st, qint64& sum);
+
+// The bare loop a program's read is measured against: the statement prepared and every row read with the
+// sqlite3 C API over a read-only connection to `file`, once per iteration; the row count goes to the
+// "rows" counter.
+void runBareSelect(benchmark::State& state, const QString& file, const QByteArray& sql);
 
 // Aborts the benchmark with SQLite's message when a call did not give the expected result code.
 void check(sqlite3* h, int rc, int expected);

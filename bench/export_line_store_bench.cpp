@@ -2,6 +2,7 @@
 // typed, the line's rules, the write, the invoice totals, the footers), against a bare prepared UPDATE of
 // that line plus a SUM over the invoice's lines through the SQLite API, in the same run.
 #include "bench_database.h"
+#include "documents/document_totals.h"
 #include "exports/export_document.h"
 #include "exports/export_lines_format.h"
 #include "exports/export_lines_grid.h"
@@ -9,7 +10,6 @@
 #include "platform/db/header_lines.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/grid.h"
-#include "purchases/purchase_document.h"
 #include "server/export_procedures.h"
 #include "server/server.h"
 
@@ -92,7 +92,7 @@ public:
     QString calculationMode() const override { return QStringLiteral("1"); }
     int documentMode() const override { return 1; }
     bool saveHeader() override { return true; }
-    void setFooters() override {
+    void afterLinesChange() override {
         const auto& header = document->parent();
         auto footer = [&](int c, const QString& text) {
             grid->changeColumn(c, [&](qo::platform::grid::GridColumn& gc) { gc.footerText = text; });
@@ -109,7 +109,7 @@ public:
                qo::documents::Footer_Number_Text(header->value(QLatin1String(qo::exports::Total_Valoare_2))));
     }
     QLabel* messageLabel() const override { return const_cast<QLabel*>(&label); }
-    std::shared_ptr<db::Recordset> headerRecordset() const override { return document->parent(); }
+    std::shared_ptr<db::Recordset> mainRecordset() const override { return document->parent(); }
     qo::platform::forms::Form* ownerForm() const override { return nullptr; }
 };
 

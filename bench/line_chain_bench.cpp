@@ -67,9 +67,9 @@ public:
     bool domesticOperation() const override { return false; }
     int documentMode() const override { return 1; }
     bool storeHeader() override { return true; }
-    void setFooters() override {}
+    void afterLinesChange() override {}
     QLabel* messageLabel() const override { return const_cast<qo::platform::forms::StatusLabel*>(&label); }
-    std::shared_ptr<db::Recordset> headerRecordset() const override { return header; }
+    std::shared_ptr<db::Recordset> mainRecordset() const override { return header; }
     qo::platform::forms::Form* ownerForm() const override { return nullptr; }
 };
 

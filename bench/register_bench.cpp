@@ -130,22 +130,7 @@ QByteArray registerSelect() {
 
 void BM_RegisterSelectBareSqlite(benchmark::State& state) {
     const QByteArray sql = registerSelect();
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(database().companyFile.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-    qint64 rows = 0;
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(h));
-            break;
-        }
-        qint64 sum = 0;
-        rows = qo::bench::readAllRows(st, sum);
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(sum);
-    }
-    sqlite3_close(h);
-    state.counters["rows"] = double(rows);
+    qo::bench::runBareSelect(state, database().companyFile, sql);
 }
 BENCHMARK(BM_RegisterSelectBareSqlite)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include "platform/core/values.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/connection.h"
+#include "platform/db/field_value.h"
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
 #include "platform/numbers/decimal.h"
@@ -253,17 +254,9 @@ void numeTabele(ProcedureContext& ctx) {
 
 // The letter the query builder chooses its operators by: T text, N number, D date, B yes/no.
 QString typeLetter(int adoType) {
-    switch (adoType) {
-    case ado::SmallInt:
-    case ado::Integer:
-    case ado::Single:
-    case ado::Double:
-    case ado::Currency:
-    case ado::DecimalType:
-    case ado::TinyInt:
-    case ado::BigInt:
-    case ado::Numeric:
+    if (isNumericType(adoType))
         return QStringLiteral("N");
+    switch (adoType) {
     case ado::Date:
         return QStringLiteral("D");
     case ado::Boolean:

@@ -142,7 +142,7 @@ TEST_F(DisplayRoad, FirstStartInstallationLoginAndMainWindow) {
 
 // A window not built yet opens at a readable size; the installation guide is centred at its size.
 TEST_F(DisplayRoad, StandInAndGuideWindows) {
-    auto* standIn = registry().load(QStringLiteral("Frm_Selectie_Intrari"));
+    auto* standIn = registry().load(QStringLiteral("Frm_Preluare_Tampon"));
     ASSERT_NE(standIn, nullptr);
     registry().show(standIn);
     expectClean(standIn, {});

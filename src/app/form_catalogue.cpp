@@ -3,6 +3,7 @@
 #include "core/startup.h"
 #include "exports/export_forms.h"
 #include "intrastat/intrastat_forms.h"
+#include "line_views/line_view_forms.h"
 #include "login/administration_forms.h"
 #include "login/login_forms.h"
 #include "login/menu_targets.h"
@@ -31,6 +32,8 @@ void registerForms() {
     qo::intrastat::registerIntrastatForms();
     // The report viewer.
     qo::reports::registerReportForms();
+    // The period line views: the month pickers and the views they open.
+    qo::line_views::registerLineViewForms();
 }
 
 } // namespace qo::app

@@ -14,17 +14,6 @@ namespace {
 
 const QString Separator = QStringLiteral(" - ");
 
-// The reception date of a purchase document counts for arrivals, the delivery date of an export
-// invoice for dispatches.
-QString periodSql(const QString& flowLetter) {
-    const bool arrivals = flowLetter == QLatin1String("I");
-    const QString date = arrivals ? QStringLiteral("Document_Intern_Data") : QStringLiteral("Data_Livrarii");
-    const QString table = arrivals ? QStringLiteral("Intrari_Antet") : QStringLiteral("Factura_Export_Antet");
-    return QStringLiteral("SELECT qo_year(%1) AS An, qo_month(%1) AS Luna FROM %2 WHERE %1 IS NOT NULL "
-                          "GROUP BY qo_year(%1), qo_month(%1) ORDER BY An DESC, Luna DESC")
-        .arg(date, table);
-}
-
 // The existence check's answer: Null (nothing came back) is no; a flag is read as non-zero; anything
 // else cannot be read as an answer and counts as yes.
 bool answerOf(const QVariant& answer) {
@@ -49,31 +38,14 @@ QString Flow_Letter(const QString& flowItem) {
     return flowItem.left(1);
 }
 
-QString Period_Text(qint64 year, qint64 month) {
-    return QString::number(year) + Separator + QString::number(month);
-}
-
 QStringList Takeover_Periods(db::Connection& company, const QString& flowLetter, const QDate& today) {
-    QStringList periods;
-    try {
-        const auto rows = company.query(periodSql(flowLetter));
-        for (; !rows->eof(); rows->moveNext())
-            periods << Period_Text(rows->value(0).toLongLong(), rows->value(1).toLongLong());
-    } catch (const Error&) {
-        periods.clear();
-    }
-    if (periods.isEmpty())
-        periods << Period_Text(today.year(), today.month());
-    return periods;
-}
-
-PeriodParts Split_Period(const QString& period) {
-    if (core::Is_Blank(period))
-        return {};
-    const qsizetype at = period.indexOf(Separator);
-    if (at < 0)
-        return {period.trimmed(), QString()};
-    return {period.left(at).trimmed(), period.mid(at + Separator.size()).trimmed()};
+    // The reception date of a purchase document counts for arrivals, the delivery date of an export
+    // invoice for dispatches.
+    const bool arrivals = flowLetter == QLatin1String("I");
+    return core::Document_Periods(
+        company, arrivals ? QStringLiteral("Intrari_Antet") : QStringLiteral("Factura_Export_Antet"),
+        arrivals ? QStringLiteral("Document_Intern_Data") : QStringLiteral("Data_Livrarii"), today,
+        core::FailedPeriodQuery::TodaysMonth);
 }
 
 QStringList Declaration_Months(db::Connection& company) {

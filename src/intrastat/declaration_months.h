@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/period_months.h"
 #include "intrastat/declaration_month.h"
 #include "platform/db/connection.h"
 
@@ -19,8 +20,9 @@ const QStringList& Flow_Items();
 // "I" or "O" for a flow item, "" for none.
 QString Flow_Letter(const QString& flowItem);
 
-// A period as the lists show it: "2024 - 3".
-QString Period_Text(qint64 year, qint64 month);
+using core::Period_Text;
+using core::PeriodParts;
+using core::Split_Period;
 
 // The periods that hold documents of the flow ("I": the purchases by their reception date; any other
 // flow: the export invoices by their delivery date), newest year first and, within a year, newest month
@@ -28,14 +30,6 @@ QString Period_Text(qint64 year, qint64 month);
 // period is the month of `today`.
 QStringList Takeover_Periods(platform::db::Connection& company, const QString& flowLetter,
                              const QDate& today);
-
-// The year and the month of a period: the text before and after its first " - ", trimmed; both empty
-// for a blank period.
-struct PeriodParts {
-    QString anul;
-    QString luna;
-};
-PeriodParts Split_Period(const QString& period);
 
 // The declaration months INTRASTAT holds, of every company: "TIP - Anul - Luna", year and month ordered
 // as text, both descending, the flow letter breaking ties. Raises when the query fails.

@@ -41,8 +41,6 @@ QStringList names(std::initializer_list<const char*> list) {
 
 const QList<TargetEntry>& targets() {
     static const QList<TargetEntry> entries = {
-        {QStringLiteral("Frm_Selectie_Intrari"), {}, {}},
-        {QStringLiteral("Frm_Selectie_FactExp"), {}, {}},
         {QStringLiteral("Frm_Preluare_IN_Brend"),
          {c("CmdPreluare_IN", K::Button), c("CmdPreluare_OUT", K::Button),
           c("Frame1", K::Frame, "Sursa preluare facturi export")},

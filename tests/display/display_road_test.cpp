@@ -9,6 +9,7 @@
 #include "exports/frm_txt_multiline.h"
 #include "exports/invoice_models.h"
 #include "intrastat/intrastat_forms.h"
+#include "line_views/line_view_forms.h"
 #include "login/administration_forms.h"
 #include "login/login_logic.h"
 #include "login/menu_dispatch.h"
@@ -57,6 +58,7 @@ protected:
         exports::registerExportForms();
         intrastat::registerIntrastatForms();
         reports::registerReportForms();
+        line_views::registerLineViewForms();
         useScreenWorkArea();
     }
 
@@ -156,7 +158,7 @@ TEST_F(DisplayRoad, FirstStartInstallationLoginAndMainWindow) {
 
 // A window not built yet opens at a readable size; the installation guide is centred at its size.
 TEST_F(DisplayRoad, StandInAndGuideWindows) {
-    auto* standIn = registry().load(QStringLiteral("Frm_Selectie_Intrari"));
+    auto* standIn = registry().load(QStringLiteral("Frm_Preluare_Tampon"));
     ASSERT_NE(standIn, nullptr);
     registry().show(standIn);
     expectClean(standIn, {});
@@ -572,6 +574,35 @@ TEST_F(DisplayRoad, DeclarationMonthWindows) {
     expectClean(choice, {QSize(4680, 2595)});
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
     registry().unload(choice);
+}
+
+// The two month pickers of the period line views as the menu opens them, at their designed size, over a
+// month of purchases; the chosen month opens its view and closes the picker.
+TEST_F(DisplayRoad, PeriodPickers) {
+    createDatabases();
+    openCompanyDatabase();
+    core::shared().Company_Connection->execute(
+        QStringLiteral("INSERT INTO Intrari_Antet (Document_Numar, Document_Data, Document_Intern_Data, "
+                       "Cod_Furnizor) VALUES ('P1', ?, ?, 'F1')"),
+        {QDate(2024, 6, 30), QDate(2024, 7, 2)});
+    for (const char* command : {"IN_TOATE", "OUT_TOATE"}) {
+        SCOPED_TRACE(command);
+        login::MenuDispatcher::run(QLatin1String(command));
+        const char* name = QLatin1String(command) == QLatin1String("IN_TOATE") ? "Frm_Selectie_Intrari"
+                                                                               : "Frm_Selectie_FactExp";
+        auto* picker = shown(name);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->control<QComboBox>(QStringLiteral("Combo_Anul"))->count(), 1);
+        expectClean(picker, {QSize(4680, 2760)});
+        EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+        picker->control<QComboBox>(QStringLiteral("Combo_Anul"))->setCurrentIndex(0);
+        picker->control<QPushButton>(QStringLiteral("CmdOK"))->click();
+        QApplication::processEvents();
+        EXPECT_EQ(registry().find(QLatin1String(name)), nullptr);
+    }
+    auto* view = registry().find(QStringLiteral("Frm_Fact_Exp_Toate"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->windowTitle().startsWith(QStringLiteral("Facturi export din perioada: ")));
 }
 
 // The statistical-value adjustment at its designed size over a month of two groups, opened from a

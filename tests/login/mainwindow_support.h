@@ -67,6 +67,9 @@ protected:
                                                     [] { return new login::MenuTargetStub({}, {}); });
         platform::forms::registry().registerFactory(QStringLiteral("Frm_Lista_Fact_EXP"),
                                                     [] { return new login::MenuTargetStub({}, {}); });
+        // The month pickers of the period line views are real windows; the menu writes nothing into them.
+        platform::forms::registerStubForm(QStringLiteral("Frm_Selectie_Intrari"));
+        platform::forms::registerStubForm(QStringLiteral("Frm_Selectie_FactExp"));
         // The declaration windows are real ones; the menu's tests open stand-ins with the controls it writes.
         platform::forms::registry().registerFactory(QStringLiteral("Frm_Intrastat_Preluare"),
                                                     [] { return new login::MenuTargetStub({}, {}); });

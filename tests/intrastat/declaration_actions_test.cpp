@@ -244,4 +244,3 @@ TEST_F(DeclarationPrint, PrintOpensTheViewerOnTheMonthsLines) {
 }
 
 } // namespace
-

@@ -51,6 +51,8 @@ TEST_F(DisplaySecondLogin, TheSecondStartRemembersTheAccountAndTheTickTakesOneCl
         click(configuration->findControl(QStringLiteral("CmdInstallData")));
         auto* login = shown("Frm_Selectie_Firma");
         ASSERT_NE(login, nullptr) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+        // A user's click reaches the window once it is active; the test's made-up click waits as long.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(login));
         platform::forms::RunGuard::forgetInput(); // the test's made-up input times start afresh
         dialogs().clear();
         click(login->findControl(QStringLiteral("CmdOK")));

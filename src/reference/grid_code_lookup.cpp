@@ -50,11 +50,15 @@ void Set_Lookup_Request(platform::grid::Grid& grid, const QString& sql, const QV
     }
 }
 
-bool Lookup_Fill_Grid_Reported() {
+bool Lookup_Fill_Grid_Reported(bool* failed) {
+    if (failed)
+        *failed = false;
     try {
         return core::Lookup_Fill_Grid();
     } catch (const Error& e) {
         report(e);
+        if (failed)
+            *failed = true;
         core::shared().Lookup_Result_Message =
             QStringLiteral("VALOARE NEGASITA : ") + core::shared().Lookup_Start_Text;
         return false;

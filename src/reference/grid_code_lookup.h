@@ -38,8 +38,8 @@ void Set_Lookup_Request(platform::grid::Grid& grid, const QString& sql, const QV
 
 // Lookup_Fill_Grid over the request; a statement that cannot run is shown as "Eroare : <number>" CR LF
 // and its description, leaves "VALOARE NEGASITA : <typed text>" as the result message and counts as not
-// found.
-bool Lookup_Fill_Grid_Reported();
+// found; `failed`, when given, tells that case from a code not found.
+bool Lookup_Fill_Grid_Reported(bool* failed = nullptr);
 
 // The pick list over the request, reported as above when it cannot open. With `customsCodes` its second
 // column (the description) is 6500 twips wide and wrapped and its rows 400 twips high.

@@ -78,6 +78,18 @@ public:
     // layout does not name keep their own properties and follow the named ones.
     bool loadLayout(const QString& file, const QString& name);
 
+    // Grouping --------------------------------------------------------------------------------------
+    // The grouping area above the headings: the user drags headings into it, within it and out of it;
+    // it names the grouped columns in order, or shows its caption while empty. Grouping only sorts (the
+    // window sorts its recordset when the grouping changes); rows are not nested. Each change of the
+    // grouped columns raises GroupingChanged.
+    void setGroupingCaption(const QString& caption);
+    // Sets the grouped columns by data field, in order, from code (unknown fields and repeats are passed
+    // over); GroupingChanged when they differ from the present ones.
+    void setGroupColumns(const QStringList& fieldNames);
+    // The data fields of the grouped columns, in their order in the area.
+    QStringList groupColumns() const { return groupColumns_; }
+
     // Switches --------------------------------------------------------------------------------------
     void setAllowAddNew(bool on);
     bool allowAddNew() const { return allowAdd_; }
@@ -96,6 +108,9 @@ public:
     // Several rows may be selected at once.
     void setMultiSelect(bool on);
     QList<int> selectedRowNumbers() const;
+    // Selects the whole row, keeping the rows selected earlier (addToSelection) or alone; the current
+    // cell stays. A row out of range (or the new-row line) changes nothing. clearSelection() drops all.
+    void selectRow(int row, bool addToSelection);
 
     // Esc-then-Esc: a first Esc undoes the cell in edit; an Esc without one drops the row's pending
     // values and the pending edit or add of the main recordset (the grid's own unless named), and is
@@ -181,6 +196,10 @@ public:
 
 Q_SIGNALS:
     void rowColChanged(int lastRow, int lastCol);
+    // GroupingChanged: the grouped columns changed (groupColumns() names them).
+    void groupingChanged();
+    // LayoutReady: a saved layout has been applied by loadLayout().
+    void layoutReady();
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -273,6 +292,8 @@ private:
     int committingCol_ = -1;
     bool* commitReplaced_ = nullptr;
     bool quiet_ = false; // no RowColChange while the grid itself moves the current cell
+    QStringList groupColumns_;
+    QString groupingCaption_;
 };
 
 } // namespace qo::platform::grid

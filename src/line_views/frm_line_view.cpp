@@ -50,7 +50,7 @@ Frm_Line_View::Frm_Line_View(const LineViewKind& kind) : kind_(kind) {
 Frm_Line_View::~Frm_Line_View() = default;
 
 void Frm_Line_View::buildControls() {
-    look::place(this, 0, 0, 13500, 9000);
+    look::place(this, 0, 0, 13650, 9000);
 
     Label1_0 = look::label(this, "Label1_0", QStringLiteral("Cautare in coloana"), true);
     Label1_0->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -80,7 +80,8 @@ void Frm_Line_View::buildControls() {
     CmdToate = button("CmdToate", "Toate inreg", 8040, 1215, [this] { showAllLines(); });
     Cmd_Excel = button("Cmd_Excel", "Excel", 9480, 855, [this] { exportToExcel(); });
     CmdPrint = button("CmdPrint", "Tipareste", 10440, 975, [this] { print(); });
-    CmdAfisare = button("CmdAfisare", "Afisare toate coloanele", 11640, 1695, [this] { showAllColumns(); });
+    // Wider than designed: its bold caption needs the room in the workstation's font.
+    CmdAfisare = button("CmdAfisare", "Afisare toate coloanele", 11640, 1890, [this] { showAllColumns(); });
     platform::forms::ActionButtonBehaviour::of(CmdAfisare)
         ->setNormalColors(ShowAllBack, ActionButton::NormalFore);
 

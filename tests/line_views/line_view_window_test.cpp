@@ -305,6 +305,23 @@ TEST_F(LineViewWindow, DeletingALineAsksAndSparesLockedDocuments) {
     ASSERT_EQ(dialogs().records().size(), 1);
     EXPECT_EQ(dialogs().records()[0].text, QStringLiteral("Document Validat NU SE POATE MODIFICA"));
     EXPECT_EQ(dialogs().records()[0].icon, Icon::Information);
+    registry().unload(w);
+
+    // A closed invoice's line is refused the same way.
+    company().execute(QStringLiteral("INSERT INTO Factura_Export_Antet (Document_Numar, Document_Data, "
+                                     "Data_Livrarii, Inchisa) VALUES ('E1', ?, ?, 1)"),
+                      {QDate(2023, 9, 1), QDate(2023, 9, 1)});
+    company().execute(QStringLiteral("INSERT INTO Factura_Export_Continut (Document_Numar, Document_Data, "
+                                     "Pozitia, Denumire) VALUES ('E1', ?, 1, 'Masa')"),
+                      {QDate(2023, 9, 1)});
+    dialogs().clear();
+    w = openView(Export_Line_View(), 2023, 9);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->grid()->setCurrentCell(0, Denumire));
+    EXPECT_FALSE(w->grid()->deleteCurrentRow());
+    EXPECT_EQ(dialogs().lines(), QStringList{"Quorendo | Document Validat NU SE POATE MODIFICA"});
+    EXPECT_EQ(
+        company().query(QStringLiteral("SELECT COUNT(*) FROM Factura_Export_Continut"))->value(0).toInt(), 1);
 }
 
 // Closing the view clears the month, so that a register opened next lists every document.

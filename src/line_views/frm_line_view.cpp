@@ -182,6 +182,7 @@ void Frm_Line_View::Format_View_Grid() {
         grid.setColumns(columns);
     }
 
+    grid.setGroupView(true);
     grid.setGroupingCaption(GroupingCaption);
 
     Combo_Field->clear();

@@ -14,7 +14,6 @@
 #include "reports/report_loading.h"
 
 #include <QComboBox>
-#include <QItemSelectionModel>
 #include <QLineEdit>
 
 namespace qo::line_views {
@@ -42,14 +41,8 @@ void Frm_Line_View::search() {
     platform::db::Recordset& lines = *Lines_Recordset;
     const bool onRow = !lines.bof() && !lines.eof();
     const int mark = onRow ? lines.bookmark() : 0;
-    // Moving the current row clears the grid's selection: the rows selected before are selected again.
-    QList<int> selected;
-    for (int row = 0; row < GridContinut->model()->rowCount(); ++row)
-        if (GridContinut->selectionModel()->isRowSelected(row, {}))
-            selected << row;
+    // The rows selected before stay selected.
     if (lines.find(*criterion, true)) {
-        for (int row : std::as_const(selected))
-            GridContinut->selectRow(row, true);
         GridContinut->selectRow(GridContinut->currentRowNumber(), true);
         return;
     }

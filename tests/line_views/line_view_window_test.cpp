@@ -113,14 +113,6 @@ protected:
             out << lines.rowAt(i).value(col).toString();
         return out;
     }
-    // The rows selected whole (the current cell alone does not select its row).
-    static QList<int> selectedRows(Grid* grid) {
-        QList<int> rows;
-        for (int row = 0; row < grid->model()->rowCount(); ++row)
-            if (grid->selectionModel()->isRowSelected(row, {}))
-                rows << row;
-        return rows;
-    }
     static QStringList sorted(QStringList list) {
         list.sort();
         return list;
@@ -206,17 +198,20 @@ TEST_F(LineViewWindow, AMonthWithoutLinesShowsTheHeadings) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Toate Intrarile"));
     EXPECT_EQ(w->linesRecordset()->recordCount(), 0);
     EXPECT_EQ(w->grid()->gridColumnCount(), 28);
+    EXPECT_TRUE(w->grid()->groupView());
+    EXPECT_EQ(w->grid()->groupingCaption(), QStringLiteral("Pentru grupare trageti coloana in acest spatiu"));
     EXPECT_TRUE(dialogs().records().isEmpty());
 }
 
-// A column moved and narrowed comes back so at the next opening; "Afisare toate coloanele" gives it its
-// designed width again.
+// A column moved and narrowed, and the grouping, come back so at the next opening; "Afisare toate coloanele"
+// gives it its designed width again.
 TEST_F(LineViewWindow, TheLayoutIsKeptAcrossOpenings) {
     addPurchases();
     auto* w = openSeptember();
     ASSERT_NE(w, nullptr);
     w->grid()->horizontalHeader()->moveSection(Denumire, 5);
     w->grid()->changeColumn(Denumire, [](platform::grid::GridColumn& c) { c.widthTwips = 0; });
+    w->grid()->setGroupColumns({QStringLiteral("Tara_Origine")});
     const QList<int> order = w->grid()->columnOrder();
     registry().unload(w);
 
@@ -224,6 +219,9 @@ TEST_F(LineViewWindow, TheLayoutIsKeptAcrossOpenings) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->grid()->columnOrder(), order);
     EXPECT_EQ(w->grid()->gridColumn(Denumire).widthTwips, 0);
+    // The grouping comes back with it, and the lines are sorted by it.
+    EXPECT_EQ(w->grid()->groupColumns(), QStringList{"Tara_Origine"});
+    EXPECT_EQ(w->linesRecordset()->sortFields(), QStringList{"Tara_Origine"});
     click(w, "CmdAfisare");
     EXPECT_EQ(w->grid()->gridColumn(Denumire).widthTwips, 2500);
     EXPECT_TRUE(w->grid()->gridColumn(Denumire).visible);
@@ -359,7 +357,7 @@ TEST_F(LineViewWindow, SearchAndFilterOnAChosenColumn) {
     // Two blanks pass and are looked for as typed: no line begins with them.
     searchFor(w, QStringLiteral("Denumire"), QStringLiteral("  "));
     click(w, "CmdCautare");
-    EXPECT_TRUE(selectedRows(grid).isEmpty());
+    EXPECT_TRUE(grid->selectedRowNumbers().isEmpty());
 
     searchFor(w, QStringLiteral("Denumire"), QStringLiteral("d'a"));
     click(w, "CmdCautare");
@@ -371,7 +369,7 @@ TEST_F(LineViewWindow, SearchAndFilterOnAChosenColumn) {
     QList<int> found{int(names.indexOf(QStringLiteral("D'Artagnan"))),
                      int(names.indexOf(QStringLiteral("Piulita")))};
     std::sort(found.begin(), found.end());
-    EXPECT_EQ(selectedRows(grid), found);
+    EXPECT_EQ(grid->selectedRowNumbers(), found);
 
     // Letters for a number column: nothing selected, the lines stay, no message.
     searchFor(w, QStringLiteral("Cantitate"), QStringLiteral("abc"));
@@ -389,7 +387,7 @@ TEST_F(LineViewWindow, SearchAndFilterOnAChosenColumn) {
     // The search runs over the lines the filter lets through.
     searchFor(w, QStringLiteral("Denumire"), QStringLiteral("Saiba"));
     click(w, "CmdCautare");
-    EXPECT_TRUE(selectedRows(grid).isEmpty());
+    EXPECT_TRUE(grid->selectedRowNumbers().isEmpty());
     EXPECT_TRUE(dialogs().records().isEmpty());
 }
 
@@ -404,14 +402,14 @@ TEST_F(LineViewWindow, ShowingEveryLineStartsOver) {
     headingClick(w->grid(), Cantitate);
     searchFor(w, QStringLiteral("Denumire"), QStringLiteral("Pi"));
     click(w, "CmdCautare");
-    ASSERT_FALSE(selectedRows(w->grid()).isEmpty());
+    ASSERT_FALSE(w->grid()->selectedRowNumbers().isEmpty());
     company().execute(
         QStringLiteral("UPDATE Intrari_Continut SET Denumire = 'Bolt' WHERE Denumire = 'Surub'"));
 
     click(w, "CmdToate");
     EXPECT_EQ(sorted(column(w, Denumire)), (QStringList{"Bolt", "D'Artagnan", "Piulita", "Saiba"}));
     EXPECT_TRUE(w->linesRecordset()->sortFields().isEmpty());
-    EXPECT_TRUE(selectedRows(w->grid()).isEmpty());
+    EXPECT_TRUE(w->grid()->selectedRowNumbers().isEmpty());
     EXPECT_TRUE(w->control<QLineEdit>(QStringLiteral("Txt_SearchValue"))->text().isEmpty());
     EXPECT_EQ(w->control<QComboBox>(QStringLiteral("Combo_Field"))->currentIndex(), -1);
     EXPECT_EQ(searchItems(w).size(), 22);

@@ -48,13 +48,14 @@ platform::report::PrintSettings Grid_Print_Settings(const QString& windowCaption
     platform::report::PrintSettings s;
     s.paper = QPageSize::A4;
     s.orientation = setup.orientation;
-    s.marginTop = 567;
-    s.marginBottom = 567;
+    s.marginTop = setup.topMargin;
+    s.marginBottom = setup.bottomMargin;
     s.marginLeft = setup.leftMargin;
     s.marginRight = setup.rightMargin;
     s.pageHeader = setup.pageHeader;
     s.pageHeaderBold = true;
-    s.pageFooter = platform::report::defaultPageFooter(shared().Login_User_Name);
+    s.pageFooter = setup.pageFooter.isEmpty() ? platform::report::defaultPageFooter(shared().Login_User_Name)
+                                              : setup.pageFooter;
     s.pageFooterFont = platform::ui::makeFont(platform::ui::fontnames::TimesNewRoman, 7);
     s.previewTitle =
         platform::dialogs::applicationTitle() + QStringLiteral("  REPORT - ") + windowCaption.toUpper();

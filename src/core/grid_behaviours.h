@@ -28,17 +28,20 @@ namespace qo::core {
 struct Grid_Print_Setup {
     QString pageHeader; // printed bold on every page
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    int leftMargin = 567;  // twips
-    int rightMargin = 567; // twips
+    int leftMargin = 567;   // twips
+    int rightMargin = 567;  // twips
+    int topMargin = 567;    // twips
+    int bottomMargin = 567; // twips
+    // The page footer; empty gives "Pagina : \p din \P   / User Name:<user>".
+    QString pageFooter;
     // The window's initial preview setting (80 in the lists, 68 in the document windows); the preview
     // here opens at page width whatever its value.
     int initialPreview = 80;
 };
 
-// The print settings of a window's grid printout: A4, the window's orientation, top and bottom 567
-// twips, the window's left and right margins, the bold page header, the footer
-// "Pagina : \p din \P   / User Name:<user>" in Times New Roman 7, and the title
-// "<product>  REPORT - <CAPTION>".
+// The print settings of a window's grid printout: A4, the window's orientation and margins, the bold
+// page header, the window's footer (by default "Pagina : \p din \P   / User Name:<user>") in Times New
+// Roman 7, and the title "<product>  REPORT - <CAPTION>".
 platform::report::PrintSettings Grid_Print_Settings(const QString& windowCaption,
                                                     const Grid_Print_Setup& setup);
 

@@ -599,6 +599,18 @@ TEST_F(DisplayRoad, PeriodPickers) {
         picker->control<QPushButton>(QStringLiteral("CmdOK"))->click();
         QApplication::processEvents();
         EXPECT_EQ(registry().find(QLatin1String(name)), nullptr);
+
+        // The month's view, maximised, its warning under the grid.
+        const bool purchases = QLatin1String(command) == QLatin1String("IN_TOATE");
+        auto* view = shown(purchases ? "Frm_Intrari_Toate" : "Frm_Fact_Exp_Toate");
+        ASSERT_NE(view, nullptr);
+        expectClean(view, {QSize(), true});
+        EXPECT_EQ(view->control<platform::grid::Grid>(QStringLiteral("GridContinut"))->gridColumnCount(),
+                  purchases ? 25 : 28);
+        auto* warning = view->control<QLabel>(QStringLiteral("Lbl_Atentionare"));
+        ASSERT_NE(warning, nullptr);
+        EXPECT_TRUE(warning->isVisible());
+        EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
     }
     auto* view = registry().find(QStringLiteral("Frm_Fact_Exp_Toate"));
     ASSERT_NE(view, nullptr);

@@ -5,6 +5,7 @@
 #include "platform/grid/footer_strip.h"
 #include "platform/grid/frozen_pane.h"
 #include "platform/grid/grid_delegate.h"
+#include "platform/grid/group_area.h"
 #include "platform/grid/heading_view.h"
 #include "platform/grid/recordset_model.h"
 #include "platform/ui/colors.h"
@@ -13,6 +14,7 @@
 
 #include "platform/core/error.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -158,6 +160,7 @@ void Grid::applyColumns() {
     applySplit();
     applyMerges();
     footer_->update();
+    showGrouping();
 }
 
 int Grid::designedColumnWidth(int col) const {
@@ -234,7 +237,13 @@ void Grid::setTabAcrossCells(bool on) {
 }
 
 void Grid::setMultiSelect(bool on) {
-    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    const auto mode = on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+    if (mode == selectionMode())
+        return;
+    setSelectionMode(mode);
+    // The rows selected are the user's from here on: the current cell alone selects none.
+    if (on)
+        clearSelection();
 }
 
 QList<int> Grid::selectedRowNumbers() const {
@@ -325,8 +334,24 @@ void Grid::updateGeometries() {
         return;
     const QMargins m = viewportMargins();
     const int h = footersVisible_ ? footer_->stripHeight() : 0;
-    if (m.bottom() != h)
-        setViewportMargins(m.left(), m.top(), m.right(), h);
+    // The grouping area takes a strip above the headings: the cells start below both.
+    const int areaHeight = groupView_ && groupArea_ ? groupArea_->areaHeight() : 0;
+    const QHeaderView* top = horizontalHeader();
+    const int headerHeight =
+        top->isHidden() ? 0
+                        : qMin(qMax(top->minimumHeight(), top->sizeHint().height()), top->maximumHeight());
+    const int topMargin = areaHeight > 0 ? headerHeight + areaHeight : m.top();
+    if (m.bottom() != h || m.top() != topMargin)
+        setViewportMargins(m.left(), topMargin, m.right(), h);
+    if (areaHeight > 0) {
+        const QRect vp = viewport()->geometry();
+        const int sideWidth = verticalHeader()->isHidden() ? 0 : verticalHeader()->width();
+        horizontalHeader()->setGeometry(vp.left(), vp.top() - headerHeight, vp.width(), headerHeight);
+        verticalHeader()->setGeometry(vp.left() - sideWidth, vp.top(), sideWidth, vp.height());
+        if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+            corner->setGeometry(vp.left() - sideWidth, vp.top() - headerHeight, sideWidth, headerHeight);
+        placeGroupArea();
+    }
     if (footersVisible_) {
         const QRect vp = viewport()->geometry();
         footer_->setGeometry(vp.left() - (verticalHeader()->isVisible() ? verticalHeader()->width() : 0),
@@ -398,7 +423,11 @@ void Grid::onPositionMoved() {
     if (col < 0)
         return;
     syncing_ = true;
-    setCurrentIndex(model_->index(row, col));
+    // With several rows selectable, the rows selected stay selected wherever the recordset moves.
+    if (selectionMode() == QAbstractItemView::ExtendedSelection)
+        selectionModel()->setCurrentIndex(model_->index(row, col), QItemSelectionModel::NoUpdate);
+    else
+        setCurrentIndex(model_->index(row, col));
     syncing_ = false;
 }
 

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class QMouseEvent;
+
 namespace qo::platform::db {
 class Recordset;
 }
@@ -25,6 +27,7 @@ class RecordsetModel;
 class GridDelegate;
 class FooterStrip;
 class FrozenPane;
+class GroupArea;
 
 // The bound grid: a table over a recordset whose current row is the recordset's current record.
 // A cell edit goes into the row's pending values (BeforeColUpdate, the value, AfterColUpdate); the row
@@ -78,6 +81,24 @@ public:
     // layout does not name keep their own properties and follow the named ones.
     bool loadLayout(const QString& file, const QString& name);
 
+    // Grouping --------------------------------------------------------------------------------------
+    // The grouping area above the headings: the user drags headings into it, within it and out of it;
+    // it names the grouped columns in order, or shows its caption while empty. Grouping only sorts (the
+    // window sorts its recordset when the grouping changes); rows are not nested. Each change of the
+    // grouped columns raises GroupingChanged.
+    // Group view shows the area (off by default); its caption reads "Pentru grupare trageti coloana in
+    // acest spatiu" unless set otherwise.
+    void setGroupView(bool on);
+    bool groupView() const { return groupView_; }
+    void setGroupingCaption(const QString& caption);
+    QString groupingCaption() const;
+    GroupArea* groupArea() const { return groupArea_; }
+    // Sets the grouped columns by data field, in order, from code (unknown fields and repeats are passed
+    // over); GroupingChanged when they differ from the present ones.
+    void setGroupColumns(const QStringList& fieldNames);
+    // The data fields of the grouped columns, in their order in the area.
+    QStringList groupColumns() const { return groupColumns_; }
+
     // Switches --------------------------------------------------------------------------------------
     void setAllowAddNew(bool on);
     bool allowAddNew() const { return allowAdd_; }
@@ -93,9 +114,13 @@ public:
     bool listMode() const { return list_; }
     // Tab moves from cell to cell, wrapping to the next row (on), or leaves the grid (off, the default).
     void setTabAcrossCells(bool on);
-    // Several rows may be selected at once.
+    // Several rows may be selected at once; switching it on starts with no row selected, and the rows
+    // selected stay selected when the recordset moves the current row.
     void setMultiSelect(bool on);
     QList<int> selectedRowNumbers() const;
+    // Selects the whole row, keeping the rows selected earlier (addToSelection) or alone; the current
+    // cell stays. A row out of range (or the new-row line) changes nothing. clearSelection() drops all.
+    void selectRow(int row, bool addToSelection);
 
     // Esc-then-Esc: a first Esc undoes the cell in edit; an Esc without one drops the row's pending
     // values and the pending edit or add of the main recordset (the grid's own unless named), and is
@@ -181,6 +206,10 @@ public:
 
 Q_SIGNALS:
     void rowColChanged(int lastRow, int lastCol);
+    // GroupingChanged: the grouped columns changed (groupColumns() names them).
+    void groupingChanged();
+    // LayoutReady: a saved layout has been applied by loadLayout().
+    void layoutReady();
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -194,6 +223,7 @@ protected:
     void keyboardSearch(const QString& search) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void commitData(QWidget* editor) override;
 
 private:
@@ -234,6 +264,13 @@ private:
     void onSectionMoved(int col, int oldVisual, int newVisual);
     void resetColumnOrder();
     void moveToVisual(int col, int visual);
+    // The grouped columns become `fields` (data fields, in order); GroupingChanged when they changed.
+    void applyGrouping(const QStringList& fields);
+    void showGrouping();
+    // A heading dragged over or dropped on the grouping area; true when the event was taken.
+    bool headingDragEvent(QMouseEvent* event);
+    // Lays the grouping area above the headings (and the headings under it).
+    void placeGroupArea();
     friend class FrozenPane;
     friend class FooterStrip;
 
@@ -273,6 +310,13 @@ private:
     int committingCol_ = -1;
     bool* commitReplaced_ = nullptr;
     bool quiet_ = false; // no RowColChange while the grid itself moves the current cell
+    QStringList groupColumns_;
+    GroupArea* groupArea_ = nullptr;
+    bool groupView_ = false;
+    int headingPressed_ = -1; // the heading a press on the headings took, while the button is down
+    QPoint headingPressPos_;
+    bool replayingHeading_ = false;
+    bool raisingLayoutReady_ = false;
 };
 
 } // namespace qo::platform::grid

@@ -40,6 +40,10 @@ struct GridEvents {
     std::function<void(bool& cancel)> beforeDelete;
     std::function<void()> afterDelete;
     std::function<void(int lastRow, int lastCol)> rowColChange;
+    // The grouped columns changed (Grid::groupColumns() names them); the window sorts.
+    std::function<void()> groupingChanged;
+    // A saved layout has been applied (Grid::loadLayout()).
+    std::function<void()> layoutReady;
     std::function<void(int col)> buttonClick;
     // Setting keyCode to 0 (keyAscii to 0) consumes the key.
     std::function<void(int& keyCode, int shift)> keyDown;

@@ -1,5 +1,6 @@
-// Layout files: a JSON object keyed by layout name; each layout holds the split and the columns in the
-// order shown, each by data field with its width in twips, caption, number format and visibility.
+// Layout files: a JSON object keyed by layout name; each layout holds the split, the grouped columns
+// (by data field, in order) and the columns in the order shown, each by data field with its width in
+// twips, caption, number format and visibility. A layout without grouping leaves the grouping as it is.
 #include "platform/grid/grid.h"
 #include "platform/grid/recordset_model.h"
 
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 
 namespace qo::platform::grid {
 
@@ -23,6 +25,7 @@ const QString WidthKey = QStringLiteral("width");
 const QString CaptionKey = QStringLiteral("caption");
 const QString FormatKey = QStringLiteral("format");
 const QString VisibleKey = QStringLiteral("visible");
+const QString GroupingKey = QStringLiteral("grouping");
 
 // The layouts a file holds; empty when it is missing or not a JSON object.
 QJsonObject readLayouts(const QString& file) {
@@ -46,7 +49,9 @@ bool Grid::saveLayout(const QString& file, const QString& name) const {
                                    {VisibleKey, c.visible}});
     }
     QJsonObject layouts = readLayouts(file);
-    layouts.insert(name, QJsonObject{{SplitKey, split_}, {ColumnsKey, columns}});
+    layouts.insert(name, QJsonObject{{SplitKey, split_},
+                                     {GroupingKey, QJsonArray::fromStringList(groupColumns_)},
+                                     {ColumnsKey, columns}});
 
     const QFileInfo info(file);
     if (!QDir().mkpath(info.absolutePath()))
@@ -99,6 +104,20 @@ bool Grid::loadLayout(const QString& file, const QString& name) {
         setSplit(layout.value(SplitKey).toInt());
     for (int col = 0; col < split_; ++col)
         moveToVisual(col, col);
+    if (layout.value(GroupingKey).isArray()) {
+        QStringList grouping;
+        for (const QJsonValue& v : layout.value(GroupingKey).toArray())
+            if (v.isString())
+                grouping << v.toString();
+        setGroupColumns(grouping);
+    }
+    // LayoutReady once per applied layout: a handler that loads a layout again raises no second one.
+    if (!raisingLayoutReady_) {
+        QScopedValueRollback<bool> raising(raisingLayoutReady_, true);
+        if (events_.layoutReady)
+            events_.layoutReady();
+        Q_EMIT layoutReady();
+    }
     return true;
 }
 

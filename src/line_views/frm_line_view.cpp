@@ -2,6 +2,7 @@
 
 #include "core/grid_behaviours.h"
 #include "core/shared_state.h"
+#include "line_views/line_view_editing.h"
 #include "platform/core/go_on.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -45,6 +46,8 @@ Frm_Line_View::Frm_Line_View(const LineViewKind& kind) : kind_(kind) {
     setWindowTitle(QStringLiteral("Toate Intrarile"));
     buildControls();
     attachGridEvents();
+    editing_ = std::make_unique<LineViewEditing>(
+        *GridContinut, kind.exportLines ? ViewKind::Exports : ViewKind::Purchases, Lbl_Mesaj, this);
 }
 
 Frm_Line_View::~Frm_Line_View() = default;

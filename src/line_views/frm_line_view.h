@@ -23,6 +23,8 @@ class Grid;
 
 namespace qo::line_views {
 
+class LineViewEditing;
+
 // A period line view: every line of the month Period_Filter names (every line when it is empty), in one
 // editable grid over the kind's view, with the lines' document columns beside them. Lines are changed in
 // place and deleted (a line of a validated or closed document is not); the grid is grouped and sorted in
@@ -90,6 +92,8 @@ private:
     platform::grid::Grid* GridContinut = nullptr;
     QLabel* Lbl_Mesaj = nullptr;
     QLabel* Lbl_Atentionare = nullptr;
+    // The cells' look-ups, recomputation and the row check.
+    std::unique_ptr<LineViewEditing> editing_;
 };
 
 class Frm_Intrari_Toate : public Frm_Line_View {

@@ -1,7 +1,9 @@
 // Line editing in a grid over a period line view (no window): the code look-ups and their pick lists,
 // the recomputed values before the store, the row check, and what the stored line then holds.
 #include "core/shared_state.h"
+#include "line_views/frm_line_view.h"
 #include "line_views/line_view_editing.h"
+#include "line_views/line_view_forms.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_recorder.h"
 #include "platform/forms/form_registry.h"
@@ -309,8 +311,9 @@ TEST_F(LineViewEditingTest, APurchaseQuantityRecomputesTheRowBeforeTheStore) {
 }
 
 // Mode "2", materials 5, rate 4.9: a new quantity or value puts 24.5 in lei; a line without a mode keeps
-// its lei (12.25, which the trigger gave it when it was added). Stored, the export trigger recomputes both lines from their base value: the first by its own
-// mode (the materials), the second by the invoice's mode "1" (its value).
+// its lei (12.25, which the trigger gave it when it was added). Stored, the export trigger recomputes both
+// lines from their base value: the first by its own mode (the materials), the second by the invoice's mode
+// "1" (its value).
 TEST_F(LineViewEditingTest, AnExportLineFollowsItsModeAndTheTriggerAfterTheStore) {
     addInvoice();
     openView(ViewKind::Exports);
@@ -418,6 +421,30 @@ TEST_F(LineViewEditingTest, AFieldChangedMeanwhileIsRefusedAsARowChangedError) {
     EXPECT_EQ(stored("SELECT Tara_Origine" + line), QStringLiteral("IT"));
     EXPECT_EQ(stored("SELECT UM" + line), QStringLiteral("KG"));
     EXPECT_EQ(stored("SELECT Denumire" + line), QStringLiteral("Altul"));
+}
+
+// The view window edits its lines through the same rules: a typed quantity recomputes the row, a typed
+// country is looked up and shown in the window's status line.
+TEST_F(LineViewEditingTest, TheViewWindowEditsItsLines) {
+    line_views::registerLineViewForms();
+    core::shared().Period_Filter = {};
+    auto* w =
+        platform::forms::registry().load<line_views::Frm_Line_View>(QStringLiteral("Frm_Intrari_Toate"));
+    ASSERT_NE(w, nullptr);
+    platform::forms::registry().show(w);
+    QApplication::processEvents();
+    grid = w->grid();
+    ASSERT_EQ(w->linesRecordset()->recordCount(), 2);
+    const int row = w->linesRecordset()->rowAt(0).value(0).toString() == QLatin1String("P1") ? 0 : 1;
+    type(row, p::Quantity, QStringLiteral("4"));
+    EXPECT_EQ(text(p::Lei), QStringLiteral("22.87902"));
+    type(row, p::Origin, QStringLiteral("it"));
+    EXPECT_EQ(text(p::Origin), QStringLiteral("IT"));
+    EXPECT_EQ(w->messageLabel()->text(), QStringLiteral("VALOARE GASITA: IT : Italia"));
+    ASSERT_TRUE(grid->commitRow());
+    EXPECT_EQ(stored("SELECT Valoare_Lei FROM Intrari_Continut WHERE Document_Numar = 'P1'"),
+              QStringLiteral("22.88"));
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(u'\n').toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/value_tests.h"
 #include "documents/lines_grid_steps.h"
 #include "exports/export_lines_format.h"
+#include "line_views/line_view_kind.h"
 #include "platform/core/error.h"
 #include "platform/core/go_on.h"
 #include "platform/dialogs/dialog_service.h"
@@ -145,8 +146,7 @@ void exportQuantity(ViewRow& row, const ViewColumns& c) {
 
 void checkRow(ViewRow& row, ViewKind kind, const ViewColumns& c, bool& cancel) {
     if (flagSet(row.value(row.columnOf(c.lockedFlag)))) {
-        dialogs::msgBox(QStringLiteral("Document Validat NU SE POATE MODIFICA"), dialogs::Buttons::Ok,
-                        dialogs::Icon::Information);
+        dialogs::msgBox(Locked_Document_Text(), dialogs::Buttons::Ok, dialogs::Icon::Information);
         cancel = true;
         return;
     }

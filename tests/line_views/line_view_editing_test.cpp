@@ -358,6 +358,7 @@ TEST_F(LineViewEditingTest, TheRowCheckRefusesAndKeepsTheRowPending) {
     type(1, p::Name, QStringLiteral("Alt nume"));
     EXPECT_FALSE(grid->commitRow());
     EXPECT_EQ(dialogs().texts(), QStringList{QStringLiteral("Document Validat NU SE POATE MODIFICA")});
+    EXPECT_EQ(dialogs().records()[0].icon, platform::dialogs::Icon::Information);
     EXPECT_EQ(stored("SELECT Denumire FROM Intrari_Continut WHERE Document_Numar = 'P2'"),
               QStringLiteral("Surub"));
     grid->discardRowChanges();

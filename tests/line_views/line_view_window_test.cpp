@@ -227,6 +227,8 @@ TEST_F(LineViewWindow, TheLayoutIsKeptAcrossOpenings) {
     click(w, "CmdAfisare");
     EXPECT_EQ(w->grid()->gridColumn(Denumire).widthTwips, 2500);
     EXPECT_TRUE(w->grid()->gridColumn(Denumire).visible);
+    // The lines keep their order.
+    EXPECT_EQ(w->linesRecordset()->sortFields(), QStringList{"Tara_Origine"});
 }
 
 // A heading click sorts ascending, a second one keeps the order.

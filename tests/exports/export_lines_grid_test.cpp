@@ -138,8 +138,8 @@ TEST_F(ExportLinesGridTest, ACodeOutsideTheDeliveryYearOpensThatYearsPickList) {
     EXPECT_EQ(text(col::Cantitate_Supl), QStringLiteral("<null>"));
 }
 
-// A different existing article overwrites all eight cells it brings; the same article taken again fills
-// only the blank ones; an article with blanks gets the defaults.
+// A different existing article overwrites all eight cells it brings; the same article taken again (from
+// the list or typed) fills only the blank ones; an article with blanks gets the defaults.
 TEST_F(ExportLinesGridTest, ATypedArticleFillsItsLine) {
     open();
     typeCell(0, col::Cod_MA_PF, QStringLiteral("B7"));
@@ -166,6 +166,12 @@ TEST_F(ExportLinesGridTest, ATypedArticleFillsItsLine) {
     EXPECT_EQ(text(col::Denumire), QStringLiteral("Propriu"));
     EXPECT_EQ(text(col::UM), QStringLiteral("KG"));
     EXPECT_TRUE(status().startsWith(QStringLiteral("VALOARE GASITA: 85176200"))) << status().toStdString();
+
+    // The same article typed again: only the blank cells again.
+    ASSERT_TRUE(grid->setCellValue(col::UM, QString()));
+    typeCell(0, col::Cod_MA_PF, QStringLiteral("B7"));
+    EXPECT_EQ(text(col::Denumire), QStringLiteral("Propriu"));
+    EXPECT_EQ(text(col::UM), QStringLiteral("KG"));
 
     typeCell(0, col::Cod_MA_PF, QStringLiteral("N1"));
     EXPECT_EQ(text(col::Denumire), QStringLiteral("Fara date"));

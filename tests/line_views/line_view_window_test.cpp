@@ -9,11 +9,13 @@
 #include "platform/dialogs/dialog_recorder.h"
 #include "platform/forms/action_button.h"
 #include "platform/forms/form_registry.h"
+#include "platform/forms/stub_form.h"
 #include "platform/grid/grid.h"
 #include "platform/report/page_model.h"
 #include "platform/system/fakes.h"
 #include "platform/ui/fonts.h"
 #include "platform/xlsx_support.h"
+#include "server/common_procedures.h"
 #include "support/db_fixture.h"
 #include "support/window_wait.h"
 
@@ -225,6 +227,8 @@ TEST_F(LineViewWindow, TheLayoutIsKeptAcrossOpenings) {
     click(w, "CmdAfisare");
     EXPECT_EQ(w->grid()->gridColumn(Denumire).widthTwips, 2500);
     EXPECT_TRUE(w->grid()->gridColumn(Denumire).visible);
+    // The lines keep their order.
+    EXPECT_EQ(w->linesRecordset()->sortFields(), QStringList{"Tara_Origine"});
 }
 
 // A heading click sorts ascending, a second one keeps the order.
@@ -269,6 +273,39 @@ TEST_F(LineViewWindow, EscThenEscUndoesTheCellThenTheRow) {
     QTest::keyClick(grid, Qt::Key_Escape);
     EXPECT_FALSE(grid->rowChanged());
     EXPECT_EQ(grid->cellValue(Cantitate).toInt(), 5);
+}
+
+// The end of a cell edit closes a pick list left open; a line changed meanwhile elsewhere is refused
+// through the grid's data error, told with its explanation under the title "EROARE".
+TEST_F(LineViewWindow, EditsCloseThePickListAndConflictsAreReported) {
+    addPurchases();
+    core::shared().Common_Connection =
+        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
+    server::registerCommonProcedures();
+    registry().registerForm<platform::forms::StubForm>(QStringLiteral("Frm_CautareTabele"));
+    auto* w = openSeptember();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    Grid* grid = w->grid();
+    ASSERT_TRUE(grid->setCurrentCell(0, Denumire));
+    ASSERT_NE(registry().load(QStringLiteral("Frm_CautareTabele")), nullptr);
+    QTest::keyClick(grid, Qt::Key_B);
+    ASSERT_NE(grid->cellEditor(), nullptr);
+    QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(registry().find(QStringLiteral("Frm_CautareTabele")), nullptr);
+
+    const QVariant key = w->linesRecordset()->value(QStringLiteral("Document_Pozitia"));
+    company().execute(QStringLiteral("UPDATE Intrari_Continut SET Denumire = 'Altul' WHERE Document_Numar = "
+                                     "? AND Document_Pozitia = ?"),
+                      {w->linesRecordset()->value(QStringLiteral("Document_Numar")), key});
+    EXPECT_FALSE(grid->commitRow());
+    EXPECT_TRUE(grid->rowChanged());
+    ASSERT_EQ(dialogs().records().size(), 1);
+    EXPECT_EQ(dialogs().records()[0].title, QStringLiteral("EROARE"));
+    EXPECT_EQ(dialogs().records()[0].icon, Icon::Critical);
+    EXPECT_TRUE(dialogs().records()[0].text.startsWith(QStringLiteral("Eroare nr: 6002\r\n")))
+        << dialogs().records()[0].text.toStdString();
 }
 
 // No or Cancel keeps the line, Yes removes it from the line table only; a validated document's line is
@@ -465,6 +502,49 @@ TEST_F(LineViewWindow, PrintShowsTheCaptionAndRestoresTheGrid) {
     EXPECT_TRUE(boldHeader);
     EXPECT_TRUE(w->grid()->alternatingRows());
     EXPECT_EQ(w->grid()->fontName(), platform::ui::fontnames::MsSansSerif);
+}
+
+} // namespace
+
+namespace {
+
+// The demonstration company as it ships: its month shows in both views.
+class DemoLineViews : public test::DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        core::resetShared();
+        registerLineViewForms();
+        const QString images = QStringLiteral(QO_SHARE_PATH "/Database/");
+        auto s = server();
+        s.attach(QLatin1String(platform::db::CommonDatabase),
+                 images + QStringLiteral("Rizor_Udirorore_Data.mdf"));
+        s.attach(QStringLiteral("QO_Demo"), images + QStringLiteral("QO_Demo_Data.mdf"));
+        core::shared().Company_Connection =
+            std::make_shared<platform::db::Connection>(open(QStringLiteral("QO_Demo")));
+    }
+    void TearDown() override {
+        test::discardWindows();
+        core::resetShared();
+        DbFixture::TearDown();
+    }
+};
+
+TEST_F(DemoLineViews, TheDemoMonthShowsInBothViews) {
+    for (const auto& [kind, column] : {std::pair{&Purchase_Line_View(), "Document_Intern_Data"},
+                                       std::pair{&Export_Line_View(), "Data_Livrarii"}}) {
+        auto& filter = core::shared().Period_Filter;
+        filter = {};
+        filter.yearEquals(QLatin1String(column), 2024);
+        filter.monthEquals(QLatin1String(column), 2);
+        auto* w = registry().load<Frm_Line_View>(QLatin1String(kind->window));
+        ASSERT_NE(w, nullptr) << kind->window;
+        ASSERT_TRUE(w->linesRecordset()) << kind->window;
+        EXPECT_GT(w->linesRecordset()->recordCount(), 0) << kind->window;
+        EXPECT_EQ(w->grid()->gridColumnCount(), kind->columnCount);
+        registry().unload(w);
+    }
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(u';').toStdString();
 }
 
 } // namespace

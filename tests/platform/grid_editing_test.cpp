@@ -212,6 +212,29 @@ TEST_F(GridEditing, EventSequences) {
          },
          {"BeforeColEdit 2", "AfterColEdit 2"},
          [](GridHost& h, Recordset&) { EXPECT_FALSE(h.grid->rowChanged()); }},
+        {"the old text typed again is an update of the cell that writes nothing itself",
+         [](GridHost& h) { h.at(1, 1); },
+         [](GridHost& h) {
+             h.type(QStringLiteral("alfa"));
+             h.key(Qt::Key_Return);
+         },
+         {"BeforeColEdit 1", "Change 1", "Change 1", "Change 1", "Change 1", "BeforeColUpdate 1 alfa",
+          "AfterColUpdate 1", "AfterColEdit 1"},
+         [](GridHost& h, Recordset&) {
+             EXPECT_FALSE(h.grid->isEditing());
+             EXPECT_FALSE(h.grid->rowChanged());
+         }},
+        {"the old text typed again and refused stays in edit",
+         [](GridHost& h) {
+             h.refuse << QStringLiteral("BeforeColUpdate");
+             h.at(1, 1);
+         },
+         [](GridHost& h) {
+             h.type(QStringLiteral("alfa"));
+             h.key(Qt::Key_Return);
+         },
+         {"BeforeColEdit 1", "Change 1", "Change 1", "Change 1", "Change 1", "BeforeColUpdate 1 alfa"},
+         [](GridHost& h, Recordset&) { EXPECT_TRUE(h.grid->isEditing()); }},
     };
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);

@@ -384,8 +384,8 @@ TEST_F(LinesGridTest, ATypedArticleFillsItsLineAndBringsItsCustomsCode) {
     }
 }
 
-// The article's cell button offers the nomenclature on the cell's code: taking that same code fills only
-// the line's empty cells; a different code typed replaces all seven.
+// The article's cell button offers the nomenclature on the cell's code: taking that same code, or typing
+// it again, fills only the line's empty cells; a different code typed replaces all seven.
 TEST_F(LinesGridTest, TheArticleButtonKeepsTheUsersValuesATypedCodeReplacesThem) {
     openLines();
     typeCell(newRowLine(), col::Cod_MA_PF, QStringLiteral("B7"));
@@ -405,6 +405,11 @@ TEST_F(LinesGridTest, TheArticleButtonKeepsTheUsersValuesATypedCodeReplacesThem)
     EXPECT_EQ(text(col::Denumire), QStringLiteral("Propriu"));
     EXPECT_EQ(text(col::UM), QStringLiteral("KG"));
     EXPECT_EQ(editor.label.history().filter(QStringLiteral("VALOARE GASITA: B7 : Router IP")).size(), 2);
+    // The same code typed again fills the empty cells only, as the button's choice does.
+    ASSERT_TRUE(grid->setCellValue(col::UM, QString()));
+    typeCell(row, col::Cod_MA_PF, QStringLiteral("B7"));
+    EXPECT_EQ(text(col::Denumire), QStringLiteral("Propriu"));
+    EXPECT_EQ(text(col::UM), QStringLiteral("KG"));
     typeCell(row, col::Cod_MA_PF, QStringLiteral("N1"));
     EXPECT_EQ(text(col::Denumire), QStringLiteral("Fara date"));
     EXPECT_EQ(text(col::UM), QStringLiteral("BUC"));

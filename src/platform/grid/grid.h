@@ -230,8 +230,9 @@ private:
     bool isCellEditable(int row, int col) const;
     // BeforeColEdit, and on the new-row line BeforeInsert and addNew(); false when refused.
     bool startCell(const QModelIndex& index);
-    // BeforeColUpdate, the value into the row, AfterColUpdate; false when refused or failed.
-    bool writeCell(int row, int col, const QVariant& value);
+    // BeforeColUpdate, then the value into the row (unless `write` is off: the cell keeps its value);
+    // false when refused or failed.
+    bool writeCell(int row, int col, const QVariant& value, bool write = true);
     // The programmatic write; `stage` tells which step raised.
     void writeCurrentCell(int col, const QVariant& value, DataOperation& stage);
     // Ends the cell edit: the typed text into the row (true), or kept in edit (false).
@@ -298,6 +299,7 @@ private:
     QPointer<QWidget> editor_;
     QPersistentModelIndex editIndex_;
     QString editStartText_;
+    bool editTyped_ = false; // the user typed into the cell in edit
     QPointer<QWidget> popup_;
     bool finishing_ = false;
     bool syncing_ = false;

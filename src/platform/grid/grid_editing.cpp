@@ -95,7 +95,7 @@ bool Grid::startCell(const QModelIndex& index) {
     return true;
 }
 
-bool Grid::writeCell(int row, int col, const QVariant& value) {
+bool Grid::writeCell(int row, int col, const QVariant& value, bool write) {
     const auto& rs = recordset();
     const int field = model_->fieldOf(col);
     if (!rs || field < 0)
@@ -112,7 +112,7 @@ bool Grid::writeCell(int row, int col, const QVariant& value) {
     if (cancel || !positionOn(row))
         return false;
     // A look-up or pick list that wrote the cell itself decided its value: the typed text is dropped.
-    if (replaced)
+    if (replaced || !write)
         return true;
     return runDataOperation(DataOperation::SetValue, [&] { rs->setValue(field, value); });
 }
@@ -122,6 +122,7 @@ void Grid::editorOpened(QWidget* editor, const QModelIndex& index) {
     editIndex_ = index;
     auto* line = qobject_cast<QLineEdit*>(editor);
     editStartText_ = line ? line->text() : QString();
+    editTyped_ = false;
     if (line)
         connect(line, &QLineEdit::textEdited, this, &Grid::onEditorTextEdited);
 }
@@ -143,6 +144,7 @@ bool Grid::rowChanged() const {
 void Grid::onEditorTextEdited(const QString& text) {
     if (!editIndex_.isValid())
         return;
+    editTyped_ = true;
     const int col = editIndex_.column();
     if (gridColumn(col).dropDown)
         followDropDown(text);
@@ -204,8 +206,22 @@ bool Grid::finishCellEdit() {
     const int row = editIndex_.row();
     const int col = editIndex_.column();
     const QString text = editorText();
-    if (text == editStartText_) {
+    if (text == editStartText_ && !editTyped_) {
         closeEditorWidget();
+        if (events_.afterColEdit)
+            events_.afterColEdit(col);
+        return true;
+    }
+    // The old text typed again is still an update of the cell (its handlers run), with nothing to write.
+    if (text == editStartText_) {
+        if (!writeCell(row, col, QVariant(), false)) {
+            if (editor_)
+                editor_->setFocus();
+            return false;
+        }
+        closeEditorWidget();
+        if (events_.afterColUpdate)
+            events_.afterColUpdate(col);
         if (events_.afterColEdit)
             events_.afterColEdit(col);
         return true;

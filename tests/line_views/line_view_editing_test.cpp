@@ -234,9 +234,8 @@ TEST_F(LineViewEditingTest, ATypedArticleCompletesTheRowAndItsCustomsCodeIsCheck
     // The same article again: the code is written again and only empty cells are filled.
     ASSERT_TRUE(grid->setCellValue(p::Name, QStringLiteral("Propriu")));
     ASSERT_TRUE(grid->setCellValue(p::Unit, QString()));
-    bool cancel = true;
-    editing->BeforeColUpdate(p::Article, QStringLiteral("N1"), cancel);
-    EXPECT_FALSE(cancel);
+    type(0, p::Article, QStringLiteral("N1"));
+    EXPECT_EQ(label.history().filter(QStringLiteral("VALOARE GASITA: N1 : Fara date")).size(), 2);
     EXPECT_EQ(text(p::Name), QStringLiteral("Propriu"));
     EXPECT_EQ(text(p::Unit), QStringLiteral("BUC"));
     EXPECT_EQ(text(p::Customs), QStringLiteral("85176200"));

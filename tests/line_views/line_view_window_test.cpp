@@ -279,6 +279,12 @@ TEST_F(LineViewWindow, EscThenEscUndoesTheCellThenTheRow) {
 // through the grid's data error, told with its explanation under the title "EROARE".
 TEST_F(LineViewWindow, EditsCloseThePickListAndConflictsAreReported) {
     addPurchases();
+    // Complete lines, which the row check lets through to the store.
+    company().execute(
+        QStringLiteral("UPDATE Intrari_Antet SET Tip_Operatiune = 'ACH', Tip_Tranzactie = '11', "
+                       "Tara_Expeditie = 'DE', Curs_Schimb = 5"));
+    company().execute(QStringLiteral("UPDATE Intrari_Continut SET Cod_MA_PF = 'A1', UM = 'BUC', "
+                                     "Valoare_Valuta = 1, Valoare_Lei = 5, Net = 1, Cod_Vamal = '84071000'"));
     core::shared().Common_Connection =
         std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
     server::registerCommonProcedures();

@@ -40,10 +40,6 @@ QString fromWindows1250(const QByteArray& bytes) {
     return QString::fromUtf8(out);
 }
 
-} // namespace
-
-namespace {
-
 bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }

@@ -10,9 +10,12 @@
 #include "platform/core/values.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/form_registry.h"
+#include "platform/settings/store.h"
 #include "platform/system/desktop.h"
 #include "platform/system/instance_lock.h"
 #include "platform/system/system_facts.h"
+
+#include <QDir>
 
 namespace qo::core {
 
@@ -48,6 +51,19 @@ bool windowsAuthentication(const QVariant& stored) {
     bool ok = false;
     const double number = stored.toString().trimmed().toDouble(&ok);
     return ok && number != 0.0;
+}
+
+// A damaged settings file was moved aside by the first read and the defaults written again: the user
+// learns where the old file was kept.
+void tellDamagedSettings() {
+    const std::shared_ptr<qo::platform::settings::Store> store = services().settings;
+    const QString kept = store ? store->takeMovedAside() : QString();
+    if (kept.isEmpty())
+        return;
+    dialogs::msgBox(QStringLiteral("Fisierul de setari era deteriorat si nu a putut fi citit. A fost pastrat "
+                                   "ca\n%1\niar setarile au fost readuse la valorile implicite.")
+                        .arg(QDir::toNativeSeparators(kept)),
+                    dialogs::Buttons::Ok, dialogs::Icon::Exclamation);
 }
 
 } // namespace
@@ -126,6 +142,7 @@ StartupResult Main(qo::platform::system::InstanceLock& lock, const std::function
     Read_Color_Settings();
     Read_Decimal_Settings();
     Read_Misc_Settings();
+    tellDamagedSettings();
 
     SharedState& s = shared();
     s.Server_Name = textOf(readSetting(settings_catalog::ServerName));

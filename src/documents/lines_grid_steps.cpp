@@ -7,6 +7,8 @@
 #include "platform/numbers/number_text.h"
 #include "reference/grid_code_lookup.h"
 
+#include <QLocale>
+
 namespace qo::documents::lines {
 
 bool blank(const QVariant& value) {
@@ -17,8 +19,11 @@ bool blank(const QVariant& value) {
 double number(const QVariant& value) {
     if (blank(value))
         return 0;
-    if (value.metaType().id() == QMetaType::QString)
-        return platform::numbers::vbVal(value.toString());
+    if (value.metaType().id() == QMetaType::QString) {
+        if (const auto d = platform::numbers::parseLocaleNumber(value.toString(), QLocale()))
+            return d->toDouble();
+        throw Error::standard(err::TypeMismatch, QStringLiteral("GridContinut"));
+    }
     if (value.metaType().id() == QMetaType::Bool)
         return value.toBool() ? -1 : 0;
     if (const auto d = Decimal::fromVariant(value))

@@ -9,7 +9,8 @@ namespace qo::documents::lines {
 
 // Null, Empty or "".
 bool blank(const QVariant& value);
-// A cell as a number: numbers as they are, text by its leading number ("." the decimal point), blank 0.
+// A cell as a number: numbers as they are, text under the workstation's conventions
+// (numbers::parseLocaleNumber), blank 0. Text that is no number raises a type mismatch.
 double number(const QVariant& value);
 // A cell as a truth value: a non-zero number or a true flag; what cannot be read as one (Null) is true.
 bool truth(const QVariant& value);

@@ -74,24 +74,6 @@ QVariantList keyValues(bool purchase, const RegisterRow& row) {
     return key;
 }
 
-// Group separators, where the text has any, stand between thousands only ("1.234,5" in ro_RO), so
-// that a text such as "1.2.3" is no number.
-bool groupedInThousands(const QString& text, const QLocale& locale) {
-    const QString group = locale.groupSeparator();
-    if (group.isEmpty() || !text.contains(group))
-        return true;
-    QString whole = text.trimmed().section(locale.decimalPoint(), 0, 0);
-    if (whole.startsWith(QLatin1Char('-')) || whole.startsWith(QLatin1Char('+')))
-        whole.remove(0, 1);
-    const QStringList groups = whole.trimmed().split(group);
-    if (groups.first().isEmpty() || groups.first().size() > 3)
-        return false;
-    for (qsizetype i = 1; i < groups.size(); ++i)
-        if (groups[i].size() != 3)
-            return false;
-    return true;
-}
-
 QString shown(const QVariant& value) {
     return numbers::vbStr(value, QLocale());
 }
@@ -99,7 +81,7 @@ QString shown(const QVariant& value) {
 } // namespace
 
 std::optional<Decimal> Net_Mass_Of(const QString& text) {
-    if (core::Is_Blank(text) || !groupedInThousands(text, QLocale()))
+    if (core::Is_Blank(text))
         return std::nullopt;
     return numbers::parseLocaleNumber(text, QLocale());
 }

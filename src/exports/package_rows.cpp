@@ -24,14 +24,17 @@ const QString InvoiceLineSql = QStringLiteral("SELECT Cod_MA_PF, Denumire, Canti
                                               "Factura_Export_Continut WHERE Document_Numar = ? AND "
                                               "Document_Data = ?");
 
-// A value as a number, blank counting as 0; text by its leading number.
+// A value as a number, blank counting as 0; text under the workstation's conventions, 0 when it is
+// no number.
 double numberOf(const QVariant& value) {
     if (lines::blank(value))
         return 0;
     if (value.metaType().id() == QMetaType::Bool)
         return value.toBool() ? 1 : 0;
-    if (value.metaType().id() == QMetaType::QString)
-        return platform::numbers::vbVal(value.toString());
+    if (value.metaType().id() == QMetaType::QString) {
+        const auto d = platform::numbers::parseLocaleNumber(value.toString(), QLocale());
+        return d ? d->toDouble() : 0;
+    }
     if (const auto d = Decimal::fromVariant(value))
         return d->toDouble();
     return 0;

@@ -25,12 +25,15 @@ namespace col = line_column;
 
 namespace {
 
-// The exact value of a cell: numbers as they are, text by its leading number, blank as 0.
+// The exact value of a cell: numbers as they are, text under the workstation's conventions, blank as 0.
 Decimal decimalOf(const QVariant& value) {
     if (lines::blank(value))
         return Decimal(0);
-    if (value.metaType().id() == QMetaType::QString)
-        return Decimal::fromDouble(platform::numbers::vbVal(value.toString()));
+    if (value.metaType().id() == QMetaType::QString) {
+        if (const auto d = platform::numbers::parseLocaleNumber(value.toString(), QLocale()))
+            return *d;
+        throw Error::standard(err::TypeMismatch, QStringLiteral("GridContinut"));
+    }
     if (const auto d = Decimal::fromVariant(value))
         return *d;
     throw Error::standard(err::TypeMismatch, QStringLiteral("GridContinut"));
@@ -39,8 +42,6 @@ Decimal decimalOf(const QVariant& value) {
 // The document's VAT percent as a cell value: its number, or the text itself when it reads as none
 // (the cell then refuses it and keeps what it held).
 QVariant percentValue(const QString& text) {
-    if (const auto d = Decimal::fromString(text))
-        return d->toVariant();
     if (const auto d = platform::numbers::parseLocaleNumber(text, QLocale()))
         return d->toVariant();
     return text;

@@ -153,6 +153,24 @@ TEST_F(ControlValuesFile, NotUtf8IsReadAsTheWindowsCodePage) {
     EXPECT_EQ(w.note->toPlainText(), QStringLiteral(u"Braşov"));
 }
 
+// A file another program saved with CR line ends and one Windows-1250 line among UTF-8 ones: each
+// line keeps its own value and its own encoding.
+TEST_F(ControlValuesFile, CrLineEndsAndOneCodePageLineAmongUtf8) {
+    writeBytes(path(), "TXT_CondLivrareLoc=\xC8\x98tefan\rTXT_Observatii=Bra\xBAov\rTXT_Curs=4,975\r");
+    Window w;
+    EXPECT_EQ(Read_Control_Values(path(), &w.root), 3);
+    EXPECT_EQ(w.loc->text(), QStringLiteral(u"Ștefan"));
+    EXPECT_EQ(w.note->toPlainText(), QStringLiteral(u"Braşov"));
+    EXPECT_EQ(w.curs->text(), QStringLiteral("4,975"));
+
+    // Rewritten and read again, nothing stale is left to win.
+    ASSERT_TRUE(Write_Control_Values(path(), w.remembered()));
+    Window again;
+    Read_Control_Values(path(), &again.root);
+    EXPECT_EQ(again.loc->text(), QStringLiteral(u"Ștefan"));
+    EXPECT_EQ(again.curs->text(), QStringLiteral("4,975"));
+}
+
 TEST_F(ControlValuesFile, MissingFileOrWindowChangesNothing) {
     Window w;
     w.procTva->setText(QStringLiteral("19"));

@@ -148,6 +148,40 @@ TEST_F(Startup, SettingsOfANewerVersionAreReadAndTheStartGoesOn) {
     EXPECT_EQ(file.readAll(), bytes);
 }
 
+// A damaged settings file is kept aside and the defaults are written again; the user is told once
+// where the file was kept.
+TEST_F(Startup, DamagedSettingsAreKeptAsideAndTheUserIsToldOnce) {
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"version\": 1, \"keys\": {\"HKEY_LOCAL_MACHINE\\\\Software\": "
+               "{\"Big\": {\"type\": \"REG_DWORD\", \"data\": 1e309}}}}");
+    file.close();
+    ASSERT_EQ(start(), StartupResult::Started);
+    const QStringList kept = QDir(QFileInfo(settingsFile()).absolutePath())
+                                 .entryList({QStringLiteral("registry.json.corrupt-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_EQ(dialogs().records().size(), 1);
+    const auto& told = dialogs().records().front();
+    EXPECT_TRUE(told.text.contains(
+        QDir::toNativeSeparators(QFileInfo(settingsFile()).absolutePath() + QLatin1Char('/') + kept.first())))
+        << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(QStringLiteral("implicite"))) << told.text.toStdString();
+    EXPECT_EQ(told.icon, dialogs::Icon::Exclamation);
+    EXPECT_EQ(storedKeys()
+                  .value(QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\TARVENT\\Quorendo\\Setari\\Culori"))
+                  .toObject()
+                  .value(QStringLiteral("EvenRowStyle_BackColor"))
+                  .toObject()
+                  .value(QStringLiteral("data"))
+                  .toInteger(),
+              0xE0E0E0);
+
+    for (forms::Form* f : forms::registry().loaded())
+        forms::registry().unload(f);
+    ASSERT_EQ(start(), StartupResult::Started);
+    EXPECT_EQ(dialogs().records().size(), 1) << "told once";
+}
+
 TEST_F(Startup, FirstWindowFollowsTheServerName) {
     const std::pair<QVariant, const char*> cases[] = {
         {QVariant(), "Frm_Configurare"},

@@ -132,6 +132,31 @@ TEST(TariffConversion, FilesThatDoNotFitTheTreeAreRefused) {
     const QByteArray otherList = nomenclature({}).replace("<Id>CN</Id>", "<Id>Country</Id>");
     EXPECT_THROW(parseTariff(otherList), Error);
 
+    // Files that would write empty or nameless levels, or lose the parser's own words.
+    auto refusalOf = [](const QByteArray& bytes) {
+        try {
+            parseTariff(bytes);
+        } catch (const Error& e) {
+            return e.description();
+        }
+        return QString();
+    };
+    EXPECT_TRUE(refusal({}).contains(QLatin1String("no tariff codes"))) << refusal({}).toStdString();
+    EXPECT_TRUE(refusal(sectionAndChapter).contains(QLatin1String("no tariff codes")));
+    const QByteArray undefinedEntity =
+        nomenclature(sectionAndChapter + item("0101", "&nedefinit;", "01") + item("01011000", "x", "0101"))
+            .replace("<InsNomenclature ", "<!DOCTYPE InsNomenclature SYSTEM \"ins.dtd\">\n<InsNomenclature ");
+    const QString entity = refusalOf(undefinedEntity);
+    EXPECT_TRUE(entity.contains(QLatin1String("nedefinit")) && entity.contains(QLatin1String("line 3")))
+        << entity.toStdString();
+    for (const QByteArray& at : {QByteArray("<Id>C\xC8N</Id>"), QByteArray("<Id>CN</Id><X>\xFF</X>")}) {
+        QByteArray notUtf8 = nomenclature(sectionAndChapter + item("01011000", "x", "01"));
+        notUtf8.replace("<Id>CN</Id>", at);
+        const QString said = refusalOf(notUtf8);
+        EXPECT_TRUE(said.contains(QLatin1String("line 2")) && said.contains(QLatin1String("encoded")))
+            << said.toStdString();
+    }
+
     // A unit nobody described stops the scripts rather than shipping a unit without words.
     const Tariff t = parseTariff(nomenclature(sectionAndChapter + item("01011000", "x", "01", "Kg Zz")));
     EXPECT_THROW(tariffScripts(t, 1, QStringLiteral("x.xml")), Error);

@@ -62,6 +62,21 @@ TEST_F(DeclarantFileTest, ReadingPassesOverWhatIsNoRememberedControlAndDecodesWi
                                                             {"TXT_Sect_Dec", ""}}));
 }
 
+// Saved by another program: CR line ends, one line in Windows-1250 among UTF-8 ones. Each line keeps its
+// own value and encoding, and the rewrite reads back the same values.
+TEST_F(DeclarantFileTest, CrLineEndsAndOneCodePageLineAmongUtf8) {
+    writeBytes("TXT_Nume_Dec=\xC8\x98tefan SRL\rTXT_Oras_Dec=Bra\xBAov\rTXT_CUI_Dec=RO99\r");
+    const DeclarantValues read = Read_Declarant_File(path());
+    const DeclarantValues expected{{"TXT_Nume_Dec", QString::fromUtf8("Ștefan SRL")},
+                                   {"TXT_Oras_Dec", QString::fromUtf8("Braşov")},
+                                   {"TXT_CUI_Dec", "RO99"}};
+    EXPECT_EQ(read, expected);
+    ASSERT_TRUE(Write_Declarant_File(path(), read));
+    DeclarantValues again = Read_Declarant_File(path());
+    again.removeIf([](const QPair<QString, QString>& v) { return v.second.isEmpty(); });
+    EXPECT_EQ(again, (DeclarantValues{expected[1], expected[0], expected[2]}));
+}
+
 TEST_F(DeclarantFileTest, AMissingFileGivesNothingAndAFileThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(Read_Declarant_File(path()).isEmpty());
     // The folder that should hold the file is a file itself.

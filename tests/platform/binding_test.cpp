@@ -145,6 +145,22 @@ TEST_F(Binding, ATextThatDoesNotConvertStaysAndStopsTheSave) {
     EXPECT_EQ(rs->editMode(), db::EditMode::None);
 }
 
+// Under the Romanian conventions a single dot cannot tell a decimal point from a thousands separator:
+// the box refuses it rather than store the number ten or a thousand times too large.
+TEST_F(Binding, AmbiguousDotsAreRefusedAndGroupedThousandsRead) {
+    ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+    for (const char* typed : {"12.5", "4.975", "1.5"}) {
+        SCOPED_TRACE(typed);
+        price.setText(QString::fromLatin1(typed));
+        EXPECT_THROW(rs->update(), qo::Error);
+        rs->cancelUpdate();
+    }
+    price.setText(QStringLiteral("1.234,5"));
+    rs->update();
+    EXPECT_EQ(rs->originalValue(QStringLiteral("Pret")).value<qo::Decimal>().toString(),
+              QStringLiteral("1234.5"));
+}
+
 TEST_F(Binding, ChangedSinceShownIsClearedByEachPull) {
     EXPECT_FALSE(binder->changedSinceShown(&name));
     name.setText(QStringLiteral("Nou"));

@@ -109,11 +109,15 @@ TEST_F(GridModel, TypedTextReadsAsTheFieldsType) {
         int error;
     };
     const Case cases[] = {
-        {fieldOf("Cant", ado::Integer), "1.234", false, 1234, 0},
+        {fieldOf("Cant", ado::Integer), "1.234.567", false, 1234567, 0},
+        {fieldOf("Cant", ado::Integer), "1.234", false, {}, platform::grid::dataerr::CannotConvert},
         {fieldOf("Cant", ado::Integer), "12,5", false, 12, 0},
         {fieldOf("Cant", ado::Integer), "abc", false, {}, platform::grid::dataerr::CannotConvert},
         {fieldOf("Cant", ado::Integer), "", false, QVariant(QMetaType::fromType<int>()), 0},
         {fieldOf("Pret", ado::Double), "2,5", false, 2.5, 0},
+        {fieldOf("Pret", ado::Numeric), "1.234,5", false, 1234.5, 0},
+        {fieldOf("Pret", ado::Numeric), "12.5", false, {}, platform::grid::dataerr::CannotConvert},
+        {fieldOf("Curs", ado::Double), "4.975", false, {}, platform::grid::dataerr::CannotConvert},
         {fieldOf("Data", ado::Date), "03.02.2024", false, QDate(2024, 2, 3), 0},
         {fieldOf("Data", ado::Date), "32.01.2024", false, {}, platform::grid::dataerr::CannotConvert},
         {fieldOf("Cod", ado::VarChar, 3), "ABCD", false, {}, platform::grid::dataerr::TooLong},

@@ -240,6 +240,21 @@ TEST_F(GridLayoutFile, ColumnsAreMatchedByDataField) {
     EXPECT_EQ(h.grid->columnOrder(), QList<int>({0, 5, 1, 2, 3, 4}));
 }
 
+// Widths no screen could show fall back to the designed width, and that width is what is saved again.
+TEST_F(GridLayoutFile, WidthsOutsideTheScreenFallBackToTheDesignedWidth) {
+    writeFile(file(), R"({"Save_Grid": {"split": 0, "columns": [
+        {"field": "Id", "width": 1e308}, {"field": "Nume", "width": -15},
+        {"field": "Cantitate", "width": 2000}, {"field": "Data", "width": 10000000},
+        {"field": "Activ", "width": -1e308}, {"field": "Nota", "width": 0}]}})");
+    SplitHost h;
+    ASSERT_TRUE(h.grid->loadLayout(file(), QStringLiteral("Save_Grid")));
+    EXPECT_EQ(h.widths(), QList<int>({1500, 1500, 2000, 1500, 1500, 0}));
+    ASSERT_TRUE(h.grid->saveLayout(file(), QStringLiteral("Save_Grid")));
+    SplitHost next;
+    ASSERT_TRUE(next.grid->loadLayout(file(), QStringLiteral("Save_Grid")));
+    EXPECT_EQ(next.widths(), QList<int>({1500, 1500, 2000, 1500, 1500, 0}));
+}
+
 TEST_F(GridLayoutFile, ABadFileOrNameLeavesTheDesignedLayout) {
     const struct {
         const char* name;
@@ -272,10 +287,32 @@ TEST_F(GridLayoutFile, SavingMakesTheFolderAndNeverLeavesAHalfFile) {
     EXPECT_TRUE(h.grid->saveLayout(file(), QStringLiteral("Save_Grid")));
     EXPECT_TRUE(QFileInfo::exists(file()));
 
-    // A file that is not a layout file is replaced whole.
-    writeFile(file(), "not JSON");
-    EXPECT_TRUE(h.grid->saveLayout(file(), QStringLiteral("Save_Grid")));
-    EXPECT_TRUE(h.grid->loadLayout(file(), QStringLiteral("Save_Grid")));
+    // A file that cannot be read is kept aside, whole, before the save replaces it: the other layouts
+    // it held can still be recovered by hand.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } damaged[] = {
+        {"not JSON", "not JSON"},
+        {"cut short", R"({"Save_Other": {"split": 1, "columns": []}, "Save_Grid": {"spl)"},
+        {"an array", "[1]"},
+    };
+    const QDir folder(QFileInfo(file()).absolutePath());
+    const QStringList aside{QFileInfo(file()).fileName() + QStringLiteral(".corrupt-*")};
+    for (const auto& c : damaged) {
+        for (const QString& old : folder.entryList(aside, QDir::Files))
+            QFile::remove(folder.filePath(old));
+        writeFile(file(), c.bytes);
+        EXPECT_TRUE(h.grid->saveLayout(file(), QStringLiteral("Save_Grid"))) << c.name;
+        EXPECT_TRUE(h.grid->loadLayout(file(), QStringLiteral("Save_Grid"))) << c.name;
+        const QStringList kept = folder.entryList(aside, QDir::Files);
+        ASSERT_EQ(kept.size(), 1) << c.name;
+        EXPECT_EQ(readFile(folder.filePath(kept.first())), c.bytes) << c.name;
+        // Saving again keeps what the first save wrote and moves nothing more aside.
+        EXPECT_TRUE(h.grid->saveLayout(file(), QStringLiteral("Save_Alt"))) << c.name;
+        EXPECT_TRUE(h.grid->loadLayout(file(), QStringLiteral("Save_Grid"))) << c.name;
+        EXPECT_EQ(folder.entryList(aside, QDir::Files).size(), 1) << c.name;
+    }
 
     // No temporary file can be made beside a name this long: the save fails, the old file stays whole.
     const QString longName = programFolder() + QLatin1Char('/') + QString(250, QLatin1Char('g'));

@@ -39,16 +39,48 @@ TEST(NumbersText, ParseLocaleNumberFollowsTheConventions) {
         const char* expected; // nullptr: not a number
     };
     const Case cases[] = {
-        {&ro, "1.234,56", "1234.56"}, {&ro, " -0,5 ", "-0.5"},
-        {&ro, ",25", "0.25"},         {&ro, "5,", "5"},
-        {&ro, "1,5e2", "150"},        {&ro, "1.5", "15"}, // "." groups digits here
-        {&ro, "- 3", "-3"},           {&ro, "1,2,3", nullptr},
-        {&ro, "12abc", nullptr},      {&ro, "", nullptr},
-        {&ro, ",", nullptr},          {&ro, "-", nullptr},
-        {&ro, ".5", nullptr},         {&ro, "1e", nullptr},
-        {&ro, "1e40", nullptr},       {&c, "1,234.5", "1234.5"},
-        {&c, "0.1", "0.1"},           {&c, "0,5", "5"},
-        {&c, "1.5.", nullptr},        {&c, "+7", "7"},
+        {&ro, "1.234,56", "1234.56"},
+        {&ro, " -0,5 ", "-0.5"},
+        {&ro, ",25", "0.25"},
+        {&ro, "5,", "5"},
+        {&ro, "1,5e2", "150"},
+        {&ro, "- 3", "-3"},
+        {&ro, "1,2,3", nullptr},
+        {&ro, "12abc", nullptr},
+        {&ro, "", nullptr},
+        {&ro, ",", nullptr},
+        {&ro, "-", nullptr},
+        {&ro, ".5", nullptr},
+        {&ro, "1e", nullptr},
+        {&ro, "1e40", nullptr},
+        // "." groups digits only between groups of three, and only where the text cannot be read as
+        // a decimal point: with the decimal comma or with more than one dot.
+        {&ro, "1.234.567", "1234567"},
+        {&ro, "-12.345.678,9", "-12345678.9"},
+        {&ro, "1.234,", "1234"},
+        {&ro, "1234,5", "1234.5"},
+        {&ro, "1.5", nullptr},
+        {&ro, "12.5", nullptr},
+        {&ro, "4.975", nullptr},
+        {&ro, "1.234", nullptr},
+        {&ro, "12.5,3", nullptr},
+        {&ro, "1.23,4", nullptr},
+        {&ro, "1.2345,6", nullptr},
+        {&ro, "1234.567,5", nullptr},
+        {&ro, "1..234,5", nullptr},
+        {&ro, "1.234.", nullptr},
+        {&ro, "1.234.56", nullptr},
+        // The same rule for "," where "." is the decimal point.
+        {&c, "1,234.5", "1234.5"},
+        {&c, "1,234,567", "1234567"},
+        {&c, "0.1", "0.1"},
+        {&c, "12.5", "12.5"},
+        {&c, "0,5", nullptr},
+        {&c, "12,5,6", nullptr},
+        {&c, "1,234", nullptr},
+        {&c, "12,34.5", nullptr},
+        {&c, "1.5.", nullptr},
+        {&c, "+7", "7"},
     };
     for (const Case& k : cases) {
         const auto d = parseLocaleNumber(QString::fromLatin1(k.text), *k.locale);
@@ -59,9 +91,11 @@ TEST(NumbersText, ParseLocaleNumberFollowsTheConventions) {
             EXPECT_EQ(d->toString(), QString::fromLatin1(k.expected)) << k.text;
         }
     }
-    // A locale whose group separator is a blank accepts a typed space.
-    EXPECT_EQ(parseLocaleNumber(QStringLiteral("1 234,5"), QLocale(QStringLiteral("fr_FR"))),
-              Decimal::fromDouble(1234.5));
+    // A locale whose group separator is a blank accepts a typed space, between groups of three.
+    const QLocale fr(QStringLiteral("fr_FR"));
+    EXPECT_EQ(parseLocaleNumber(QStringLiteral("1 234,5"), fr), Decimal::fromDouble(1234.5));
+    EXPECT_EQ(parseLocaleNumber(QStringLiteral("1 234"), fr), Decimal(1234));
+    EXPECT_FALSE(parseLocaleNumber(QStringLiteral("12 5"), fr).has_value());
 }
 
 TEST(NumbersText, VbRoundIntHalvesToEven) {

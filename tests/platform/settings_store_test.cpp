@@ -319,6 +319,26 @@ TEST_F(SettingsStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+// The store says once where it kept a damaged file, so that the start-up can tell the user.
+TEST_F(SettingsStore, TheFileMovedAsideIsToldOnce) {
+    writeFile("{\"version\": 1, \"keys\": {\"HKEY_LOCAL_MACHINE\\\\Software\": "
+              "{\"Big\": {\"type\": \"REG_DWORD\", \"data\": 1e309}}}}");
+    st::Store s = store();
+    EXPECT_TRUE(s.takeMovedAside().isEmpty()) << "nothing read yet";
+    EXPECT_FALSE(s.keyExists(Hklm, QStringLiteral("Software")));
+    ASSERT_EQ(movedAside().size(), 1);
+    EXPECT_EQ(s.takeMovedAside(),
+              QFileInfo(settingsFile()).absolutePath() + QLatin1Char('/') + movedAside().first());
+    EXPECT_TRUE(s.takeMovedAside().isEmpty());
+    EXPECT_EQ(s.createKey(Key, Hklm), 0);
+    EXPECT_TRUE(s.takeMovedAside().isEmpty());
+
+    // A change is the first touch of a damaged file just as well.
+    writeFile("not json");
+    EXPECT_EQ(s.createKey(Key, Hklm), 0);
+    EXPECT_TRUE(s.takeMovedAside().contains(QStringLiteral("registry.json.corrupt-")));
+}
+
 TEST_F(SettingsStore, FileOfANewerVersionIsReadButNeverRewritten) {
     const QString top = QStringLiteral("Software");
     const QByteArray cases[] = {

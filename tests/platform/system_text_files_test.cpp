@@ -32,8 +32,11 @@ TEST(TextFiles, DecodesUtf8ElseWindows1250) {
         {QByteArray("\xEF\xBB\xBFTVA"), QStringLiteral("TVA")},
         // Windows-1250: 0xBA s-cedilla, 0xFE t-cedilla, 0xE3 a-breve, 0xEE i-circumflex, 0xAA S-cedilla.
         {QByteArray("\xBA\xFE \xE3\xEE \xAA"), QStringLiteral("şţ ăî Ş")},
-        // One invalid sequence sends the whole file to the code page.
+        // One invalid sequence sends its own line to the code page, and no other.
         {QByteArray("\xC3\xAE and \xBA"), QStringLiteral("Ă® and ş")},
+        {QByteArray("\xC8\x98tefan\r\nBra\xBAov\r\n\xC8\x98tefan"),
+         QStringLiteral("Ștefan\r\nBraşov\r\nȘtefan")},
+        {QByteArray("\xEF\xBB\xBF\xC8\x98\r\xBA\n\xC3\xAE"), QStringLiteral("Ș\rş\nî")},
         {QByteArray("\x80 euro"), QStringLiteral("€ euro")},
         {QByteArray(), QString()},
     };
@@ -41,7 +44,7 @@ TEST(TextFiles, DecodesUtf8ElseWindows1250) {
         EXPECT_EQ(tf::decode(c.bytes), c.text) << c.bytes.toHex().constData();
 }
 
-TEST(TextFiles, SplitsAtCrLfOrLf) {
+TEST(TextFiles, SplitsAtCrLfLfOrCr) {
     const struct {
         QString text;
         QStringList lines;
@@ -51,7 +54,9 @@ TEST(TextFiles, SplitsAtCrLfOrLf) {
         {QStringLiteral("a\r\n\r\nb\n"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
         {QStringLiteral("\n"), {QString()}},
         {QString(), {}},
-        {QStringLiteral("x\ry"), {QStringLiteral("x\ry")}},
+        {QStringLiteral("x\ry\r"), {QStringLiteral("x"), QStringLiteral("y")}},
+        {QStringLiteral("a\r\rb\n\r\nc"),
+         {QStringLiteral("a"), QString(), QStringLiteral("b"), QString(), QStringLiteral("c")}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tf::splitLines(c.text), c.lines) << c.text.toStdString();

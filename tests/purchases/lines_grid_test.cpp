@@ -317,6 +317,26 @@ TEST_F(LinesGridTest, TheGridStatusLineEscAndDataErrors) {
     EXPECT_EQ(document->parent()->editMode(), platform::db::EditMode::None);
 }
 
+// "12.5" in a quantity or value cell under the Romanian conventions is refused with the grid's error,
+// never stored as 125; "1.234,5" is 1234.5.
+TEST_F(LinesGridTest, AnAmbiguousAmountIsRefused) {
+    openLines();
+    for (const int c : {int(col::Cantitate), int(col::Valoare_Valuta)}) {
+        SCOPED_TRACE(c);
+        const double before = number(c);
+        typeCell(0, c, QStringLiteral("12.5"));
+        ASSERT_EQ(dialogs().records().size(), 1);
+        EXPECT_EQ(dialogs().records()[0].title, QStringLiteral("EROARE"));
+        EXPECT_NE(grid->cellEditor(), nullptr);
+        key(Qt::Key_Escape);
+        EXPECT_DOUBLE_EQ(number(c), before);
+        dialogs().clear();
+    }
+    typeCell(0, col::Valoare_Valuta, QStringLiteral("1.234,5"));
+    EXPECT_DOUBLE_EQ(number(col::Valoare_Valuta), 1234.5);
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(u'\n').toStdString();
+}
+
 // The status line repeats the current cell; once a value is typed into it, it shows the value stored,
 // and a look-up's result written while a code is stored stays.
 TEST_F(LinesGridTest, TheStatusLineShowsTheValueBeingStored) {

@@ -203,6 +203,23 @@ TEST_F(PurchaseHeaderTest, ReceptionDateAnnouncesTheRateAndCurrencyWritesItSilen
     EXPECT_EQ(messages(), QStringList());
 }
 
+// Under the Romanian conventions "4.975" could be 4975 or 4,975: the rate box refuses it rather than
+// store a rate a thousand times too large; the decimal comma and grouped thousands still read.
+TEST_F(PurchaseHeaderTest, AnAmbiguousRateIsRefused) {
+    type("TXT_Curs", QStringLiteral("4.975"));
+    EXPECT_NE(Decimal::fromVariant(rowValue("Curs_Schimb")), Decimal(4975));
+    try {
+        headerRow->update();
+        ADD_FAILURE() << "the rate 4.975 was stored as " << rowValue("Curs_Schimb").toString().toStdString();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::FieldValue);
+    }
+    type("TXT_Curs", QStringLiteral("4,975"));
+    EXPECT_EQ(Decimal::fromVariant(rowValue("Curs_Schimb")), Decimal::fromString(u"4.975"));
+    type("TXT_Curs", QStringLiteral("1.234,5"));
+    EXPECT_EQ(Decimal::fromVariant(rowValue("Curs_Schimb")), Decimal::fromString(u"1234.5"));
+}
+
 TEST_F(PurchaseHeaderTest, NoRateLeavesTheBoxEmptyAndSaysSo) {
     const QString none = QStringLiteral("Quorendo | Nu exista curs de schimb pentru USD la data 10.03.2024");
     type("Combo_Moneda", QStringLiteral("USD"));

@@ -40,29 +40,55 @@ QString fromWindows1250(const QByteArray& bytes) {
     return QString::fromUtf8(out);
 }
 
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+bool isLineEnd(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// One line's bytes: UTF-8 when they are valid UTF-8, else Windows-1250.
+QString decodeLine(QByteArrayView line) {
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8.decode(line);
+    if (!utf8.hasError())
+        return text;
+    return fromWindows1250(line.toByteArray());
+}
+
 } // namespace
 
 QString decode(const QByteArray& bytes) {
     QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8.decode(view);
-    if (!utf8.hasError())
-        return text;
-    return fromWindows1250(bytes);
+    // CR and LF never stand inside a character of either encoding, so each line is decoded on its own:
+    // one line another program saved in the code page leaves the UTF-8 of the others alone.
+    QString text;
+    text.reserve(view.size());
+    qsizetype start = 0;
+    while (start < view.size()) {
+        qsizetype end = start;
+        while (end < view.size() && !isLineEnd(view.at(end)))
+            ++end;
+        text += decodeLine(view.sliced(start, end - start));
+        while (end < view.size() && isLineEnd(view.at(end)))
+            text += QLatin1Char(view.at(end++));
+        start = end;
+    }
+    return text;
 }
 
 QStringList splitLines(const QString& text) {
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) != QLatin1Char('\n'))
+        if (!isLineEnd(text.at(i)))
             continue;
-        qsizetype end = i;
-        if (end > start && text.at(end - 1) == QLatin1Char('\r'))
-            --end;
-        lines.append(text.mid(start, end - start));
+        lines.append(text.mid(start, i - start));
+        if (text.at(i) == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
         start = i + 1;
     }
     if (start < text.size())

@@ -4,15 +4,15 @@
 #include <QString>
 #include <QStringList>
 
-// Text files of the program: read as UTF-8 with a Windows-1250 fallback, accepting CR LF or LF;
-// written as UTF-8 without BOM with CR LF line ends, atomically.
+// Text files of the program: read line by line as UTF-8 with a Windows-1250 fallback, accepting CR LF,
+// LF or CR; written as UTF-8 without BOM with CR LF line ends, atomically.
 namespace qo::platform::textfiles {
 
-// The text of raw file bytes: UTF-8 (a leading BOM dropped) when the bytes are valid UTF-8, else
-// Windows-1250. Line ends are left as they are.
+// The text of raw file bytes, a leading BOM dropped: each line UTF-8 when its bytes are valid UTF-8,
+// else Windows-1250. Line ends are left as they are.
 QString decode(const QByteArray& bytes);
 
-// Splits text into lines at CR LF or LF; a final line end does not start another line.
+// Splits text into lines at CR LF, LF or CR; a final line end does not start another line.
 QStringList splitLines(const QString& text);
 
 // Turns every lone LF (and lone CR) into CR LF.

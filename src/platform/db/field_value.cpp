@@ -28,15 +28,11 @@ bool isText(const QVariant& v) {
     return v.metaType().id() == QMetaType::QString;
 }
 
-// A number from a variant: numbers as they are, text under the workstation's conventions first,
-// then in the invariant form.
+// A number from a variant: numbers as they are, text under the workstation's conventions (a text
+// those conventions leave ambiguous is none).
 std::optional<Decimal> numberOf(const QVariant& value) {
-    if (isText(value)) {
-        const QString text = value.toString().trimmed();
-        if (auto d = numbers::parseLocaleNumber(text, QLocale()))
-            return d;
-        return Decimal::fromString(text);
-    }
+    if (isText(value))
+        return numbers::parseLocaleNumber(value.toString().trimmed(), QLocale());
     if (value.metaType().id() == QMetaType::Bool)
         return Decimal(value.toBool() ? -1 : 0); // the old True is -1
     if (!values::isNumber(value))

@@ -8,7 +8,8 @@ namespace qo::platform::db {
 
 // The value a field of the given type holds for a value set by code or typed into a bound control:
 // Empty and Null give the field's typed Null; numbers, flags, dates and text convert as the old
-// provider did (text under the workstation's number and date conventions, then the invariant form).
+// provider did (text under the workstation's number and date conventions, numbers through
+// numbers::parseLocaleNumber).
 // Raises 0x80040E21 when the value does not convert, does not fit the type's range, or is a text
 // longer than a CHAR(n)/VARCHAR(n) field.
 QVariant convertForField(const FieldInfo& field, const QVariant& value);

@@ -73,12 +73,13 @@ public:
     QList<int> columnOrder() const;
     // Saves the present layout (per column by data field: order, width in twips, caption, number format,
     // visibility; and the split) under `name` in the layout file, keeping the other layouts the file
-    // holds. The file is replaced whole or not at all; its folder is made when missing. False when it
-    // could not be written.
+    // holds. The file is replaced whole or not at all; its folder is made when missing. A file that holds
+    // no layouts it can read is first kept aside (keepAside()). False when it could not be written.
     bool saveLayout(const QString& file, const QString& name) const;
     // Applies the layout saved under `name`. A missing or unreadable file or name changes nothing and
     // gives false. Saved columns whose data field the grid does not show are passed over; columns the
-    // layout does not name keep their own properties and follow the named ones.
+    // layout does not name keep their own properties and follow the named ones; a saved width no screen
+    // could show (negative, wider than the screens) leaves the column's own width.
     bool loadLayout(const QString& file, const QString& name);
 
     // Grouping --------------------------------------------------------------------------------------

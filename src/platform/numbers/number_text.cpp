@@ -100,19 +100,37 @@ std::optional<Decimal> parseLocaleNumber(const QString& text, const QLocale& loc
     }
     bool wholeDigits = false;
     bool fractionDigits = false;
+    // Group separators stand between groups of three digits, after a first group of one to three.
+    int separators = 0;
+    int groupDigits = 0;
     for (; i < n; ++i) {
+        const bool separator =
+            wholeDigits &&
+            ((!group.isEmpty() && QStringView(s).mid(i).startsWith(group)) || (blankGroup && s[i] == u' '));
         if (isDigit(s[i])) {
             wholeDigits = true;
             number += s[i];
-        } else if (wholeDigits && !group.isEmpty() && QStringView(s).mid(i).startsWith(group)) {
-            i += group.size() - 1;
-        } else if (wholeDigits && blankGroup && s[i] == u' ') {
-            continue;
+            ++groupDigits;
+        } else if (separator) {
+            if (groupDigits > 3 || (separators > 0 && groupDigits != 3))
+                return std::nullopt;
+            ++separators;
+            groupDigits = 0;
+            if (!blankGroup || s[i] != u' ')
+                i += group.size() - 1;
         } else {
             break;
         }
     }
-    if (i < n && QStringView(s).mid(i).startsWith(decimalPoint)) {
+    if (separators > 0 && groupDigits != 3)
+        return std::nullopt;
+    const bool hasDecimalPoint = i < n && QStringView(s).mid(i).startsWith(decimalPoint);
+    // A single "." in a comma locale (or "," in a point locale) reads as the other convention's
+    // decimal point just as well: "4.975" could be 4975 or 4,975. Such a text is refused rather than
+    // read a thousand times too large.
+    if (separators == 1 && !hasDecimalPoint && (group == u"." || group == u","))
+        return std::nullopt;
+    if (hasDecimalPoint) {
         i += decimalPoint.size();
         number += u'.';
         for (; i < n && isDigit(s[i]); ++i) {

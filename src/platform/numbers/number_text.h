@@ -16,8 +16,11 @@ namespace qo::platform::numbers {
 double vbVal(const QString& text);
 
 // The old IsNumeric + CDec under the given number conventions: blanks around, a sign, group
-// separators in the whole part, one decimal separator, an optional exponent. nullopt for any other
-// text and for values beyond the Decimal range.
+// separators in the whole part, one decimal separator, an optional exponent. Group separators only
+// stand between groups of three digits ("1.234.567", not "12.5"); where the group separator is "." or
+// ",", a text with a single one and no decimal separator ("4.975" under a comma locale, "1,234"
+// under a point locale) is ambiguous and refused. nullopt for any other text and for values beyond
+// the Decimal range. Every box and cell that takes an amount, rate or quantity reads through here.
 std::optional<Decimal> parseLocaleNumber(const QString& text, const QLocale& locale);
 
 // Rounds to a whole number with halves to even (12.5 -> 12, 37.5 -> 38, -2.5 -> -2). NaN and values

@@ -1,5 +1,6 @@
 #include "platform/richtext/highlight.h"
 
+#include <QList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,10 +18,12 @@ bool isWordCharacter(QChar c) {
 int highlightWords(QTextDocument& document, const QString& word, const QColor& colour, QTextCursor* last) {
     if (word.isEmpty())
         return 0;
-    QTextCharFormat mark;
-    mark.setForeground(colour);
-    mark.setFontWeight(QFont::Bold);
-    int count = 0;
+    // The matches are found first, then marked in one edit: the document is laid out again once, not
+    // once a match (which grows with the square of a long note's size).
+    struct Match {
+        int from, to;
+    };
+    QList<Match> matches;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
         qsizetype from = 0;
@@ -35,17 +38,29 @@ int highlightWords(QTextDocument& document, const QString& word, const QColor& c
                 from = at + 1;
                 continue;
             }
-            QTextCursor found(&document);
-            found.setPosition(block.position() + int(at));
-            found.setPosition(block.position() + int(end), QTextCursor::KeepAnchor);
-            found.mergeCharFormat(mark);
-            ++count;
-            if (last)
-                *last = found;
+            matches.append({block.position() + int(at), block.position() + int(end)});
             from = end;
         }
     }
-    return count;
+    if (matches.isEmpty())
+        return 0;
+    QTextCharFormat mark;
+    mark.setForeground(colour);
+    mark.setFontWeight(QFont::Bold);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (const Match& m : std::as_const(matches)) {
+        cursor.setPosition(m.from);
+        cursor.setPosition(m.to, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(mark);
+    }
+    cursor.endEditBlock();
+    if (last) {
+        *last = QTextCursor(&document);
+        last->setPosition(matches.last().from);
+        last->setPosition(matches.last().to, QTextCursor::KeepAnchor);
+    }
+    return int(matches.size());
 }
 
 } // namespace qo::platform::richtext

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace qo::platform::settings {
 
@@ -132,6 +133,24 @@ std::optional<qint32> dwordData(const QJsonValue& data) {
 
 Store::Store(QString filePath) : filePath_(std::move(filePath)) {}
 
+QString Store::takeMovedAside() {
+    return std::exchange(movedAside_, QString());
+}
+
+detail::Snapshot Store::read() const {
+    detail::Snapshot snapshot = detail::readFile(filePath_);
+    if (!snapshot.movedTo.isEmpty())
+        movedAside_ = snapshot.movedTo;
+    return snapshot;
+}
+
+detail::Outcome Store::modify(const detail::Change& change) {
+    detail::Outcome outcome = detail::modifyFile(filePath_, change);
+    if (!outcome.movedTo.isEmpty())
+        movedAside_ = outcome.movedTo;
+    return outcome;
+}
+
 quint32 Store::rootHandle(const QString& name) {
     for (std::size_t i = 0; i < RootNames.size(); ++i) {
         if (name == QLatin1String(RootNames[i]))
@@ -147,7 +166,7 @@ QString Store::rootName(quint32 root) {
 }
 
 bool Store::keyExists(quint32 root, const QString& path) const {
-    const detail::Snapshot snapshot = detail::readFile(filePath_);
+    const detail::Snapshot snapshot = read();
     return snapshot.usable && findKey(snapshot.keys, root, path).has_value();
 }
 
@@ -158,22 +177,21 @@ qint32 Store::createKey(const QString& path, quint32 root) {
     const std::optional<QStringList> parts = splitPath(path);
     if (!parts)
         return results::BadPathname;
-    return detail::modifyFile(filePath_,
-                              [&](QJsonObject& keys, bool& changed) {
-                                  // Walk down from the root; each existing level lends its spelling to the
-                                  // levels below it.
-                                  QString spelled = findName(keys, rootName).value_or(rootName);
-                                  for (const QString& part : *parts) {
-                                      const QString wanted = spelled + QLatin1Char('\\') + part;
-                                      const std::optional<QString> existing = findName(keys, wanted);
-                                      if (!existing) {
-                                          keys.insert(wanted, QJsonObject());
-                                          changed = true;
-                                      }
-                                      spelled = existing.value_or(wanted);
-                                  }
-                                  return results::Success;
-                              })
+    return modify([&](QJsonObject& keys, bool& changed) {
+               // Walk down from the root; each existing level lends its spelling to the
+               // levels below it.
+               QString spelled = findName(keys, rootName).value_or(rootName);
+               for (const QString& part : *parts) {
+                   const QString wanted = spelled + QLatin1Char('\\') + part;
+                   const std::optional<QString> existing = findName(keys, wanted);
+                   if (!existing) {
+                       keys.insert(wanted, QJsonObject());
+                       changed = true;
+                   }
+                   spelled = existing.value_or(wanted);
+               }
+               return results::Success;
+           })
         .result;
 }
 
@@ -182,15 +200,14 @@ void Store::writeValue(quint32 root, const QString& path, const QString& name, c
     const std::optional<QJsonObject> stored = convertForWrite(value, type);
     if (!stored)
         return;
-    const detail::Outcome outcome = detail::modifyFile(filePath_, [&](QJsonObject& keys, bool& changed) {
-        return putValue(keys, root, path, name, *stored, changed);
-    });
+    const detail::Outcome outcome = modify(
+        [&](QJsonObject& keys, bool& changed) { return putValue(keys, root, path, name, *stored, changed); });
     if (!outcome.failure.isEmpty())
         throw Error(err::PathFileAccess, outcome.failure, QStringLiteral("Settings"));
 }
 
 QVariant Store::readValue(quint32 root, const QString& path, const QString& name) const {
-    const detail::Snapshot snapshot = detail::readFile(filePath_);
+    const detail::Snapshot snapshot = read();
     if (!snapshot.usable)
         return {};
     const std::optional<KeyRef> key = findKey(snapshot.keys, root, path);
@@ -214,13 +231,13 @@ QVariant Store::readValue(quint32 root, const QString& path, const QString& name
 
 bool Store::writeRaw(quint32 root, const QString& path, const QString& name, const QString& type,
                      const QJsonValue& data) {
-    return detail::modifyFile(filePath_, [&](QJsonObject& keys, bool& changed) {
+    return modify([&](QJsonObject& keys, bool& changed) {
                return putValue(keys, root, path, name, typedValue(type, data), changed);
            }).result == results::Success;
 }
 
 bool Store::deleteValue(quint32 root, const QString& path, const QString& name) {
-    return detail::modifyFile(filePath_, [&](QJsonObject& keys, bool& changed) {
+    return modify([&](QJsonObject& keys, bool& changed) {
                const std::optional<KeyRef> key = findKey(keys, root, path);
                if (!key || !key->stored)
                    return results::InvalidHandle;

@@ -2,12 +2,19 @@
 
 #include "platform/core/paths.h"
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <functional>
 
 namespace qo::platform::settings {
+
+namespace detail {
+struct Snapshot;
+struct Outcome;
+} // namespace detail
 
 // Handles of the predefined roots.
 namespace roots {
@@ -78,8 +85,16 @@ public:
     // Administration and test fixtures: removes a value. False when there was nothing to remove.
     bool deleteValue(quint32 root, const QString& path, const QString& name);
 
+    // Where the last damaged file this store met was moved aside (its full path), "" when none; the
+    // answer is given once, the next call gives "" until another damaged file is moved.
+    QString takeMovedAside();
+
 private:
+    detail::Snapshot read() const;
+    detail::Outcome modify(const std::function<qint32(QJsonObject& keys, bool& changed)>& change);
+
     QString filePath_;
+    mutable QString movedAside_;
 };
 
 } // namespace qo::platform::settings

@@ -1,8 +1,8 @@
 #include "platform/settings/store_file.h"
 
+#include "platform/core/kept_aside.h"
 #include "platform/settings/store.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,16 +51,6 @@ std::optional<Document> parseDocument(const QByteArray& bytes) {
     return out;
 }
 
-// Renames a damaged file to <name>.corrupt-<date>-<time>[-n]; false when it cannot.
-bool moveAside(const QString& path) {
-    const QString stem = path + QStringLiteral(".corrupt-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = stem;
-    for (int n = 1; QFileInfo::exists(target); ++n)
-        target = stem + QLatin1Char('-') + QString::number(n);
-    return QFile::rename(path, target);
-}
-
 enum class Contents { Missing, Unusable, Damaged, Document };
 
 struct FileRead {
@@ -88,14 +78,16 @@ FileRead load(const QString& path) {
 
 // The snapshot of a file read without damage.
 Snapshot snapshotOf(FileRead read) {
-    return {read.contents != Contents::Unusable, std::move(read.document.keys), read.document.version};
+    return {read.contents != Contents::Unusable, std::move(read.document.keys), read.document.version, {}};
 }
 
 // Reads the file under its lock, moving a damaged one aside.
 Snapshot readLocked(const QString& path) {
     FileRead read = load(path);
-    if (read.contents == Contents::Damaged)
-        return {moveAside(path), {}};
+    if (read.contents == Contents::Damaged) {
+        const QString movedTo = keepAside(path);
+        return {!movedTo.isEmpty(), {}, FormatVersion, movedTo};
+    }
     return snapshotOf(std::move(read));
 }
 
@@ -122,13 +114,13 @@ Snapshot readFile(const QString& path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QLockFile lock(lockPath(path));
     if (!lock.tryLock(LockTimeoutMs))
-        return {false, {}};
+        return {false, {}, FormatVersion, {}};
     return readLocked(path);
 }
 
 Outcome modifyFile(const QString& path, const Change& change) {
-    const Outcome unwritable{results::AccessDenied,
-                             QStringLiteral("The settings file '%1' cannot be written.").arg(path)};
+    const Outcome unwritable{
+        results::AccessDenied, QStringLiteral("The settings file '%1' cannot be written.").arg(path), {}};
     if (QFileInfo::exists(path) && !QFileInfo(path).isWritable())
         return unwritable;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -138,7 +130,8 @@ Outcome modifyFile(const QString& path, const Change& change) {
         if (lock.error() != QLockFile::LockFailedError)
             return unwritable;
         return {results::LockViolation,
-                QStringLiteral("The settings file '%1' is held by another program.").arg(path)};
+                QStringLiteral("The settings file '%1' is held by another program.").arg(path),
+                {}};
     }
     Snapshot snapshot = readLocked(path);
     if (!snapshot.usable)
@@ -146,16 +139,17 @@ Outcome modifyFile(const QString& path, const Change& change) {
     bool changed = false;
     const qint32 result = change(snapshot.keys, changed);
     if (result != results::Success || !changed)
-        return {result, {}};
+        return {result, {}, snapshot.movedTo};
     if (snapshot.version > FormatVersion)
         return {results::AccessDenied,
                 QStringLiteral("The settings file '%1' was written by a newer version of the program "
                                "(version %2); it is read but never rewritten.")
                     .arg(path)
-                    .arg(snapshot.version)};
+                    .arg(snapshot.version),
+                snapshot.movedTo};
     if (!save(path, snapshot.keys))
-        return unwritable;
-    return {results::Success, {}};
+        return {unwritable.result, unwritable.failure, snapshot.movedTo};
+    return {results::Success, {}, snapshot.movedTo};
 }
 
 } // namespace qo::platform::settings::detail

@@ -16,6 +16,7 @@ struct Snapshot {
     bool usable = false;
     QJsonObject keys;
     int version = FormatVersion; // a newer file is read as far as this program knows it, never written
+    QString movedTo;             // where a damaged file was just moved aside; "" when none was
 };
 
 // Reads the file. A missing or zero-byte file is an empty store. A non-empty file that is not a
@@ -29,6 +30,7 @@ using Change = std::function<qint32(QJsonObject& keys, bool& changed)>;
 struct Outcome {
     qint32 result = 0; // the change's result, or the error code of a file that could not be changed
     QString failure;   // why the file could not be changed; "" when the file was not the cause
+    QString movedTo;   // where a damaged file was moved aside before the change; "" when none was
 };
 
 // Applies a change to a fresh snapshot under the file's lock and saves it atomically when it changed

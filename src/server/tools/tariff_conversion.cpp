@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <zlib.h>
@@ -75,21 +76,76 @@ struct Item {
     QString code, name, parent, unit;
 };
 
-Item readItem(QXmlStreamReader& xml) {
+// The first line (from 1) whose bytes are not UTF-8; 0 when all are. A line feed never stands inside
+// a UTF-8 character, so each line is checked on its own.
+qint64 firstLineNotUtf8(const QByteArray& bytes) {
+    qint64 line = 1;
+    for (qsizetype start = 0; start <= bytes.size(); ++line) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        QStringDecoder utf8(QStringConverter::Utf8);
+        const QString decoded = utf8.decode(QByteArrayView(bytes).sliced(start, end - start));
+        if (utf8.hasError())
+            return line;
+        start = end + 1;
+    }
+    return 0;
+}
+
+// The parser's own words and the line it stopped on. The parser decodes the whole file before it
+// counts lines, so for bytes that are not UTF-8 the line is the one that holds them.
+[[noreturn]] void failParsing(const QXmlStreamReader& xml, const QByteArray& bytes) {
+    qint64 line = xml.lineNumber();
+    if (xml.errorString().contains(QLatin1String("encoded")))
+        if (const qint64 bad = firstLineNotUtf8(bytes); bad > 0)
+            line = bad;
+    fail(QStringLiteral("The file is not well-formed XML (line %1): %2").arg(line).arg(xml.errorString()));
+}
+
+// The text of the element the reader stands on. An entity the file never defines would read as
+// nothing (a row without its text): it stops the conversion.
+QString elementText(QXmlStreamReader& xml, const QByteArray& bytes) {
+    QString text;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters:
+            text += xml.text();
+            break;
+        case QXmlStreamReader::EntityReference:
+            fail(QStringLiteral("The entity '&%2;' (line %1) is not defined.")
+                     .arg(xml.lineNumber())
+                     .arg(xml.name()));
+        case QXmlStreamReader::EndElement:
+            return text;
+        case QXmlStreamReader::StartElement:
+            fail(QStringLiteral("The element '%2' (line %1) holds other elements.")
+                     .arg(xml.lineNumber())
+                     .arg(xml.name()));
+        default:
+            break; // comments and processing instructions
+        }
+    }
+    failParsing(xml, bytes);
+}
+
+Item readItem(QXmlStreamReader& xml, const QByteArray& bytes) {
     Item item;
     while (xml.readNextStartElement()) {
         const auto tag = xml.name();
         if (tag == QLatin1String("Code"))
-            item.code = cleanText(xml.readElementText());
+            item.code = cleanText(elementText(xml, bytes));
         else if (tag == QLatin1String("NameRo"))
-            item.name = cleanText(xml.readElementText());
+            item.name = cleanText(elementText(xml, bytes));
         else if (tag == QLatin1String("parentCode"))
-            item.parent = cleanText(xml.readElementText());
+            item.parent = cleanText(elementText(xml, bytes));
         else if (tag == QLatin1String("RefCode"))
-            item.unit = cleanText(xml.readElementText());
+            item.unit = cleanText(elementText(xml, bytes));
         else
             xml.skipCurrentElement();
     }
+    if (xml.hasError())
+        failParsing(xml, bytes);
     return item;
 }
 
@@ -199,7 +255,10 @@ QByteArray readSource(const QString& path) {
 
 Tariff parseTariff(const QByteArray& bytes) {
     QXmlStreamReader xml(bytes);
-    if (!xml.readNextStartElement() || xml.name() != QLatin1String("InsNomenclature"))
+    const bool started = xml.readNextStartElement();
+    if (xml.hasError())
+        failParsing(xml, bytes);
+    if (!started || xml.name() != QLatin1String("InsNomenclature"))
         fail(QStringLiteral("The file is not a nomenclature of the statistics institute."));
     Tariff tariff;
     QString id;
@@ -220,7 +279,7 @@ Tariff parseTariff(const QByteArray& bytes) {
             xml.skipCurrentElement();
             continue;
         }
-        const Item item = readItem(xml);
+        const Item item = readItem(xml, bytes);
         if (item.code.startsWith(QLatin1Char('@')))
             continue; // a grouping text between levels
         Kind kind;
@@ -256,9 +315,7 @@ Tariff parseTariff(const QByteArray& bytes) {
         }
     }
     if (xml.hasError())
-        fail(QStringLiteral("The file is not well-formed XML (line %1): %2")
-                 .arg(xml.lineNumber())
-                 .arg(xml.errorString()));
+        failParsing(xml, bytes);
     if (id != QLatin1String("CN") || tariff.year < 1988)
         fail(QStringLiteral("The file is not the Combined Nomenclature of a year."));
 
@@ -278,6 +335,9 @@ Tariff parseTariff(const QByteArray& bytes) {
             fail(QStringLiteral("Heading '%1' has no chapter in the file.").arg(h.code));
     }
 
+    // Scripts of empty levels would replace the shipped ones and leave the codes' scripts behind.
+    if (codes.isEmpty())
+        fail(QStringLiteral("The file holds no tariff codes: no script is written."));
     tariff.sections = sections;
     tariff.chapters = chapters.values();
     tariff.headings = headings.values();

@@ -41,7 +41,8 @@ QByteArray readSource(const QString& path);
 // a chapter keeps the section the file names. An 8-digit code whose 6-digit parent is missing gets one
 // with the code's own text, and likewise a subheading whose heading is missing. Anything else that does
 // not fit the tree (an unknown code shape, a repeated code, a chapter or section that is missing, a text
-// too long for its column) is refused with an Error naming the item.
+// too long for its column) is refused with an Error naming the item; so are a file without any 8-digit
+// code, an entity the file does not define, and bytes the XML parser refuses (with its words and line).
 Tariff parseTariff(const QByteArray& xml);
 
 struct ScriptFile {

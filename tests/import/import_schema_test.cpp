@@ -96,4 +96,27 @@ TEST_F(ImportSchema, DestinationTablesAreListedPerDestinationWithTheirHeaderFlag
     EXPECT_EQ(rs->value(2).toInt(), 0);
 }
 
+// The editor's column rows select Antet twice; a row write names the column once, with the value of the
+// later copy.
+TEST_F(ImportSchema, ColumnRowsSelectingAntetTwiceAreWrittenOnce) {
+    const QString sql = QStringLiteral(
+        "SELECT Nume_Structura, Numar_Coloana, Caracter_Inceput, Caracter_Sfirsit, Antet, Tabel_Destinatie, "
+        "Dest_ColumnName, Format, Valoare_Implicita, Marime_Maxima, Antet FROM StructuraFisiereContinut "
+        "WHERE Nume_Structura = ? ORDER BY Antet DESC, Numar_Coloana");
+    auto rs = company_.query(sql, {QStringLiteral("Furnizor A")});
+    ASSERT_EQ(rs->fieldCount(), 11);
+    rs->addNew();
+    rs->setValue(0, QStringLiteral("Furnizor A"));
+    rs->setValue(1, 3);
+    rs->setValue(4, 1);
+    rs->setValue(5, QStringLiteral("Intrari_Continut"));
+    rs->setValue(6, QStringLiteral("Cantitate"));
+    rs->setValue(10, 0);
+    rs->update();
+    EXPECT_EQ(count(QStringLiteral("SELECT Antet FROM StructuraFisiereContinut WHERE Numar_Coloana = 3")), 0);
+    rs->setValue(10, 1);
+    rs->update();
+    EXPECT_EQ(count(QStringLiteral("SELECT Antet FROM StructuraFisiereContinut WHERE Numar_Coloana = 3")), 1);
+}
+
 } // namespace

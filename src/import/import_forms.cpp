@@ -1,7 +1,13 @@
 #include "import/import_forms.h"
 
+#include "import/frm_structura_fisiere.h"
+#include "platform/forms/form_registry.h"
+
 namespace qo::import {
 
-void registerImportForms() {}
+void registerImportForms() {
+    auto& reg = platform::forms::registry();
+    reg.registerForm<Frm_Structura_Fisiere>(QLatin1String(Frm_Structura_Fisiere::Name));
+}
 
 } // namespace qo::import

@@ -84,6 +84,12 @@ protected:
         platform::forms::registry().registerFactory(QStringLiteral("Frm_Cautare_Selectie"), [] {
             return new login::MenuTargetStub({{QStringLiteral("Cmb_Tabele"), Kind::ComboBox, {}}}, {});
         });
+        // The import structure editor is a real window; the menu's tests open a stand-in recording its
+        // requests.
+        platform::forms::registry().registerFactory(QStringLiteral("Frm_Structura_Fisiere"), [] {
+            return new login::MenuTargetStub(
+                {}, {QStringLiteral("Document_Mode"), QStringLiteral("Import_Model_Filter")});
+        });
         platform::forms::stubLog().clear();
         ends_ = 0;
         login::setProgramEnd([this] { ++ends_; });

@@ -48,9 +48,6 @@ const QList<TargetEntry>& targets() {
         {QStringLiteral("Frm_Preluare_Tampon"), {}, names({"Import_Model_Filter"})},
         {QStringLiteral("Frm_IMP_Preluare_Tampon_TOT"), {}, names({"Import_Model_Filter"})},
         {QStringLiteral("Frm_EXP_Preluare_Tampon_TOT"), {}, names({"Import_Model_Filter"})},
-        {QStringLiteral("Frm_Selectie_Mod_Preluare"),
-         {c("CmdSterge", K::Button, "Sterge Fisa"), c("CmdModifica", K::Button, "Modifica")},
-         {}},
     };
     return entries;
 }

@@ -90,6 +90,13 @@ protected:
             return new login::MenuTargetStub(
                 {}, {QStringLiteral("Document_Mode"), QStringLiteral("Import_Model_Filter")});
         });
+        // The structure chooser too, with the two buttons the menu shows one of.
+        platform::forms::registry().registerFactory(QStringLiteral("Frm_Selectie_Mod_Preluare"), [] {
+            return new login::MenuTargetStub(
+                {{QStringLiteral("CmdSterge"), Kind::Button, QStringLiteral("Sterge Fisa")},
+                 {QStringLiteral("CmdModifica"), Kind::Button, QStringLiteral("Modifica")}},
+                {});
+        });
         platform::forms::stubLog().clear();
         ends_ = 0;
         login::setProgramEnd([this] { ++ends_; });

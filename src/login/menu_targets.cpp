@@ -45,7 +45,6 @@ const QList<TargetEntry>& targets() {
          {c("CmdPreluare_IN", K::Button), c("CmdPreluare_OUT", K::Button),
           c("Frame1", K::Frame, "Sursa preluare facturi export")},
          {}},
-        {QStringLiteral("Frm_Preluare_Tampon"), {}, names({"Import_Model_Filter"})},
         {QStringLiteral("Frm_IMP_Preluare_Tampon_TOT"), {}, names({"Import_Model_Filter"})},
         {QStringLiteral("Frm_EXP_Preluare_Tampon_TOT"), {}, names({"Import_Model_Filter"})},
     };

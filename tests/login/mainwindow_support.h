@@ -90,6 +90,10 @@ protected:
             return new login::MenuTargetStub(
                 {}, {QStringLiteral("Document_Mode"), QStringLiteral("Import_Model_Filter")});
         });
+        // The reading window too, recording the structures it is asked to offer.
+        platform::forms::registry().registerFactory(QStringLiteral("Frm_Preluare_Tampon"), [] {
+            return new login::MenuTargetStub({}, {QStringLiteral("Import_Model_Filter")});
+        });
         // The structure chooser too, with the two buttons the menu shows one of.
         platform::forms::registry().registerFactory(QStringLiteral("Frm_Selectie_Mod_Preluare"), [] {
             return new login::MenuTargetStub(

@@ -521,7 +521,7 @@ TEST(SandboxTest, InMemoryDatabaseReadsOnlyUnderTheAuthorizer) {
     ASSERT_EQ(rows->recordCount(), 2);
     EXPECT_EQ(rows->value(1).toString(), QStringLiteral("x"));
 
-    for (const QString sql :
+    for (const QString& sql :
          {QStringLiteral("SELECT * FROM [f.txt] ORDER BY 1; ATTACH 'q.db' AS q"),
           QStringLiteral("ATTACH 'q.db' AS q"), QStringLiteral("PRAGMA writable_schema = 1"),
           QStringLiteral("DELETE FROM [f.txt]"), QStringLiteral("CREATE TABLE t (x)"),

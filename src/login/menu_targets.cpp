@@ -125,7 +125,7 @@ QString requestText(const QString& name) {
     if (is("Tariff_Level"))
         return QString::number(s.Tariff_Level);
     if (is("Import_Model_Filter"))
-        return s.Import_Model_Filter;
+        return s.Import_Model_Filter.displayText();
     if (is("Document_Mode"))
         return QString::number(s.Document_Mode);
     return {};

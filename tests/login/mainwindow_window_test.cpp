@@ -373,10 +373,10 @@ TEST_F(MainWindowTest, CommandsWriteTheControlsOfTheirTargets) {
          {"CmdRetine"},
          "Company_Create_Mode=True"},
         {"DateFirma", "Frm_Creare_Firma", {"CmdRetine"}, companyOnly, "Company_Create_Mode=False"},
-        {"PRL_IN_OTHER", "Frm_Preluare_Tampon", {}, {}, "Import_Model_Filter= WHERE Destinatia='ACHIZITIE'"},
-        {"PRL_OUT_OTHER", "Frm_Preluare_Tampon", {}, {}, "Import_Model_Filter= WHERE Destinatia='LIVRARE'"},
-        {"PRL_IN_OTHER_TOT", "Frm_IMP_Preluare_Tampon_TOT", {}, {}, "Filter= WHERE Destinatia='ACHIZITIE'"},
-        {"PRL_OUT_OTHER_TOT", "Frm_EXP_Preluare_Tampon_TOT", {}, {}, "Filter= WHERE Destinatia='LIVRARE'"},
+        {"PRL_IN_OTHER", "Frm_Preluare_Tampon", {}, {}, "Import_Model_Filter= WHERE [Destinatia]='ACHIZITIE'"},
+        {"PRL_OUT_OTHER", "Frm_Preluare_Tampon", {}, {}, "Import_Model_Filter= WHERE [Destinatia]='LIVRARE'"},
+        {"PRL_IN_OTHER_TOT", "Frm_IMP_Preluare_Tampon_TOT", {}, {}, "Import_Model_Filter= WHERE [Destinatia]='ACHIZITIE'"},
+        {"PRL_OUT_OTHER_TOT", "Frm_EXP_Preluare_Tampon_TOT", {}, {}, "Import_Model_Filter= WHERE [Destinatia]='LIVRARE'"},
         {"Setare_Noua", "Frm_Structura_Fisiere", {}, {}, "Document_Mode=2 Import_Model_Filter="},
     };
     loadMain();

@@ -4,6 +4,7 @@
 #include "platform/readers/source_error.h"
 
 #include <QDataStream>
+#include <QIODevice>
 #include <QSet>
 
 namespace qo::platform::readers {

@@ -15,8 +15,8 @@ namespace qo::import::buffer {
 
 using Rows = std::shared_ptr<platform::db::Recordset>;
 
-// The source-file routines the read goes through. The program uses the Preluare_Fisiere routines; a test
-// may put its own in their place (and must put them back).
+// The source-file routines the read goes through: the Preluare_Fisiere routines, which a test may put its
+// own in the place of (and must put back).
 struct SourceReaders {
     std::function<void(const QString& source, const QString& structure)> prepareDelimitedText;
     std::function<void(const QString& source, const QString& structure)> writeFixedSchemaIni;

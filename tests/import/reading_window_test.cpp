@@ -49,7 +49,9 @@ protected:
         r.writeFixedSchemaIni = [this](const QString& s, const QString& n) {
             calls_ << "fixed " + s + " " + n;
         };
-        r.copyPath = [](const QString& s) -> QString { return s.left(s.size() - 4) + QStringLiteral("_Nou.txt"); };
+        r.copyPath = [](const QString& s) -> QString {
+            return s.left(s.size() - 4) + QStringLiteral("_Nou.txt");
+        };
         r.openText = [this](const QString& p, const QString& sort) { return rows("text " + p + " " + sort); };
         r.openExcel = [this](const QString& p, const QString& sheet, const QString& sort) {
             return rows("excel " + p + " " + sheet + " " + sort);
@@ -296,6 +298,58 @@ TEST_F(ReadingWindow, TakeOverOpensTheBufferedImportOfTheDestinationModallyOverT
     f->CmdPreluare_Click();
     EXPECT_EQ(registry().find(QLatin1String(Frm_Preluare_Tampon::PurchaseImport)), nullptr);
     EXPECT_EQ(registry().find(QLatin1String(Frm_Preluare_Tampon::ExportImport)), nullptr);
+}
+
+} // namespace
+} // namespace qo::test
+
+namespace qo::test {
+namespace {
+
+// The program's readers: the shipped sample purchase file, read through a delimited structure with
+// Romanian numbers, lands in the buffer from its normalised copy, beside which the folder's Schema.ini
+// now describes that copy.
+TEST_F(ImportWindows, TheSamplePurchaseFileReadsIntoTheBufferThroughItsCopy) {
+    company().execute(QStringLiteral("INSERT INTO StructuraFisiereAntet (Nume_Structura, Destinatia, "
+                                     "Tip_Fisier, Extensie_Fisier, Structura, "
+                                     "Delimitator, Column_Header, Format_Nr, SchemaIni_Name) VALUES ('CSV', "
+                                     "'ACHIZITIE', 'TEXT', 'csv', "
+                                     "'DELIMITATA', ';', 1, 'RO', ?)"),
+                      {QStringLiteral("ColNameHeader=True\r\nFormat=Delimited(;)\r\nCharacterSet=65001")});
+    int column = 0;
+    for (const char* destination : {"Document_Numar", "Document_Data", "Cod_Furnizor", "Cod_MA_PF",
+                                    "Denumire", "Cantitate", "Valoare_Valuta"})
+        company().execute(
+            QStringLiteral("INSERT INTO StructuraFisiereContinut (Nume_Structura, Numar_Coloana, "
+                           "Tabel_Destinatie, Dest_ColumnName, Format) VALUES ('CSV', ?, "
+                           "'Intrari_Continut', ?, ?)"),
+            {++column, QLatin1String(destination),
+             column >= 6 ? QStringLiteral("NUMBER") : QStringLiteral("TEXT")});
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("Exemplu_Achizitie.csv"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(QO_SHARE_PATH "/System/Exemple_Preluare/Exemplu_Achizitie.csv"), file));
+
+    core::shared().Import_Model_Filter =
+        platform::db::SqlFilter().textEquals(QStringLiteral("Destinatia"), QStringLiteral("ACHIZITIE"));
+    auto* f = registry().load<Frm_Preluare_Tampon>(QLatin1String(Frm_Preluare_Tampon::Name));
+    f->control<MultiColumnCombo>(QStringLiteral("TDBSelectieModPreluare"))->setText(QStringLiteral("CSV"));
+    f->TDBSelectieModPreluare_Validate();
+    f->control<QLineEdit>(QStringLiteral("Txt_Fisier"))->setText(file);
+    f->CmdCiteste_Click();
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(u';').toStdString();
+    const auto& rows = core::shared().Import_Buffer;
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->recordCount(), 3);
+    ASSERT_GE(rows->fieldCount(), 7);
+    EXPECT_EQ(rows->value(0).toString(), QStringLiteral("DE-2024-118"));
+    EXPECT_DOUBLE_EQ(rows->value(6).toDouble(), 85000);
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Exemplu_Achizitie_Nou.txt"))));
+    QFile ini(folder.filePath(QStringLiteral("Schema.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().startsWith("[Exemplu_Achizitie_Nou.txt]\r\n"));
+    EXPECT_FALSE(f->findControl(QStringLiteral("CmdPreluare"))->isHidden());
 }
 
 } // namespace

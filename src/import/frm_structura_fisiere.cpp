@@ -400,7 +400,9 @@ void Frm_Structura_Fisiere::loadColumns() {
     const auto& company = core::shared().Company_Connection;
     if (!company)
         return;
-    Column_Recordset = company->query(st::columnsSql(), {headerValue("Nume_Structura")});
+    const QVariant name = headerValue("Nume_Structura");
+    Column_Recordset = company->query(st::columnsSql(), {name});
+    shownName_ = textOf(name);
     ListaTabel->setRecordset(Column_Recordset);
     applyColumns();
 }
@@ -408,9 +410,6 @@ void Frm_Structura_Fisiere::loadColumns() {
 bool Frm_Structura_Fisiere::saveHeader() {
     if (!Header_Recordset || Header_Recordset->bof() || Header_Recordset->eof())
         return false;
-    const QVariant before = Column_Recordset && Column_Recordset->recordCount() > 0
-                                ? Column_Recordset->value(st::NameField)
-                                : QVariant();
     if (Header_Recordset->editMode() != platform::db::EditMode::None) {
         try {
             Header_Recordset->update();
@@ -421,8 +420,8 @@ bool Frm_Structura_Fisiere::saveHeader() {
         }
     }
     // The rows shown belong to the structure as it is stored now (a renamed one takes its rows along).
-    if (!Column_Recordset || Column_Recordset->recordCount() == 0 ||
-        textOf(before).compare(textOf(headerValue("Nume_Structura")), Qt::CaseInsensitive) != 0)
+    if (!Column_Recordset ||
+        shownName_.compare(textOf(headerValue("Nume_Structura")), Qt::CaseInsensitive) != 0)
         goOn([this] { loadColumns(); });
     return true;
 }

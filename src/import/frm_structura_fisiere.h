@@ -97,6 +97,7 @@ private:
     std::shared_ptr<platform::db::Recordset> Table_List;
     std::shared_ptr<platform::db::Recordset> Column_List;
     std::unique_ptr<platform::binding::Binder> binder_;
+    QString shownName_; // the structure whose column rows the grid shows
     bool newStructure_ = false;
     bool characterColumns_ = false;
 };

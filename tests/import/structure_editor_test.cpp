@@ -262,15 +262,50 @@ TEST_F(StructureEditor, TheDestinationTableSetsAntetAndItsColumnTheFormatAndSize
     ASSERT_TRUE(g->setCurrentCell(0, st::DestinationField));
     ASSERT_TRUE(f->columnList());
     EXPECT_GT(f->columnList()->recordCount(), 10);
-    typeIn(QStringLiteral("Cantitate"));
+    typeIn(QStringLiteral("Document_Data"));
     enter();
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(u';').toStdString();
-    EXPECT_EQ(g->cellValue(st::FormatField).toString(), QStringLiteral("NUMBER"));
+    EXPECT_EQ(g->cellValue(st::FormatField).toString(), QStringLiteral("DATA"));
+    EXPECT_EQ(g->cellValue(st::MaxSizeField), f->columnList()->value(8));
+    EXPECT_FALSE(g->cellValue(st::MaxSizeField).isNull());
     ASSERT_TRUE(g->commitRow());
     EXPECT_EQ(
         count(QStringLiteral("SELECT COUNT(*) FROM StructuraFisiereContinut WHERE Nume_Structura = 'Linii' "
-                             "AND Antet = 0 AND Dest_ColumnName = 'Cantitate' AND Format = 'NUMBER'")),
+                             "AND Antet = 0 AND Dest_ColumnName = 'Document_Data' AND Format = 'DATA'")),
         1);
+}
+
+TEST_F(StructureEditor, AColumnRowGoesOnlyOnYesAndEscCancelsTheHeadersChange) {
+    addStructure(QStringLiteral("Doua"), QStringLiteral("ACHIZITIE"), QStringLiteral("EXCEL"),
+                 {QStringLiteral("Document_Numar"), QStringLiteral("Cod_Furnizor")});
+    auto* f = openExisting(QStringLiteral("Doua"));
+    auto* g = f->grid();
+    ASSERT_EQ(f->columns()->recordCount(), 2);
+    for (auto answer : {platform::dialogs::Answer::No, platform::dialogs::Answer::Cancel}) {
+        dialogs().reply(answer);
+        ASSERT_TRUE(g->setCurrentCell(0, st::ColumnNumberField));
+        EXPECT_FALSE(g->deleteCurrentRow());
+        EXPECT_EQ(dialogs().records().back().text, QStringLiteral("Stergeti inregistrarea ?"));
+        EXPECT_FALSE(dialogs().records().back().givenTitle.has_value());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StructuraFisiereContinut")), 2);
+    dialogs().reply(platform::dialogs::Answer::Yes);
+    ASSERT_TRUE(g->setCurrentCell(0, st::ColumnNumberField));
+    EXPECT_TRUE(g->deleteCurrentRow());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StructuraFisiereContinut")), 1);
+
+    // Esc outside a cell edit drops a pending change of the header (entering the grid saved it first).
+    g->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    auto* symbol = f->control<QLineEdit>(QStringLiteral("SimbolPref"));
+    ASSERT_EQ(f->header()->recordCount(), 1);
+    ASSERT_FALSE(f->header()->eof());
+    f->header()->setValue(QStringLiteral("Simbol_Preferinte"), QStringLiteral("X"));
+    EXPECT_EQ(symbol->text(), QStringLiteral("X"));
+    QTest::keyClick(g, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(f->header()->editMode(), platform::db::EditMode::None);
+    EXPECT_EQ(symbol->text(), QString());
 }
 
 } // namespace

@@ -98,7 +98,7 @@ struct SharedState {
     QVariantList Tariff_Params;       // the values of its "?" placeholders (a drill-down's parent code)
     bool Tariff_Has_Notes = false;    // the level's last column holds notes
     int Tariff_Column_Count = 0;
-    int Tariff_Level = 0;        // 1, 2, 4, 6 or 8
+    int Tariff_Level = 0; // 1, 2, 4, 6 or 8
     // The import structures a window of the import side offers (a destination, or one structure by
     // name); empty for all.
     qo::platform::db::SqlFilter Import_Model_Filter;

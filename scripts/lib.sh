@@ -5,7 +5,8 @@ QO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Packages every build needs.
 QO_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
     libqt6sql6-psql libsqlite3-dev libpq-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
-    libxlsxwriter-dev libxml2-dev libxcb1-dev fonts-dejavu-core fonts-liberation xdg-utils)
+    libxlsxwriter-dev libxml2-dev libxcb1-dev libfreexl-dev libminizip-dev mdbtools-dev
+    libshp-dev fonts-dejavu-core fonts-liberation xdg-utils)
 
 # What the windows' tests on a real display need: a virtual X server, a small window manager and the
 # tools that find and close windows as a user would.

@@ -2,6 +2,7 @@
 
 #include "core/startup.h"
 #include "exports/export_forms.h"
+#include "import/import_forms.h"
 #include "intrastat/intrastat_forms.h"
 #include "line_views/line_view_forms.h"
 #include "login/administration_forms.h"
@@ -34,6 +35,8 @@ void registerForms() {
     qo::reports::registerReportForms();
     // The period line views: the month pickers and the views they open.
     qo::line_views::registerLineViewForms();
+    // The import side: the structure editor, its chooser and the reading of a file into the buffer.
+    qo::import::registerImportForms();
 }
 
 } // namespace qo::app

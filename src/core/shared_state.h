@@ -98,9 +98,14 @@ struct SharedState {
     QVariantList Tariff_Params;       // the values of its "?" placeholders (a drill-down's parent code)
     bool Tariff_Has_Notes = false;    // the level's last column holds notes
     int Tariff_Column_Count = 0;
-    int Tariff_Level = 0;        // 1, 2, 4, 6 or 8
-    QString Import_Model_Filter; // the import structures offered (a fixed WHERE clause)
-    int Document_Mode = 0;       // 0 view, 1 modify, 2 add
+    int Tariff_Level = 0; // 1, 2, 4, 6 or 8
+    // The import structures a window of the import side offers (a destination, or one structure by
+    // name); empty for all.
+    qo::platform::db::SqlFilter Import_Model_Filter;
+    int Document_Mode = 0; // 0 view, 1 modify, 2 add
+    // The rows of the source file last read by the reading window, every column in the source's order;
+    // replaced at every read, closed when that window unloads. The buffered imports walk it.
+    std::shared_ptr<qo::platform::db::Recordset> Import_Buffer;
 
     // The register query and the document filter. A register opens Register_Sql (a SELECT without
     // WHERE or ORDER BY), then Period_Filter, then " ORDER BY " and Register_Order; the filters are

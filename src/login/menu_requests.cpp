@@ -24,8 +24,9 @@ int nomenclatureKindOf(const QString& control) {
 }
 
 ImportFilter importFilterOf(const QString& control) {
-    const QString purchases = QStringLiteral(" WHERE Destinatia='ACHIZITIE'");
-    const QString deliveries = QStringLiteral(" WHERE Destinatia='LIVRARE'");
+    const QString destination = QStringLiteral("Destinatia");
+    const auto purchases = platform::db::SqlFilter().textEquals(destination, QStringLiteral("ACHIZITIE"));
+    const auto deliveries = platform::db::SqlFilter().textEquals(destination, QStringLiteral("LIVRARE"));
     auto is = [&](const char* name) {
         return control.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
     };
@@ -34,7 +35,7 @@ ImportFilter importFilterOf(const QString& control) {
     if (is("PRL_OUT_OTHER") || is("PRL_OUT_OTHER_TOT"))
         return {true, deliveries};
     if (is("Setare_Noua"))
-        return {true, QString()};
+        return {true, {}};
     return {};
 }
 

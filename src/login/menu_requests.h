@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/sql_filter.h"
+
 #include <QString>
 
 namespace qo::login {
@@ -7,10 +9,11 @@ namespace qo::login {
 // Nomenclature kind of an item of the nomenclature editor; 0 when the item opens none.
 int nomenclatureKindOf(const QString& control);
 
-// The import-structure filter an item sets; nullopt-like: `set` false when it sets none.
+// The import-structure filter an item sets (a destination, or empty for every structure); `set` false
+// when the item sets none.
 struct ImportFilter {
     bool set = false;
-    QString filter;
+    platform::db::SqlFilter filter;
 };
 ImportFilter importFilterOf(const QString& control);
 

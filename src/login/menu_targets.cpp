@@ -45,13 +45,8 @@ const QList<TargetEntry>& targets() {
          {c("CmdPreluare_IN", K::Button), c("CmdPreluare_OUT", K::Button),
           c("Frame1", K::Frame, "Sursa preluare facturi export")},
          {}},
-        {QStringLiteral("Frm_Preluare_Tampon"), {}, names({"Import_Model_Filter"})},
         {QStringLiteral("Frm_IMP_Preluare_Tampon_TOT"), {}, names({"Import_Model_Filter"})},
         {QStringLiteral("Frm_EXP_Preluare_Tampon_TOT"), {}, names({"Import_Model_Filter"})},
-        {QStringLiteral("Frm_Structura_Fisiere"), {}, names({"Document_Mode", "Import_Model_Filter"})},
-        {QStringLiteral("Frm_Selectie_Mod_Preluare"),
-         {c("CmdSterge", K::Button, "Sterge Fisa"), c("CmdModifica", K::Button, "Modifica")},
-         {}},
     };
     return entries;
 }
@@ -125,7 +120,7 @@ QString requestText(const QString& name) {
     if (is("Tariff_Level"))
         return QString::number(s.Tariff_Level);
     if (is("Import_Model_Filter"))
-        return s.Import_Model_Filter;
+        return s.Import_Model_Filter.displayText();
     if (is("Document_Mode"))
         return QString::number(s.Document_Mode);
     return {};

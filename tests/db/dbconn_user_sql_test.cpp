@@ -8,8 +8,10 @@
 #include "platform/db/user_sql.h"
 #include "server/schema_runner.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -496,6 +498,47 @@ TEST_F(UserSqlTest, TheSharedReaderOfAnEarlierInstallationGivesWayToOnePerDataba
                                   "has_table_privilege('qo_sql_reader', 'firma_b.versiune_schema', "
                                   "'SELECT')"))
             .toBool());
+}
+
+} // namespace
+
+namespace {
+
+// A database in memory: private to its connection, writable by the program, and under querySandbox
+// closed to everything but reading what was loaded (no ATTACH, PRAGMA or writes, one statement).
+TEST(SandboxTest, InMemoryDatabaseReadsOnlyUnderTheAuthorizer) {
+    const QString cwd = QDir::currentPath();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir::setCurrent(dir.path());
+    Connection memory;
+    memory.openInMemory();
+    memory.execute(QStringLiteral("CREATE TABLE \"f.txt\" (a, b)"));
+    memory.execute(QStringLiteral("INSERT INTO \"f.txt\" VALUES (?, ?)"), {2, QStringLiteral("y")});
+    memory.execute(QStringLiteral("INSERT INTO \"f.txt\" VALUES (?, ?)"), {1, QStringLiteral("x")});
+
+    auto rows = querySandbox(memory, QStringLiteral("SELECT * FROM [f.txt] ORDER BY a"));
+    ASSERT_EQ(rows->recordCount(), 2);
+    EXPECT_EQ(rows->value(1).toString(), QStringLiteral("x"));
+
+    for (const QString& sql :
+         {QStringLiteral("SELECT * FROM [f.txt] ORDER BY 1; ATTACH 'q.db' AS q"),
+          QStringLiteral("ATTACH 'q.db' AS q"), QStringLiteral("PRAGMA writable_schema = 1"),
+          QStringLiteral("DELETE FROM [f.txt]"), QStringLiteral("CREATE TABLE t (x)"),
+          QStringLiteral("SELECT load_extension('x')")}) {
+        SCOPED_TRACE(sql.toStdString());
+        EXPECT_THROW(querySandbox(memory, sql), Error);
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("q.db"))));
+    // The program loads again after a run; the rows are still all there.
+    memory.execute(QStringLiteral("INSERT INTO \"f.txt\" VALUES (3, 'z')"));
+    EXPECT_EQ(memory.scalar(QStringLiteral("SELECT COUNT(*) FROM \"f.txt\"")).toInt(), 3);
+
+    // Two databases in memory share nothing.
+    Connection other;
+    other.openInMemory();
+    EXPECT_THROW(other.query(QStringLiteral("SELECT * FROM \"f.txt\"")), Error);
+    QDir::setCurrent(cwd);
 }
 
 } // namespace

@@ -8,12 +8,14 @@
 #include "exports/export_forms.h"
 #include "exports/frm_txt_multiline.h"
 #include "exports/invoice_models.h"
+#include "import/import_forms.h"
 #include "intrastat/intrastat_forms.h"
 #include "line_views/line_view_forms.h"
 #include "login/administration_forms.h"
 #include "login/login_logic.h"
 #include "login/menu_dispatch.h"
 #include "login/menu_targets.h"
+#include "platform/core/paths.h"
 #include "platform/db/header_lines.h"
 #include "platform/forms/run_guard.h"
 #include "platform/forms/tab_pages.h"
@@ -59,6 +61,7 @@ protected:
         intrastat::registerIntrastatForms();
         reports::registerReportForms();
         line_views::registerLineViewForms();
+        import::registerImportForms();
         useScreenWorkArea();
     }
 
@@ -158,7 +161,7 @@ TEST_F(DisplayRoad, FirstStartInstallationLoginAndMainWindow) {
 
 // A window not built yet opens at a readable size; the installation guide is centred at its size.
 TEST_F(DisplayRoad, StandInAndGuideWindows) {
-    auto* standIn = registry().load(QStringLiteral("Frm_Preluare_Tampon"));
+    auto* standIn = registry().load(QStringLiteral("Frm_IMP_Preluare_Tampon_TOT"));
     ASSERT_NE(standIn, nullptr);
     registry().show(standIn);
     expectClean(standIn, {});
@@ -647,8 +650,6 @@ TEST_F(DisplayRoad, StatisticalValueAdjustment) {
     registry().unload(adjustment);
 }
 
-} // namespace
-
 // The declaration editor, maximised, on a month of dispatches with two lines and a representative block.
 TEST_F(DisplayRoad, DeclarationEditor) {
     logIn();
@@ -684,3 +685,54 @@ TEST_F(DisplayRoad, DeclarationEditor) {
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
     registry().unload(editor);
 }
+
+// The import side: a new structure laid out for a workbook, the structure chooser, and the reading window
+// with a structure chosen.
+TEST_F(DisplayRoad, ImportStructuresAndReadingWindow) {
+    createDatabases();
+    openCompanyDatabase();
+    server::registerReportProcedures();
+    auto& s = core::shared();
+    s.Common_Connection =
+        std::make_shared<platform::db::Connection>(open(QLatin1String(platform::db::CommonDatabase)));
+    const QString lists = platform::paths::progPath(QStringLiteral("System/ComboBox"));
+    QDir().mkpath(lists);
+    const QDir shipped(QStringLiteral(QO_SHARE_PATH "/System/ComboBox"));
+    for (const QString& name : shipped.entryList(QDir::Files))
+        QFile::copy(shipped.filePath(name), lists + QLatin1Char('/') + name);
+    s.Company_Connection->execute(QStringLiteral(
+        "INSERT INTO StructuraFisiereAntet (Nume_Structura, Destinatia, Tip_Fisier, "
+        "Extensie_Fisier, Work_Sheet_Name) VALUES ('Facturi XLSX', 'ACHIZITIE', 'EXCEL', 'xlsx', "
+        "'Facturi')"));
+
+    login::MenuDispatcher::run(QStringLiteral("Setare_Noua"));
+    auto* editor = shown("Frm_Structura_Fisiere");
+    ASSERT_NE(editor, nullptr) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    editor->control<QComboBox>(QStringLiteral("TipFisier"))->setEditText(QStringLiteral("DATABASE"));
+    editor->validate(editor->findControl(QStringLiteral("TipFisier")));
+    QApplication::processEvents();
+    expectClean(editor, {QSize(), true});
+    registry().unload(editor);
+
+    login::MenuDispatcher::run(QStringLiteral("SetareExistenta"));
+    auto* chooser = shown("Frm_Selectie_Mod_Preluare");
+    ASSERT_NE(chooser, nullptr);
+    chooser->control<platform::grid::MultiColumnCombo>(QStringLiteral("TDBSelectieModPreluare"))
+        ->setText(QStringLiteral("Facturi XLSX"));
+    expectClean(chooser, {QSize(4680, 2820)});
+    registry().unload(chooser);
+
+    login::MenuDispatcher::run(QStringLiteral("PRL_IN_OTHER"));
+    auto* reading = shown("Frm_Preluare_Tampon");
+    ASSERT_NE(reading, nullptr);
+    reading->control<platform::grid::MultiColumnCombo>(QStringLiteral("TDBSelectieModPreluare"))
+        ->setText(QStringLiteral("Facturi XLSX"));
+    reading->validate(reading->findControl(QStringLiteral("TDBSelectieModPreluare")));
+    QApplication::processEvents();
+    EXPECT_TRUE(reading->findControl(QStringLiteral("Txt_Sheet"))->isVisible());
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    expectClean(reading, {QSize(), true});
+    registry().unload(reading);
+}
+
+} // namespace

@@ -84,6 +84,23 @@ protected:
         platform::forms::registry().registerFactory(QStringLiteral("Frm_Cautare_Selectie"), [] {
             return new login::MenuTargetStub({{QStringLiteral("Cmb_Tabele"), Kind::ComboBox, {}}}, {});
         });
+        // The import structure editor is a real window; the menu's tests open a stand-in recording its
+        // requests.
+        platform::forms::registry().registerFactory(QStringLiteral("Frm_Structura_Fisiere"), [] {
+            return new login::MenuTargetStub(
+                {}, {QStringLiteral("Document_Mode"), QStringLiteral("Import_Model_Filter")});
+        });
+        // The reading window too, recording the structures it is asked to offer.
+        platform::forms::registry().registerFactory(QStringLiteral("Frm_Preluare_Tampon"), [] {
+            return new login::MenuTargetStub({}, {QStringLiteral("Import_Model_Filter")});
+        });
+        // The structure chooser too, with the two buttons the menu shows one of.
+        platform::forms::registry().registerFactory(QStringLiteral("Frm_Selectie_Mod_Preluare"), [] {
+            return new login::MenuTargetStub(
+                {{QStringLiteral("CmdSterge"), Kind::Button, QStringLiteral("Sterge Fisa")},
+                 {QStringLiteral("CmdModifica"), Kind::Button, QStringLiteral("Modifica")}},
+                {});
+        });
         platform::forms::stubLog().clear();
         ends_ = 0;
         login::setProgramEnd([this] { ++ends_; });

@@ -70,6 +70,7 @@ void Connection::open(const ConnectionDescriptor& descriptor) {
     d->address = resolveServerName(descriptor.server);
     d->dialect = Dialect(d->address.backend);
     d->readOnly = descriptor.readOnly;
+    d->memory = false;
     d->company = descriptor.database.compare(QLatin1String(CommonDatabase), Qt::CaseInsensitive) != 0 &&
                  descriptor.database.compare(QLatin1String(MasterDatabase), Qt::CaseInsensitive) != 0;
     d->schema = descriptor.database.toLower();
@@ -86,6 +87,27 @@ void Connection::open(const ConnectionDescriptor& descriptor) {
             lite::open(*d);
         else
             pg::open(*d);
+    } catch (...) {
+        d->closeNow();
+        throw;
+    }
+    d->open = true;
+}
+
+void Connection::openInMemory() {
+    if (d->open)
+        close();
+    d->descriptor = ConnectionDescriptor();
+    d->address = ServerAddress();
+    d->address.backend = Backend::Sqlite;
+    d->dialect = Dialect(Backend::Sqlite);
+    d->readOnly = false;
+    d->company = false;
+    d->memory = true;
+    d->schema.clear();
+    d->qtName = QStringLiteral("qo_connection_%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    try {
+        lite::openMemory(*d);
     } catch (...) {
         d->closeNow();
         throw;

@@ -39,6 +39,9 @@ public:
     // PostgreSQL the schema of that name. A company database reaches the common one as
     // Rizor_Udirorore. Raises 0x80004005 (unreachable or missing) or 0x80040E4D (login refused).
     void open(const ConnectionDescriptor& descriptor);
+    // Opens a private, empty SQLite database in memory (no file, nothing attached), gone with the last
+    // copy of this connection: the sandbox in which rows read from a file are queried.
+    void openInMemory();
     void close();
     bool isOpen() const;
 

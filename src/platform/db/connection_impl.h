@@ -48,6 +48,7 @@ struct ConnectionImpl {
     bool open = false;
     bool readOnly = false;
     bool company = false;
+    bool memory = false; // a private database in memory (Connection::openInMemory)
     // User-written SQL: statements must be read-only (SQLite); queries go through libpq's extended
     // protocol, which takes one statement alone (PostgreSQL).
     bool userSql = false;
@@ -75,6 +76,8 @@ QList<FieldInfo> resolveFields(ColumnCatalogue& catalogue, const QString& sql,
 // SQLite side.
 namespace lite {
 void open(ConnectionImpl& c);
+// A private database in memory.
+void openMemory(ConnectionImpl& c);
 std::shared_ptr<Recordset> query(ConnectionImpl& c, const QString& sql, const QVariantList& params);
 qint64 execute(ConnectionImpl& c, const QString& sql, const QVariantList& params);
 QList<QVariantList> rows(ConnectionImpl& c, const QString& sql, const QVariantList& params);

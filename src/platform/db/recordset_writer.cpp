@@ -180,6 +180,16 @@ private:
                   Source);
     }
 
+    // A field whose column a later changed field of the same table writes too (a column selected twice):
+    // the row write names each column once, with the later field's value.
+    bool shadowed(const TablePart& part, int field, const QMap<int, QVariant>& changes) const {
+        const QString column = columnOf(store_.field(field));
+        for (int later : part.fields)
+            if (later > field && changes.contains(later) && sameName(columnOf(store_.field(later)), column))
+                return true;
+        return false;
+    }
+
     void update(const QList<TablePart>& parts, const QMap<int, QVariant>& changes) {
         for (const TablePart& part : parts) {
             QStringList sets;
@@ -187,7 +197,7 @@ private:
             QStringList optimistic;
             QVariantList optimisticParams;
             for (int i : part.fields) {
-                if (!changes.contains(i))
+                if (!changes.contains(i) || shadowed(part, i, changes))
                     continue;
                 sets.append(checkedName(columnOf(store_.field(i))) + QStringLiteral(" = ?"));
                 params.append(changes.value(i));
@@ -218,7 +228,7 @@ private:
             QStringList columns;
             QVariantList params;
             for (int i : part.fields)
-                if (changes.contains(i)) {
+                if (changes.contains(i) && !shadowed(part, i, changes)) {
                     columns.append(checkedName(columnOf(store_.field(i))));
                     params.append(changes.value(i));
                 }

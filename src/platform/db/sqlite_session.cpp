@@ -278,7 +278,33 @@ FieldInfo typeOfValue(sqlite3_stmt* st, int i, bool haveRow) {
     return f;
 }
 
+// Opens the driver's connection on a database name (a file URI or ":memory:") and sets up what every
+// session has: busy wait, time-out, foreign keys and the portable functions.
+void openHandle(ConnectionImpl& c, const QString& name) {
+    c.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c.qtName);
+    c.db.setDatabaseName(name);
+    c.db.setConnectOptions(c.readOnly ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY")
+                                      : QStringLiteral("QSQLITE_OPEN_URI"));
+    if (!c.db.open())
+        raise(err::Unreachable, c.db.lastError().text(), Source);
+    const QVariant handle = c.db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        raise(err::Unreachable, QStringLiteral("The SQLite driver gives no handle."), Source);
+    c.lite = *static_cast<sqlite3* const*>(handle.constData());
+    if (!c.lite)
+        raise(err::Unreachable, QStringLiteral("The SQLite driver gives no handle."), Source);
+
+    sqlite3_busy_timeout(c.lite, 30000);
+    sqlite3_progress_handler(c.lite, 1000, progressHandler, &c);
+    runPragma(c, "PRAGMA foreign_keys = ON");
+    registerFunctions(c);
+}
+
 } // namespace
+
+void openMemory(ConnectionImpl& c) {
+    openHandle(c, QStringLiteral(":memory:"));
+}
 
 void open(ConnectionImpl& c) {
     const QString folder = c.address.folder;
@@ -301,25 +327,9 @@ void open(ConnectionImpl& c) {
     if (login.readOnly)
         c.readOnly = true;
 
-    c.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c.qtName);
-    c.db.setDatabaseName(uriOf(path, c.readOnly));
-    c.db.setConnectOptions(c.readOnly ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY")
-                                      : QStringLiteral("QSQLITE_OPEN_URI"));
-    if (!c.db.open())
-        raise(err::Unreachable, c.db.lastError().text(), Source);
-    const QVariant handle = c.db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        raise(err::Unreachable, QStringLiteral("The SQLite driver gives no handle."), Source);
-    c.lite = *static_cast<sqlite3* const*>(handle.constData());
-    if (!c.lite)
-        raise(err::Unreachable, QStringLiteral("The SQLite driver gives no handle."), Source);
-
-    sqlite3_busy_timeout(c.lite, 30000);
-    sqlite3_progress_handler(c.lite, 1000, progressHandler, &c);
-    runPragma(c, "PRAGMA foreign_keys = ON");
+    openHandle(c, uriOf(path, c.readOnly));
     if (!c.readOnly)
         runPragma(c, "PRAGMA journal_mode = WAL");
-    registerFunctions(c);
     if (c.company) {
         const QString common =
             paths::resolveNoCase(folder, QLatin1String(CommonDatabase) + QStringLiteral(".db"));

@@ -26,19 +26,6 @@ bool changesTheConnection(const char* function) {
     return false;
 }
 
-int readOnlyAuthorizer(void*, int action, const char*, const char* function, const char*, const char*) {
-    switch (action) {
-    case SQLITE_FUNCTION:
-        return changesTheConnection(function) ? SQLITE_DENY : SQLITE_OK;
-    case SQLITE_SELECT:
-    case SQLITE_READ:
-    case SQLITE_RECURSIVE:
-        return SQLITE_OK;
-    default:
-        return SQLITE_DENY;
-    }
-}
-
 // Where the statement's text ends, before blanks and comments that trail it.
 qsizetype codeEnd(const QString& text) {
     const QString code = sqltext::withoutComments(text);
@@ -109,6 +96,19 @@ std::shared_ptr<Recordset> queryPostgres(Connection& connection, const QString& 
 
 } // namespace
 
+int readOnlyAuthorizer(void*, int action, const char*, const char* function, const char*, const char*) {
+    switch (action) {
+    case SQLITE_FUNCTION:
+        return changesTheConnection(function) ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
 QString rewriteUserSql(const QString& sql, Backend backend) {
     const QStringList statements = sqltext::splitStatements(sql);
     if (statements.size() > 1)
@@ -159,6 +159,28 @@ std::shared_ptr<Recordset> queryUserSql(Connection& connection, const QString& s
         return queryUserSql(conn, sql, timeoutSeconds);
     });
     return rows;
+}
+
+std::shared_ptr<Recordset> querySandbox(Connection& sandbox, const QString& sql) {
+    ConnectionImpl& c = sandbox.impl();
+    c.checkOpen();
+    if (!c.memory)
+        raise(err::EngineError, QStringLiteral("User SQL on a source runs only in a database in memory."),
+              Source);
+    const QString text = rewriteUserSql(sql, Backend::Sqlite);
+    refuseCode(text);
+    sandbox.catalogue().hasObject(QString()); // read while the authorizer still allows it
+    c.userSql = true;
+    sqlite3_set_authorizer(c.lite, readOnlyAuthorizer, nullptr);
+    struct Release {
+        ConnectionImpl& c;
+        ~Release() {
+            if (c.lite)
+                sqlite3_set_authorizer(c.lite, nullptr, nullptr);
+            c.userSql = false;
+        }
+    } release{c};
+    return sandbox.query(text);
 }
 
 } // namespace qo::platform::db

@@ -25,4 +25,13 @@ QString rewriteUserSql(const QString& sql, Backend backend);
 // the same way.
 std::shared_ptr<Recordset> queryUserSql(Connection& connection, const QString& sql, int timeoutSeconds = 30);
 
+// The SQLite authorizer of user-written SQL: reading, and functions that leave the connection alone;
+// everything else (writes, ATTACH, PRAGMA, schema changes) is denied.
+int readOnlyAuthorizer(void*, int action, const char*, const char* function, const char*, const char*);
+
+// Runs user-written SQL (one statement, rewritten as above) on a database in memory opened by
+// Connection::openInMemory(), under the authorizer above: it reads the tables loaded there and
+// nothing else. The connection may be loaded again afterwards.
+std::shared_ptr<Recordset> querySandbox(Connection& sandbox, const QString& sql);
+
 } // namespace qo::platform::db

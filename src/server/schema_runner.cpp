@@ -1,5 +1,6 @@
 #include "server/schema_runner.h"
 
+#include "platform/core/paths.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace qo::server {
 
@@ -91,16 +94,18 @@ void writeCatalogue(Connection& c, const QList<CatalogueEntry>& entries) {
     }
 }
 
-// The script's text with each "--@include <path>" line replaced by the text of that file below the
-// schema folder: one source for statements several kinds of database run alike.
-QString withIncludes(const QString& text, const QString& scriptName) {
+// The script's text with each "--@include <path>" line replaced by the text of that file, which `locate`
+// finds ("" when it is missing): one source for statements several kinds of database run alike.
+QString withIncludes(const QString& text, const QString& scriptName,
+                     const std::function<QString(const QString&)>& locate) {
     static const QRegularExpression include(QStringLiteral(R"(^--@include ([A-Za-z0-9_./]+)[ \t]*\r?$)"),
                                             QRegularExpression::MultilineOption);
     QString out = text;
     qsizetype from = 0;
     for (auto m = include.match(out); m.hasMatch(); m = include.match(out, from)) {
-        QFile f(QStringLiteral(":/schema/") + m.captured(1));
-        if (m.captured(1).contains(QLatin1String("..")) || !f.open(QIODevice::ReadOnly))
+        const QString path = m.captured(1).contains(QLatin1String("..")) ? QString() : locate(m.captured(1));
+        QFile f(path);
+        if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
             raise(err::EngineError,
                   QStringLiteral("The script includes '%1', which is missing.").arg(m.captured(1)),
                   scriptName);
@@ -111,39 +116,86 @@ QString withIncludes(const QString& text, const QString& scriptName) {
     return out;
 }
 
-} // namespace
+QString compiledInclude(const QString& relative) {
+    return QStringLiteral(":/schema/") + relative;
+}
 
-QList<SchemaScript> schemaScripts(SchemaKind kind, Backend backend) {
-    static const QRegularExpression name(QStringLiteral(R"(^(\d+)_[^.]+(\.sqlite|\.pg)?\.sql$)"));
+// A path below `root` whose every part is matched ignoring letter case; "" when there is none.
+QString includeBelow(const QString& root, const QString& relative) {
+    QString at = root;
+    for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at = platform::paths::resolveNoCase(at, part);
+        if (at.isEmpty())
+            return {};
+    }
+    return at;
+}
+
+// Sorts script files into scripts of the engine, by number. `pattern` decides the form of a name;
+// names of another form are returned.
+QStringList collectScripts(const QDir& dir, const QStringList& files, const QRegularExpression& pattern,
+                           Backend backend, const std::function<QString(const QString&)>& locate,
+                           QMap<int, SchemaScript>& byNumber) {
     const QString own = backend == Backend::Sqlite ? QStringLiteral(".sqlite") : QStringLiteral(".pg");
-    QMap<int, SchemaScript> byNumber;
+    QStringList otherForm;
     QMap<int, QString> stemOf; // one name per number: a portable script or an engine pair of it
-    const QDir dir(folderOf(kind));
-    for (const QString& file : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        const auto m = name.match(file);
-        if (!m.hasMatch())
+    for (const QString& file : files) {
+        const auto m = pattern.match(file);
+        if (!m.hasMatch()) {
+            otherForm.append(file);
             continue;
+        }
         const QString engine = m.captured(2);
         const int number = m.captured(1).toInt();
         const QString stem = file.left(file.size() - engine.size() - 4);
-        if (stemOf.contains(number) && stemOf.value(number) != stem)
+        if (stemOf.contains(number) && stemOf.value(number).compare(stem, Qt::CaseInsensitive) != 0)
             raise(err::EngineError,
                   QStringLiteral("Two scripts carry number %1: '%2' and '%3'.")
                       .arg(number)
                       .arg(stemOf.value(number), stem),
                   file);
         stemOf.insert(number, stem);
-        if (!engine.isEmpty() && engine != own)
+        if (!engine.isEmpty() && engine.compare(own, Qt::CaseInsensitive) != 0)
             continue;
         if (byNumber.contains(number) && engine.isEmpty())
             continue; // the engine's own form of this number wins
         QFile f(dir.filePath(file));
         if (!f.open(QIODevice::ReadOnly))
-            continue;
-        byNumber.insert(number,
-                        SchemaScript{number, file, withIncludes(QString::fromUtf8(f.readAll()), file)});
+            raise(err::EngineError, QStringLiteral("The script '%1' cannot be read.").arg(file), file);
+        byNumber.insert(
+            number, SchemaScript{number, file, withIncludes(QString::fromUtf8(f.readAll()), file, locate)});
     }
+    return otherForm;
+}
+
+} // namespace
+
+QList<SchemaScript> schemaScripts(SchemaKind kind, Backend backend) {
+    static const QRegularExpression name(QStringLiteral(R"(^(\d+)_[^.]+(\.sqlite|\.pg)?\.sql$)"));
+    QMap<int, SchemaScript> byNumber;
+    const QDir dir(folderOf(kind));
+    collectScripts(dir, dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name), name, backend,
+                   compiledInclude, byNumber);
     return byNumber.values();
+}
+
+FolderScripts folderScripts(const QString& folder, const QString& includeRoot, Backend backend) {
+    static const QRegularExpression name(QStringLiteral(R"(^(\d+)_[^.]+(\.sqlite|\.pg)?\.sql$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    FolderScripts out;
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return out;
+    QStringList counted;
+    for (const QString& file : platform::paths::listFolder(folder))
+        if (file.endsWith(QLatin1String("sql"), Qt::CaseInsensitive) && !file.startsWith(QLatin1Char('.')))
+            counted.append(file);
+    QMap<int, SchemaScript> byNumber;
+    out.otherForm = collectScripts(
+        dir, counted, name, backend,
+        [&](const QString& relative) { return includeBelow(includeRoot, relative); }, byNumber);
+    out.scripts = byNumber.values();
+    return out;
 }
 
 int schemaVersion(Connection& connection) {

@@ -5,6 +5,7 @@
 #include "platform/forms/run_guard.h"
 #include "platform/ui/colors.h"
 #include "updater/local_update.h"
+#include "updater/server_update.h"
 #include "updater/updater_settings.h"
 
 #include <QCheckBox>
@@ -114,6 +115,10 @@ void Frm_Update::onStart() {
         return;
     TXTRapoartePath->setText(folderBoxText(TXTRapoartePath->text()));
     TxtEXEPath->setText(folderBoxText(TxtEXEPath->text()));
+    if (!Check1->isChecked())
+        Server_Update({TxtServerName->text(), TXTComunDataBaseName->text(), TxtUserName->text(),
+                       TxtPassword->text(), TxtEXEPath->text(), TXTRapoartePath->text(), packageFolder_},
+                      platform::forms::yieldOnce);
     Local_Update(packageFolder_, TxtEXEPath->text());
     TXTComunDataBaseName->setFocus();
     CmdIesire->show();

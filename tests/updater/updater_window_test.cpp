@@ -128,4 +128,15 @@ TEST_F(UpdaterWindow, LocalOnlyRunsNoServerPartThenOffersOnlyTheExit) {
     EXPECT_EQ(dialogs().lines().size(), 1); // no question on the way out
 }
 
+TEST_F(UpdaterWindow, AFailedConnectionIsReportedAndTheLocalUpdateStillRuns) {
+    setting(catalog::DataBaseName, QStringLiteral("Alta_Baza"));
+    open();
+    QTest::mouseClick(button("CmdUpdate"), Qt::LeftButton);
+    EXPECT_EQ(dialogs().lines(),
+              QStringList({QStringLiteral("Eroare | EROARE LA CONECTARE\r\nSe va actualiza doar local"),
+                           QStringLiteral("Actualizare | LOCAL - Actualizare Terminata")}));
+    EXPECT_EQ(dialogs().records().first().icon, platform::dialogs::Icon::Critical);
+    EXPECT_TRUE(button("CmdIesire")->isVisible());
+}
+
 } // namespace

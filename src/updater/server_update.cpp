@@ -181,11 +181,10 @@ void yieldWith(const std::function<void()>& yield) {
 } // namespace
 
 QString updaterServerName(const QString& serverName, const QString& installFolder) {
-    const QString name = serverName.trimmed();
     for (const char* local : {"", ".", "(local)"})
-        if (name.compare(QLatin1String(local), Qt::CaseInsensitive) == 0) {
+        if (serverName.compare(QLatin1String(local), Qt::CaseInsensitive) == 0) {
             const QString install =
-                installFolder.isEmpty() ? platform::paths::programFolder() : installFolder;
+                core::Is_Blank(installFolder) ? platform::paths::programFolder() : installFolder;
             return QDir(QDir(install).absoluteFilePath(QStringLiteral("Database"))).absolutePath();
         }
     return serverName;

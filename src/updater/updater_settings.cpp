@@ -2,6 +2,7 @@
 
 #include "core/registry_operations.h"
 #include "core/settings_catalog.h"
+#include "core/value_tests.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 
@@ -34,8 +35,8 @@ UpdaterSettings Read_Updater_Settings() {
 }
 
 QString folderBoxText(const QString& text) {
-    if (text.isEmpty())
-        return {};
+    if (core::Is_Blank(text))
+        return text; // names no folder, and never the root folder
     return platform::paths::withFinalSeparator(platform::paths::normalizePath(text));
 }
 

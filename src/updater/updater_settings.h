@@ -18,8 +18,8 @@ struct UpdaterSettings {
 // read that fails leaves its value empty and the next still runs.
 UpdaterSettings Read_Updater_Settings();
 
-// A folder box's text as the update uses it: "\" read as "/", and a final "/" appended when missing. An
-// empty text stays empty (it names no folder, and never the root folder).
+// A folder box's text as the update uses it: "\" read as "/", and a final "/" appended when missing. A
+// blank text ("" or " ") stays as it is: it names no folder, and never the root folder.
 QString folderBoxText(const QString& text);
 
 } // namespace qo::updater

@@ -1,14 +1,21 @@
 // The server update on both engines: the connection, the package's scripts per database with their logs,
 // the companies Firme lists, and the report catalogue.
+#include "platform/core/paths.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_recorder.h"
+#include "platform/forms/form_registry.h"
 #include "server/schema_runner.h"
 #include "support/db_fixture.h"
+#include "updater/frm_update.h"
 #include "updater/server_update.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 using namespace qo;
 using platform::db::Connection;
@@ -260,6 +267,27 @@ TEST_F(ServerUpdate, ACompanysReadOnlyLoginReadsATableAPackageScriptAdded) {
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT A FROM Upd_Citit")).toInt(), 7);
 }
 
+TEST_F(ServerUpdate, TheWindowRunsBothPartsAndAPackageWithoutFoldersStillEnds) {
+    QDir(package_).removeRecursively(); // no Script, EXE or copy folders
+    QDir().mkpath(package_);
+    updater::registerUpdaterForms();
+    auto* form =
+        platform::forms::registry().load<updater::Frm_Update>(QLatin1String(updater::UpdaterWindowName));
+    form->setPackageFolder(package_);
+    platform::forms::registry().show(form);
+    form->control<QLineEdit>(QStringLiteral("TxtServerName"))->setText(serverName());
+    form->control<QLineEdit>(QStringLiteral("TxtUserName"))->setText(request().user);
+    form->control<QLineEdit>(QStringLiteral("TxtEXEPath"))->setText(programFolder());
+    QTest::mouseClick(form->control<QPushButton>(QStringLiteral("CmdUpdate")), Qt::LeftButton);
+    EXPECT_EQ(dialogs().lines(),
+              QStringList({QStringLiteral("Actualizare | CONEXIUNE REALIZATA"),
+                           QStringLiteral("Actualizare | SERVER - Actualizare Terminata"),
+                           QStringLiteral("Actualizare | LOCAL - Actualizare Terminata")}));
+    EXPECT_TRUE(QFileInfo(package_ + QStringLiteral("/LOG")).isDir());
+    EXPECT_TRUE(QFileInfo(programFolder() + QStringLiteral("/SaveApp")).isDir());
+    platform::forms::registry().unload(form);
+}
+
 TEST(UpdaterServerName, LocalNamesTheInstallationsDatabaseFolder) {
     EXPECT_EQ(updater::updaterServerName(QStringLiteral("(local)"), QStringLiteral("/opt/q/")),
               QStringLiteral("/opt/q/Database"));
@@ -267,6 +295,8 @@ TEST(UpdaterServerName, LocalNamesTheInstallationsDatabaseFolder) {
               QStringLiteral("/opt/q/Database"));
     EXPECT_EQ(updater::updaterServerName(QStringLiteral("."), QStringLiteral("/opt/q/")),
               QStringLiteral("/opt/q/Database"));
+    EXPECT_EQ(updater::updaterServerName(QString(), QStringLiteral(" ")),
+              platform::paths::programFolder() + QStringLiteral("/Database"));
     EXPECT_EQ(updater::updaterServerName(QStringLiteral("db.firma.ro:5432"), QStringLiteral("/opt/q/")),
               QStringLiteral("db.firma.ro:5432"));
 }

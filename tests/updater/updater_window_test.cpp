@@ -102,6 +102,7 @@ TEST_F(UpdaterWindow, FolderBoxesGetTheirFinalSeparatorAndAnEmptyOneStaysEmpty) 
         {QStringLiteral("/opt/q/"), QStringLiteral("/opt/q/")},
         {QStringLiteral("C:\\Quorendo"), QStringLiteral("C:/Quorendo/")},
         {QString(), QString()},
+        {QStringLiteral(" "), QStringLiteral(" ")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(updater::folderBoxText(c.typed), c.used) << c.typed.toStdString();

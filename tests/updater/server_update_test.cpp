@@ -95,6 +95,9 @@ TEST_F(ServerUpdate, OnlyNewerScriptsOfTheRunnersFormRunAndTheLogsSaySo) {
     script("Comun", QStringLiteral(".") + numbered(v + 2, "_ascuns.sql"),
            "CREATE TABLE Upd_Ascuns (A INTEGER);");
     script("Comun", QStringLiteral("readme.txt"), "nu se citeste");
+    const QString master = QStringLiteral("Master");
+    const int m = version(master);
+    script("Master", numbered(m + 1, "_upd.sql"), "CREATE TABLE Upd_Master (A INTEGER);");
     const QString reports = programFolder() + QStringLiteral("/Rapoarte/");
     QDir().mkpath(reports);
     updater::ServerUpdateRequest r = request();
@@ -107,6 +110,8 @@ TEST_F(ServerUpdate, OnlyNewerScriptsOfTheRunnersFormRunAndTheLogsSaySo) {
               QStringList({QStringLiteral("Actualizare | CONEXIUNE REALIZATA"),
                            QStringLiteral("Actualizare | SERVER - Actualizare Terminata")}));
     EXPECT_EQ(version(Common), v + 1);
+    EXPECT_EQ(version(master), m + 1);
+    EXPECT_EQ(log(numbered(m + 1, "_upd.sql")), QStringLiteral("Master: aplicat\r\n"));
     for (const char* table : {"Upd_Vechi", "Upd_Curent", "Upd_Fara_Numar", "Upd_Ascuns"})
         EXPECT_FALSE(hasTable(Common, QLatin1String(table))) << table;
     EXPECT_EQ(
@@ -146,12 +151,14 @@ TEST_F(ServerUpdate, AFailingScriptStopsOnlyItsDatabaseAndTheMessageNamesIt) {
     open(QLatin1String(Company)).execute(QStringLiteral("CREATE TABLE Upd_Tabel (A INTEGER)"));
     const QString failing = numbered(v + 1, "_upd_tabel.sql");
     const QString next = numbered(v + 2, "_upd_urmator.sql");
-    script("DB", failing, "CREATE TABLE Upd_Tabel (A INTEGER);");
+    // Refused halfway: its first statement is rolled back with it.
+    script("DB", failing, "CREATE TABLE Upd_Primul (A INTEGER);\nCREATE TABLE Upd_Tabel (A INTEGER);");
     script("DB", next, "CREATE TABLE Upd_Urmator (A INTEGER);");
 
     const auto outcome = run(request());
     EXPECT_EQ(version(QLatin1String(Company)), v);
     EXPECT_FALSE(hasTable(QLatin1String(Company), QStringLiteral("Upd_Urmator")));
+    EXPECT_FALSE(hasTable(QLatin1String(Company), QStringLiteral("Upd_Primul")));
     EXPECT_EQ(version(second), v + 2);
     const QStringList entries = log(failing).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(entries.size(), 2);

@@ -41,38 +41,40 @@ QString folderOf(SchemaKind kind) {
     return QStringLiteral(":/schema/master");
 }
 
+// The runner reads its own tables raw: each script resets the column catalogue, and a query through it
+// would load the whole catalogue again (a company's with the common database's) for every script.
 bool tableExists(Connection& c, const QString& table) {
     if (c.dialect().isSqlite())
-        return c.query(
-                    QStringLiteral(
-                        "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                    {table})
-                   ->recordCount() > 0;
-    return c.query(QStringLiteral(
-                       "SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = ?"),
-                   {table.toLower()})
-               ->recordCount() > 0;
+        return !c.rawRows(
+                     QStringLiteral(
+                         "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                     {table})
+                    .isEmpty();
+    return !c.rawRows(QStringLiteral(
+                          "SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = ?"),
+                      {table.toLower()})
+                .isEmpty();
 }
 
 QList<CatalogueEntry> currentCatalogue(Connection& c) {
     QList<CatalogueEntry> out;
     if (!tableExists(c, QStringLiteral("qo_columns")))
         return out;
-    auto rs = c.query(
+    const QList<QVariantList> rows = c.rawRows(
         QStringLiteral("SELECT object_name, column_name, ordinal, ado_type, defined_size, precision, scale, "
                        "base_table, base_column, is_key FROM qo_columns"));
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+    for (const QVariantList& r : rows) {
         CatalogueEntry e;
-        e.object = rs->value(0).toString();
-        e.field.name = rs->value(1).toString();
-        e.ordinal = rs->value(2).toInt();
-        e.field.adoType = rs->value(3).toInt();
-        e.field.definedSize = rs->value(4).toInt();
-        e.field.precision = rs->value(5).toInt();
-        e.field.scale = rs->value(6).toInt();
-        e.field.baseTable = rs->value(7).toString();
-        e.field.baseColumn = rs->value(8).toString();
-        e.field.isKey = rs->value(9).toInt() != 0;
+        e.object = r.value(0).toString();
+        e.field.name = r.value(1).toString();
+        e.ordinal = r.value(2).toInt();
+        e.field.adoType = r.value(3).toInt();
+        e.field.definedSize = r.value(4).toInt();
+        e.field.precision = r.value(5).toInt();
+        e.field.scale = r.value(6).toInt();
+        e.field.baseTable = r.value(7).toString();
+        e.field.baseColumn = r.value(8).toString();
+        e.field.isKey = r.value(9).toInt() != 0;
         out.append(e);
     }
     return out;
@@ -201,12 +203,17 @@ FolderScripts folderScripts(const QString& folder, const QString& includeRoot, B
 int schemaVersion(Connection& connection) {
     if (!tableExists(connection, QStringLiteral("Versiune_Schema")))
         return 0;
-    return connection.scalar(QStringLiteral("SELECT COALESCE(MAX(Versiune), 0) FROM Versiune_Schema"))
-        .toInt();
+    const QList<QVariantList> rows =
+        connection.rawRows(QStringLiteral("SELECT COALESCE(MAX(Versiune), 0) FROM Versiune_Schema"));
+    return rows.isEmpty() ? 0 : rows.first().value(0).toInt();
 }
 
 void applyScript(Connection& connection, const SchemaScript& script) {
-    const QList<CatalogueEntry> declared = declaredColumns(script.text, currentCatalogue(connection));
+    // Only a view's columns are found through the catalogue (its base columns): a script without views
+    // needs none of it.
+    const bool views = script.text.contains(QLatin1String("/*@view"));
+    const QList<CatalogueEntry> declared =
+        declaredColumns(script.text, views ? currentCatalogue(connection) : QList<CatalogueEntry>());
     try {
         Transaction tx(connection);
         connection.executeScript(translateDdl(script.text, connection.backend()));

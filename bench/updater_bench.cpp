@@ -175,22 +175,3 @@ void BM_UpdaterNothingNew(benchmark::State& state) {
 BENCHMARK(BM_UpdaterNothingNew)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-namespace {
-void BM_UpdaterTextOnly(benchmark::State& state) {
-    const auto common = qo::server::schemaScripts(SchemaKind::Common, db::Backend::Sqlite);
-    const auto company = qo::server::schemaScripts(SchemaKind::Company, db::Backend::Sqlite);
-    for (auto _ : state) {
-        qsizetype n = 0;
-        for (const auto& s : common)
-            n += qo::server::translateDdl(s.text, db::Backend::Sqlite).size() +
-                 qo::server::declaredColumns(s.text).size();
-        for (int i = 0; i < Companies; ++i)
-            for (const auto& s : company)
-                n += qo::server::translateDdl(s.text, db::Backend::Sqlite).size() +
-                     qo::server::declaredColumns(s.text).size();
-        benchmark::DoNotOptimize(n);
-    }
-}
-BENCHMARK(BM_UpdaterTextOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
-} // namespace

@@ -69,10 +69,6 @@ QString reportDefinitionFolder() {
         platform::paths::progPath(QStringLiteral("System/ReportDefinition")));
 }
 
-void pointReportCatalogue(Connection& common, const QString& folder) {
-    common.execute(QStringLiteral("UPDATE Reports SET XML_PATH = ?"), {folder});
-}
-
 InstallState installState(const ConnectionDescriptor& master, const ConnectionDescriptor& common) {
     server::Server server(master);
     try {

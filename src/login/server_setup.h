@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 #include "platform/db/descriptor.h"
 #include "platform/dialogs/dialog_types.h"
+#include "server/report_catalogue.h"
 
 #include <QString>
 #include <functional>
@@ -34,9 +35,8 @@ QString shippedDataFolder();
 // The report-definition folder written into the report catalogue, with its final separator.
 QString reportDefinitionFolder();
 
-// Points every report of the catalogue (Reports.XML_PATH, no condition) at the folder, passed bound. The
-// installation and the settings dialog both keep the catalogue this way.
-void pointReportCatalogue(platform::db::Connection& common, const QString& folder);
+// The installation and the settings dialog keep the report catalogue as the updater does.
+using server::pointReportCatalogue;
 
 // What the installation tells the user as it goes: a text and its icon, each an OK box without a title
 // of its own.

@@ -1,5 +1,6 @@
 #include "server/schema_runner.h"
 
+#include "platform/core/paths.h"
 #include "platform/db/catalogue.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace qo::server {
 
@@ -38,38 +41,40 @@ QString folderOf(SchemaKind kind) {
     return QStringLiteral(":/schema/master");
 }
 
+// The runner reads its own tables raw: each script resets the column catalogue, and a query through it
+// would load the whole catalogue again (a company's with the common database's) for every script.
 bool tableExists(Connection& c, const QString& table) {
     if (c.dialect().isSqlite())
-        return c.query(
-                    QStringLiteral(
-                        "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                    {table})
-                   ->recordCount() > 0;
-    return c.query(QStringLiteral(
-                       "SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = ?"),
-                   {table.toLower()})
-               ->recordCount() > 0;
+        return !c.rawRows(
+                     QStringLiteral(
+                         "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                     {table})
+                    .isEmpty();
+    return !c.rawRows(QStringLiteral(
+                          "SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = ?"),
+                      {table.toLower()})
+                .isEmpty();
 }
 
 QList<CatalogueEntry> currentCatalogue(Connection& c) {
     QList<CatalogueEntry> out;
     if (!tableExists(c, QStringLiteral("qo_columns")))
         return out;
-    auto rs = c.query(
+    const QList<QVariantList> rows = c.rawRows(
         QStringLiteral("SELECT object_name, column_name, ordinal, ado_type, defined_size, precision, scale, "
                        "base_table, base_column, is_key FROM qo_columns"));
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+    for (const QVariantList& r : rows) {
         CatalogueEntry e;
-        e.object = rs->value(0).toString();
-        e.field.name = rs->value(1).toString();
-        e.ordinal = rs->value(2).toInt();
-        e.field.adoType = rs->value(3).toInt();
-        e.field.definedSize = rs->value(4).toInt();
-        e.field.precision = rs->value(5).toInt();
-        e.field.scale = rs->value(6).toInt();
-        e.field.baseTable = rs->value(7).toString();
-        e.field.baseColumn = rs->value(8).toString();
-        e.field.isKey = rs->value(9).toInt() != 0;
+        e.object = r.value(0).toString();
+        e.field.name = r.value(1).toString();
+        e.ordinal = r.value(2).toInt();
+        e.field.adoType = r.value(3).toInt();
+        e.field.definedSize = r.value(4).toInt();
+        e.field.precision = r.value(5).toInt();
+        e.field.scale = r.value(6).toInt();
+        e.field.baseTable = r.value(7).toString();
+        e.field.baseColumn = r.value(8).toString();
+        e.field.isKey = r.value(9).toInt() != 0;
         out.append(e);
     }
     return out;
@@ -91,16 +96,18 @@ void writeCatalogue(Connection& c, const QList<CatalogueEntry>& entries) {
     }
 }
 
-// The script's text with each "--@include <path>" line replaced by the text of that file below the
-// schema folder: one source for statements several kinds of database run alike.
-QString withIncludes(const QString& text, const QString& scriptName) {
+// The script's text with each "--@include <path>" line replaced by the text of that file, which `locate`
+// finds ("" when it is missing): one source for statements several kinds of database run alike.
+QString withIncludes(const QString& text, const QString& scriptName,
+                     const std::function<QString(const QString&)>& locate) {
     static const QRegularExpression include(QStringLiteral(R"(^--@include ([A-Za-z0-9_./]+)[ \t]*\r?$)"),
                                             QRegularExpression::MultilineOption);
     QString out = text;
     qsizetype from = 0;
     for (auto m = include.match(out); m.hasMatch(); m = include.match(out, from)) {
-        QFile f(QStringLiteral(":/schema/") + m.captured(1));
-        if (m.captured(1).contains(QLatin1String("..")) || !f.open(QIODevice::ReadOnly))
+        const QString path = m.captured(1).contains(QLatin1String("..")) ? QString() : locate(m.captured(1));
+        QFile f(path);
+        if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
             raise(err::EngineError,
                   QStringLiteral("The script includes '%1', which is missing.").arg(m.captured(1)),
                   scriptName);
@@ -111,50 +118,102 @@ QString withIncludes(const QString& text, const QString& scriptName) {
     return out;
 }
 
-} // namespace
+QString compiledInclude(const QString& relative) {
+    return QStringLiteral(":/schema/") + relative;
+}
 
-QList<SchemaScript> schemaScripts(SchemaKind kind, Backend backend) {
-    static const QRegularExpression name(QStringLiteral(R"(^(\d+)_[^.]+(\.sqlite|\.pg)?\.sql$)"));
+// A path below `root` whose every part is matched ignoring letter case; "" when there is none.
+QString includeBelow(const QString& root, const QString& relative) {
+    QString at = root;
+    for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at = platform::paths::resolveNoCase(at, part);
+        if (at.isEmpty())
+            return {};
+    }
+    return at;
+}
+
+// Sorts script files into scripts of the engine, by number. `pattern` decides the form of a name;
+// names of another form are returned.
+QStringList collectScripts(const QDir& dir, const QStringList& files, const QRegularExpression& pattern,
+                           Backend backend, const std::function<QString(const QString&)>& locate,
+                           QMap<int, SchemaScript>& byNumber) {
     const QString own = backend == Backend::Sqlite ? QStringLiteral(".sqlite") : QStringLiteral(".pg");
-    QMap<int, SchemaScript> byNumber;
+    QStringList otherForm;
     QMap<int, QString> stemOf; // one name per number: a portable script or an engine pair of it
-    const QDir dir(folderOf(kind));
-    for (const QString& file : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        const auto m = name.match(file);
-        if (!m.hasMatch())
+    for (const QString& file : files) {
+        const auto m = pattern.match(file);
+        if (!m.hasMatch()) {
+            otherForm.append(file);
             continue;
+        }
         const QString engine = m.captured(2);
         const int number = m.captured(1).toInt();
         const QString stem = file.left(file.size() - engine.size() - 4);
-        if (stemOf.contains(number) && stemOf.value(number) != stem)
+        if (stemOf.contains(number) && stemOf.value(number).compare(stem, Qt::CaseInsensitive) != 0)
             raise(err::EngineError,
                   QStringLiteral("Two scripts carry number %1: '%2' and '%3'.")
                       .arg(number)
                       .arg(stemOf.value(number), stem),
                   file);
         stemOf.insert(number, stem);
-        if (!engine.isEmpty() && engine != own)
+        if (!engine.isEmpty() && engine.compare(own, Qt::CaseInsensitive) != 0)
             continue;
         if (byNumber.contains(number) && engine.isEmpty())
             continue; // the engine's own form of this number wins
         QFile f(dir.filePath(file));
         if (!f.open(QIODevice::ReadOnly))
-            continue;
-        byNumber.insert(number,
-                        SchemaScript{number, file, withIncludes(QString::fromUtf8(f.readAll()), file)});
+            raise(err::EngineError, QStringLiteral("The script '%1' cannot be read.").arg(file), file);
+        byNumber.insert(
+            number, SchemaScript{number, file, withIncludes(QString::fromUtf8(f.readAll()), file, locate)});
     }
+    return otherForm;
+}
+
+} // namespace
+
+QList<SchemaScript> schemaScripts(SchemaKind kind, Backend backend) {
+    static const QRegularExpression name(QStringLiteral(R"(^(\d+)_[^.]+(\.sqlite|\.pg)?\.sql$)"));
+    QMap<int, SchemaScript> byNumber;
+    const QDir dir(folderOf(kind));
+    collectScripts(dir, dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name), name, backend,
+                   compiledInclude, byNumber);
     return byNumber.values();
+}
+
+FolderScripts folderScripts(const QString& folder, const QString& includeRoot, Backend backend) {
+    static const QRegularExpression name(QStringLiteral(R"(^(\d+)_[^.]+(\.sqlite|\.pg)?\.sql$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    FolderScripts out;
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return out;
+    QStringList counted;
+    for (const QString& file : platform::paths::listFolder(folder))
+        if (file.endsWith(QLatin1String("sql"), Qt::CaseInsensitive) && !file.startsWith(QLatin1Char('.')))
+            counted.append(file);
+    QMap<int, SchemaScript> byNumber;
+    out.otherForm = collectScripts(
+        dir, counted, name, backend,
+        [&](const QString& relative) { return includeBelow(includeRoot, relative); }, byNumber);
+    out.scripts = byNumber.values();
+    return out;
 }
 
 int schemaVersion(Connection& connection) {
     if (!tableExists(connection, QStringLiteral("Versiune_Schema")))
         return 0;
-    return connection.scalar(QStringLiteral("SELECT COALESCE(MAX(Versiune), 0) FROM Versiune_Schema"))
-        .toInt();
+    const QList<QVariantList> rows =
+        connection.rawRows(QStringLiteral("SELECT COALESCE(MAX(Versiune), 0) FROM Versiune_Schema"));
+    return rows.isEmpty() ? 0 : rows.first().value(0).toInt();
 }
 
 void applyScript(Connection& connection, const SchemaScript& script) {
-    const QList<CatalogueEntry> declared = declaredColumns(script.text, currentCatalogue(connection));
+    // Only a view's columns are found through the catalogue (its base columns): a script without views
+    // needs none of it.
+    const bool views = script.text.contains(QLatin1String("/*@view"));
+    const QList<CatalogueEntry> declared =
+        declaredColumns(script.text, views ? currentCatalogue(connection) : QList<CatalogueEntry>());
     try {
         Transaction tx(connection);
         connection.executeScript(translateDdl(script.text, connection.backend()));

@@ -26,6 +26,16 @@ struct SchemaScript {
 // A line "--@include <path>" stands for the text of that file below the schema folder (shared/...).
 QList<SchemaScript> schemaScripts(SchemaKind kind, platform::db::Backend backend);
 
+// The scripts of a folder outside the program (an update package's), for an engine, in number order.
+// A file counts when its name ends in "sql" in any letter case and it is not hidden; it is a script when
+// its name has the form above, letter case ignored; the other files counted are returned by name. An
+// include is looked for below `includeRoot`, each part of its path matched ignoring letter case.
+struct FolderScripts {
+    QList<SchemaScript> scripts;
+    QStringList otherForm;
+};
+FolderScripts folderScripts(const QString& folder, const QString& includeRoot, platform::db::Backend backend);
+
 // The highest script number the database records; 0 for a database without scripts.
 int schemaVersion(platform::db::Connection& connection);
 

@@ -103,7 +103,8 @@ void tableColumns(const QString& table, const QString& body, QList<CatalogueEntr
         }
         if (constraint.match(item).hasMatch())
             continue;
-        const qsizetype space = item.indexOf(QRegularExpression(QStringLiteral("\\s")));
+        static const QRegularExpression blank(QStringLiteral("\\s"));
+        const qsizetype space = item.indexOf(blank);
         if (space < 0)
             continue;
         CatalogueEntry e;

@@ -169,6 +169,10 @@ qint64 Connection::execute(const QString& sql, const QVariantList& params) {
     return changed;
 }
 
+QList<QVariantList> Connection::rawRows(const QString& sql, const QVariantList& params) {
+    return db::rawRows(*d, sql, params);
+}
+
 QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
     auto rs = query(sql, params);
     if (rs->recordCount() == 0 || rs->fieldCount() == 0)

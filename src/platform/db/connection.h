@@ -56,6 +56,9 @@ public:
     std::shared_ptr<Recordset> query(const QString& sql, const QVariantList& params = {});
     // Runs one statement; the rows it changed.
     qint64 execute(const QString& sql, const QVariantList& params = {});
+    // The rows of one SELECT with the values as the driver gives them, without the column catalogue: for
+    // reading the catalogue's own tables while a script changes it, at no cost of loading it each time.
+    QList<QVariantList> rawRows(const QString& sql, const QVariantList& params = {});
     // The first column of the first row; a typed Null when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // Runs a script of several statements without parameters.

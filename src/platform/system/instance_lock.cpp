@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <unistd.h>
 
@@ -33,11 +34,17 @@ void InstanceLock::unlock() {
 }
 
 QString InstanceLock::defaultPath() {
+    return pathFor(QCoreApplication::applicationFilePath());
+}
+
+QString InstanceLock::pathFor(const QString& executablePath) {
+    // A running program names itself by its resolved path; a path to a link names the same program.
+    const QFileInfo info(executablePath);
+    const QString resolved = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::tempPath();
-    const QByteArray key =
-        QByteArray::number(qulonglong(geteuid())) + '|' + QCoreApplication::applicationFilePath().toUtf8();
+    const QByteArray key = QByteArray::number(qulonglong(geteuid())) + '|' + resolved.toUtf8();
     const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16);
     return folder + QStringLiteral("/quorendo-") + QString::fromLatin1(hash) + QStringLiteral(".lock");
 }

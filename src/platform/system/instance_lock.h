@@ -26,6 +26,9 @@ public:
 
     // <runtime folder, else temp>/quorendo-<hash of user and executable>.lock
     static QString defaultPath();
+    // The lock file a program started from that executable takes for this user (the updater asks it of
+    // the program it replaces).
+    static QString pathFor(const QString& executablePath);
 
 private:
     QString path_;

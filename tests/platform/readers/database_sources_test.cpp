@@ -5,6 +5,7 @@
 #include "platform/readers/source_error.h"
 #include "platform/readers/source_readers.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,17 @@ TEST(IsamSource, OnlyDbaseFormatsAreRead) {
                   openIsamSource(dir.filePath(QStringLiteral("bad.dbf")), QStringLiteral("dBASE IV"), {});
               }).number,
               0);
+}
+
+// Fuzzer finds: a header that claims two billion records over a few bytes reads the records that are
+// there, at once; a damaged file fails cleanly or reads what it holds.
+TEST(IsamSource, DamagedFilesReadWhatTheyHold) {
+    QElapsedTimer clock;
+    clock.start();
+    const auto rows =
+        openIsamSource(QStringLiteral(QO_IMPORT_DATA "/huge_count.dbf"), QStringLiteral("dBASE IV"), {});
+    EXPECT_LE(rows->recordCount(), 2);
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 // No Access database can be made on this system without another program's sample: the adapter runs

@@ -110,6 +110,18 @@ TEST(ExcelSource, AFileThatIsNoWorkbookFailsCleanly) {
         EXPECT_NE(e.number, 0);
         EXPECT_EQ(e.source, ErrorSource);
     }
+    // Fuzzer finds: a sheet that claims a billion rows is damaged, not read row by row; libfreexl refuses
+    // the other (and loses a little memory doing so).
+    const ErrorInfo huge = failureOf([&] {
+        openExcelSource(QStringLiteral(QO_IMPORT_DATA "/huge_dimensions.xls"), QStringLiteral("Facturi"), {});
+    });
+    EXPECT_EQ(huge.number, err::Unreachable);
+    EXPECT_EQ(huge.source, ErrorSource);
+    EXPECT_EQ(failureOf([&] {
+                  openExcelSource(QStringLiteral(QO_IMPORT_DATA "/damaged_open.xls"),
+                                  QStringLiteral("Sheet1"), {});
+              }).source,
+              ErrorSource);
     EXPECT_EQ(failureOf([&] {
                   openExcelSource(dir.filePath(QStringLiteral("lipsa.xlsx")), QStringLiteral("S"), {});
               }).number,

@@ -24,6 +24,7 @@ namespace {
 enum class Kind { Text, Integer, Double, Date, Boolean };
 
 constexpr std::size_t MaxColumns = 16384;
+constexpr double MaxTextCells = 50'000'000;
 
 using db::FieldInfo;
 namespace ado = db::ado;
@@ -251,10 +252,12 @@ std::shared_ptr<db::Recordset> readTextFile(const QString& path, bool decimalCom
     }
     if (!fixed && !layout.columns.isEmpty())
         columns = qMax(columns, std::size_t(layout.columns.lastKey()));
-    if (columns > MaxColumns)
-        fail(err::Unreachable, QStringLiteral("The text file %1 has more than %2 columns.")
-                                   .arg(QDir::toNativeSeparators(path))
-                                   .arg(MaxColumns));
+    if (columns > MaxColumns || double(columns) * double(rows.size()) > MaxTextCells)
+        fail(err::Unreachable,
+             QStringLiteral("The text file %1 is too large to read (%2 lines of %3 columns).")
+                 .arg(QDir::toNativeSeparators(path))
+                 .arg(rows.size())
+                 .arg(columns));
 
     // Names and kinds of the columns.
     QList<FieldInfo> infos;

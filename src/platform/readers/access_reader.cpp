@@ -20,6 +20,16 @@ class AccessFile {
 public:
     explicit AccessFile(const QString& path) : path_(path) {
         requireReadableFile(path);
+        // libmdb loses memory on a file that is no Jet database at all: the signature is checked first.
+        QByteArray head;
+        {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                head = file.read(19);
+        }
+        if (head.mid(4) != "Standard Jet DB" && head.mid(4) != "Standard ACE DB")
+            fail(err::Unreachable,
+                 QStringLiteral("%1 is no Access database.").arg(QDir::toNativeSeparators(path)));
         const QByteArray local = QFile::encodeName(path);
         mdb_ = mdb_open(local.constData(), MDB_NOFLAGS);
         if (!mdb_)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <shapefil.h>
 
@@ -54,7 +55,11 @@ class DbaseFile {
 public:
     explicit DbaseFile(const QString& path) {
         const QByteArray local = QFile::encodeName(path);
-        handle_ = DBFOpen(local.constData(), "rb");
+        // shapelib's complaints go to standard error by default; the reader raises its own.
+        SAHooks hooks;
+        SASetupDefaultHooks(&hooks);
+        hooks.Error = [](const char*) {};
+        handle_ = DBFOpenLL(local.constData(), "rb", &hooks);
         if (!handle_)
             fail(err::Unreachable, QStringLiteral("%1 is no dBase file the reader can open.")
                                        .arg(QDir::toNativeSeparators(path)));
@@ -122,8 +127,12 @@ std::shared_ptr<db::Recordset> readDbaseFile(const QString& path, const QString&
         decimals.push_back(places);
     }
     db::RecordsetBuilder builder(fields);
-    const int records = DBFGetRecordCount(h);
-    for (int r = 0; r < records; ++r) {
+    // A header may claim more records than the file holds: only those there are read.
+    qint64 records = DBFGetRecordCount(h);
+    if (h->nRecordLength > 0)
+        records = qBound<qint64>(
+            0, records, qMax<qint64>(0, QFileInfo(path).size() - h->nHeaderLength) / h->nRecordLength);
+    for (int r = 0; r < int(records); ++r) {
         if (DBFIsRecordDeleted(h, r))
             continue;
         for (int i = 0; i < count; ++i) {

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cstring>
 #include <vector>
 
 namespace qo::platform::readers {
@@ -73,7 +74,7 @@ void splitInto(QByteArrayView line, QByteArrayView delimiter, std::vector<QByteA
     }
 }
 
-void write(const QString& path, const QByteArray& bytes) {
+void writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         fail(err::PathFileAccess,
@@ -97,17 +98,32 @@ QByteArray delimiterBytes(const QString& word, bool utf8File) {
     return bytes;
 }
 
-QByteArray convertNumber(QByteArray field, const QString& numberFormat, bool decimalCommaLocale) {
-    if (numberFormat == QLatin1String("RO")) {
-        field.removeIf([](char c) { return c == '.'; });
-        if (!decimalCommaLocale)
-            field.replace(',', '.');
-    } else if (numberFormat == QLatin1String("EN")) {
-        field.removeIf([](char c) { return c == ','; });
-        if (decimalCommaLocale)
-            field.replace('.', ',');
+namespace {
+
+// Writes a field at `out` with the number conversion of its file's format; returns the end.
+char* writeNumber(char* out, QByteArrayView field, bool ro, bool en, bool decimalCommaLocale) {
+    for (const char c : field) {
+        if (ro ? c == '.' : en && c == ',')
+            continue;
+        if (ro && c == ',' && !decimalCommaLocale)
+            *out++ = '.';
+        else if (en && c == '.' && decimalCommaLocale)
+            *out++ = ',';
+        else
+            *out++ = c;
     }
-    return field;
+    return out;
+}
+
+} // namespace
+
+void appendNumber(QByteArray& out, QByteArrayView field, const QString& numberFormat,
+                  bool decimalCommaLocale) {
+    const qsizetype at = out.size();
+    out.resize(at + field.size());
+    char* end = writeNumber(out.data() + at, field, numberFormat == QLatin1String("RO"),
+                            numberFormat == QLatin1String("EN"), decimalCommaLocale);
+    out.truncate(end - out.constData());
 }
 
 QString prepareDelimitedText(const QString& sourcePath, const DelimitedStructure& structure,
@@ -117,25 +133,30 @@ QString prepareDelimitedText(const QString& sourcePath, const DelimitedStructure
                                   .arg(QDir::toNativeSeparators(sourcePath)));
     const QByteArray source = readAll(sourcePath);
     const QByteArray delimiter = delimiterBytes(structure.delimiter, isUtf8(source));
-    const bool convert =
-        structure.numberFormat == QLatin1String("RO") || structure.numberFormat == QLatin1String("EN");
+    const bool ro = structure.numberFormat == QLatin1String("RO");
+    const bool en = structure.numberFormat == QLatin1String("EN");
+    const bool convert = ro || en;
 
     const std::vector<QByteArrayView> lines = linesOf(source);
+    // The copy is never longer than the source with CR LF and one more delimiter on each line: it is
+    // written into that room and cut to its length.
+    QByteArray out(source.size() + qsizetype(lines.size() + 1) * (2 + delimiter.size()), Qt::Uninitialized);
+    char* p = out.data();
+    auto write = [&p](QByteArrayView bytes) {
+        if (!bytes.isEmpty())
+            std::memcpy(p, bytes.data(), std::size_t(bytes.size()));
+        p += bytes.size();
+    };
     std::size_t next = 0;
-    QByteArray out;
-    out.reserve(source.size() + source.size() / 8 + 64);
     if (structure.columnHeader && next < lines.size())
-        out += lines[next++];
+        write(lines[next++]);
 
     std::vector<QByteArrayView> fields;
-    std::vector<QByteArray> converted; // the converted text of a field, else empty
-    std::vector<bool> isConverted;
-    QByteArray joined;
+    std::vector<char> isNumber; // the field is a number column's, converted once
     for (; next < lines.size(); ++next) {
         splitInto(lines[next], delimiter, fields);
+        isNumber.assign(fields.size(), 0);
         if (convert) {
-            converted.assign(fields.size(), QByteArray());
-            isConverted.assign(fields.size(), false);
             for (const DelimitedStructure::Column& c : structure.columns) {
                 if (c.number < 1 || std::size_t(c.number) > fields.size())
                     fail(SubscriptOutOfRange,
@@ -144,27 +165,31 @@ QString prepareDelimitedText(const QString& sourcePath, const DelimitedStructure
                              .arg(QDir::toNativeSeparators(sourcePath))
                              .arg(fields.size())
                              .arg(c.number));
-                const std::size_t i = std::size_t(c.number - 1);
-                if (c.isNumber && !isConverted[i]) {
-                    converted[i] =
-                        convertNumber(fields[i].toByteArray(), structure.numberFormat, decimalCommaLocale);
-                    isConverted[i] = true;
-                }
+                if (c.isNumber)
+                    isNumber[std::size_t(c.number - 1)] = 1;
             }
         }
-        joined.clear();
+        write("\r\n");
+        char* lineStart = p;
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            joined += convert && isConverted[i] ? QByteArrayView(converted[i]) : fields[i];
-            joined += delimiter;
+            if (isNumber[i])
+                p = writeNumber(p, fields[i], ro, en, decimalCommaLocale);
+            else
+                write(fields[i]);
+            write(delimiter);
         }
-        joined.removeIf([](char c) { return c == '"'; });
-        out += "\r\n";
-        out += joined;
+        // Every double quote of the line goes.
+        char* kept = lineStart;
+        for (char* c = lineStart; c < p; ++c)
+            if (*c != '"')
+                *kept++ = *c;
+        p = kept;
     }
-    out += "\r\n";
+    write("\r\n");
+    out.truncate(p - out.constData());
 
     const QString copy = normalisedCopyPath(sourcePath);
-    write(copy, out);
+    writeFile(copy, out);
     writeSchemaIni(QFileInfo(copy).path(), QFileInfo(copy).fileName(), structure.schemaIniBody);
     return copy;
 }

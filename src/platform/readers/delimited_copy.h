@@ -25,9 +25,10 @@ struct DelimitedStructure {
 // (ASCII as is, other characters in UTF-8 when the file is UTF-8, else in Windows-1250).
 QByteArray delimiterBytes(const QString& word, bool utf8File);
 
-// A number field of the file's format ("RO" 1.234,56 or "EN" 1,234.56) without thousands separators
-// and with the locale's decimal separator; other formats leave it as it is.
-QByteArray convertNumber(QByteArray field, const QString& numberFormat, bool decimalCommaLocale);
+// Appends a number field of the file's format ("RO" 1.234,56 or "EN" 1,234.56) without thousands
+// separators and with the locale's decimal separator; other formats leave it as it is.
+void appendNumber(QByteArray& out, QByteArrayView field, const QString& numberFormat,
+                  bool decimalCommaLocale);
 
 // Rewrites a delimited source into its normalised copy (normalisedCopyPath) and replaces the copy's
 // folder's Schema.ini by the copy's section; returns the copy's path. The copy keeps the source's bytes

@@ -4,6 +4,7 @@
 #include "platform/readers/access_reader.h"
 #include "platform/readers/dbase_reader.h"
 #include "platform/readers/sandbox.h"
+#include "platform/readers/source_error.h"
 #include "platform/readers/text_reader.h"
 #include "platform/readers/xls_reader.h"
 
@@ -21,14 +22,26 @@ std::shared_ptr<db::Recordset> openExcelSource(const QString& path, const QStrin
     return applySortText(readWorkbookSheet(path, sheet), sheet + QLatin1Char('$'), sortText);
 }
 
+std::shared_ptr<db::Recordset>
+queryTablesOrTable(const QList<QPair<QString, std::shared_ptr<db::Recordset>>>& tables,
+                   const QString& tableOrQuery, const QString& sortText) {
+    if (!tableOrQuery.contains(QLatin1String("SELECT"))) {
+        for (const auto& [name, rows] : tables)
+            if (name.compare(tableOrQuery, Qt::CaseInsensitive) == 0)
+                return applySortText(rows, name, sortText);
+        fail(err::SourceTableMissing, QStringLiteral("The source has no table '%1'.").arg(tableOrQuery));
+    }
+    Sandbox sandbox;
+    for (const auto& [name, rows] : tables)
+        sandbox.load(name, *rows);
+    return sandbox.query(tableOrQuery + QLatin1Char(' ') + sortText);
+}
+
 std::shared_ptr<db::Recordset> openAccessSource(const QString& path, const QString& tableOrQuery,
                                                 const QString& sortText) {
     if (!tableOrQuery.contains(QLatin1String("SELECT")))
         return applySortText(readAccessTable(path, tableOrQuery), tableOrQuery, sortText);
-    Sandbox sandbox;
-    for (const auto& [name, rows] : readAccessTables(path))
-        sandbox.load(name, *rows);
-    return sandbox.query(tableOrQuery + QLatin1Char(' ') + sortText);
+    return queryTablesOrTable(readAccessTables(path), tableOrQuery, sortText);
 }
 
 std::shared_ptr<db::Recordset> openIsamSource(const QString& path, const QString& format,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -25,6 +27,12 @@ std::shared_ptr<db::Recordset> openExcelSource(const QString& path, const QStrin
 // in capitals; the sort text follows either after a blank.
 std::shared_ptr<db::Recordset> openAccessSource(const QString& path, const QString& tableOrQuery,
                                                 const QString& sortText);
+
+// The Access rule over tables already read: a text holding "SELECT" in capitals runs as a query on them
+// all, else it names the table (ignoring case; 0x80040E37 when there is none) read in the sort text's order.
+std::shared_ptr<db::Recordset>
+queryTablesOrTable(const QList<QPair<QString, std::shared_ptr<db::Recordset>>>& tables,
+                   const QString& tableOrQuery, const QString& sortText);
 
 // A dBase file, read as the table named after the file (its name before the last dot) whatever else
 // the structure names; `format` must be a dBase word (isDbaseFormat).

@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QStringEncoder>
+
 #include <charconv>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -21,6 +24,7 @@ namespace {
 enum class Kind { Text, Integer, Double, Date, Boolean };
 
 constexpr std::size_t MaxColumns = 16384;
+constexpr double MaxTextCells = 50'000'000;
 
 using db::FieldInfo;
 namespace ado = db::ado;
@@ -114,37 +118,58 @@ QString qtDateFormat(const QString& jet) {
     return f;
 }
 
-// Fields of one delimited line: a field opening with a double quote runs to the closing one ("" stands
-// for one quote); a delimiter that ends the line closes the last field and opens none.
-void splitDelimited(QStringView line, QStringView delimiter, std::vector<QString>& fields) {
-    fields.clear();
+// Fields of one delimited line, as views into the text or into `store` (a quoted field with doubled
+// quotes or text after its closing quote): a field opening with a double quote runs to the closing one
+// ("" stands for one quote); a delimiter that ends the line closes the last field and opens none.
+void splitDelimited(QStringView line, QStringView delimiter, std::vector<QStringView>& fields,
+                    std::deque<QString>& store) {
+    const auto find = [&](qsizetype from) {
+        return delimiter.size() == 1 ? line.indexOf(delimiter[0], from) : line.indexOf(delimiter, from);
+    };
     qsizetype i = 0;
     const qsizetype n = line.size();
     for (;;) {
-        QString field;
         if (i < n && line[i] == QLatin1Char('"')) {
-            ++i;
+            const qsizetype open = ++i;
+            QString built;
+            bool plain = true;
             while (i < n) {
                 if (line[i] == QLatin1Char('"')) {
                     if (i + 1 < n && line[i + 1] == QLatin1Char('"')) {
-                        field += QLatin1Char('"');
+                        if (plain)
+                            built = line.mid(open, i - open).toString();
+                        plain = false;
+                        built += QLatin1Char('"');
                         i += 2;
                         continue;
                     }
-                    ++i;
                     break;
                 }
-                field += line[i++];
+                if (!plain)
+                    built += line[i];
+                ++i;
             }
-            const qsizetype at = line.indexOf(delimiter, i);
-            field += line.mid(i, (at < 0 ? n : at) - i);
-            i = at < 0 ? n : at;
+            const qsizetype close = i;
+            if (i < n)
+                ++i; // past the closing quote
+            const qsizetype at = find(i);
+            const qsizetype stop = at < 0 ? n : at;
+            if (plain && stop == i) {
+                fields.push_back(line.mid(open, close - open));
+            } else {
+                if (plain)
+                    built = line.mid(open, close - open).toString();
+                built += line.mid(i, stop - i);
+                store.push_back(std::move(built));
+                fields.push_back(store.back());
+            }
+            i = stop;
         } else {
-            const qsizetype at = line.indexOf(delimiter, i);
-            field = line.mid(i, (at < 0 ? n : at) - i).toString();
-            i = at < 0 ? n : at;
+            const qsizetype at = find(i);
+            const qsizetype stop = at < 0 ? n : at;
+            fields.push_back(line.mid(i, stop - i));
+            i = stop;
         }
-        fields.push_back(std::move(field));
         if (i >= n)
             return;
         i += delimiter.size(); // past the delimiter
@@ -153,11 +178,10 @@ void splitDelimited(QStringView line, QStringView delimiter, std::vector<QString
     }
 }
 
-void splitFixed(QStringView line, const TextLayout& layout, std::vector<QString>& fields) {
-    fields.clear();
+void splitFixed(QStringView line, const TextLayout& layout, std::vector<QStringView>& fields) {
     qsizetype at = 0;
     for (const TextLayout::Column& c : layout.columns) {
-        fields.push_back(at < line.size() ? line.mid(at, c.width).trimmed().toString() : QString());
+        fields.push_back(at < line.size() ? line.mid(at, c.width).trimmed() : QStringView());
         at += c.width;
     }
 }
@@ -203,31 +227,37 @@ std::shared_ptr<db::Recordset> readTextFile(const QString& path, bool decimalCom
     }
 
     const bool fixed = layout.kind == TextLayout::Kind::Fixed;
-    std::vector<std::vector<QString>> rows;
+    // Every field of every line as a view, row after row.
+    std::vector<QStringView> cells;
+    std::vector<std::pair<std::size_t, std::size_t>> rows; // first cell, count
     rows.reserve(lines.size());
-    std::vector<QString> header;
+    std::deque<QString> store;
+    std::vector<QStringView> header;
     std::size_t columns = fixed ? std::size_t(layout.columns.size()) : 0;
-    std::vector<QString> fields;
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t first = cells.size();
         if (fixed)
-            splitFixed(lines[i], layout, fields);
+            splitFixed(lines[i], layout, cells);
         else
-            splitDelimited(lines[i], layout.delimiter, fields);
+            splitDelimited(lines[i], layout.delimiter, cells, store);
+        const std::size_t count = cells.size() - first;
         if (i == 0 && layout.header) {
-            header = fields;
-            if (lines[i].isEmpty())
-                header.clear();
+            if (!lines[i].isEmpty())
+                header.assign(cells.begin() + qsizetype(first), cells.end());
+            cells.resize(first);
         } else {
-            rows.push_back(fields);
+            rows.emplace_back(first, count);
         }
-        columns = qMax(columns, fields.size());
+        columns = qMax(columns, count);
     }
     if (!fixed && !layout.columns.isEmpty())
         columns = qMax(columns, std::size_t(layout.columns.lastKey()));
-    if (columns > MaxColumns)
-        fail(err::Unreachable, QStringLiteral("The text file %1 has more than %2 columns.")
-                                   .arg(QDir::toNativeSeparators(path))
-                                   .arg(MaxColumns));
+    if (columns > MaxColumns || double(columns) * double(rows.size()) > MaxTextCells)
+        fail(err::Unreachable,
+             QStringLiteral("The text file %1 is too large to read (%2 lines of %3 columns).")
+                 .arg(QDir::toNativeSeparators(path))
+                 .arg(rows.size())
+                 .arg(columns));
 
     // Names and kinds of the columns.
     QList<FieldInfo> infos;
@@ -243,7 +273,7 @@ std::shared_ptr<db::Recordset> readTextFile(const QString& path, bool decimalCom
             d = &described[qsizetype(c)];
         else if (auto it = layout.columns.constFind(int(c + 1)); it != layout.columns.cend())
             d = &it.value();
-        QString name = d ? d->name : c < header.size() ? header[c].trimmed() : QString();
+        QString name = d ? d->name : c < header.size() ? header[c].trimmed().toString() : QString();
         if (name.isEmpty())
             name = QStringLiteral("F%1").arg(c + 1);
         std::optional<Kind> kind = d ? kindOfWord(d->type) : std::nullopt;
@@ -257,10 +287,10 @@ std::shared_ptr<db::Recordset> readTextFile(const QString& path, bool decimalCom
             const std::size_t scan =
                 layout.maxScanRows == 0 ? rows.size() : qMin(rows.size(), std::size_t(layout.maxScanRows));
             for (std::size_t r = 0; r < scan && allNumbers; ++r) {
-                if (c >= rows[r].size() || rows[r][c].trimmed().isEmpty())
+                if (c >= rows[r].second || cells[rows[r].first + c].trimmed().isEmpty())
                     continue;
                 any = true;
-                allNumbers = readNumber(rows[r][c], decimal).has_value();
+                allNumbers = readNumber(cells[rows[r].first + c], decimal).has_value();
             }
             kind = any && allNumbers ? Kind::Double : Kind::Text;
         }
@@ -294,13 +324,20 @@ std::shared_ptr<db::Recordset> readTextFile(const QString& path, bool decimalCom
 
     db::RecordsetBuilder builder(infos);
     builder.reserve(qsizetype(rows.size()));
-    for (const std::vector<QString>& row : rows) {
+    QStringEncoder toUtf8(QStringConverter::Utf8);
+    QByteArray utf8;
+    auto appendText = [&](QStringView value) {
+        utf8.resize(value.size() * 3);
+        char* end = toUtf8.appendToBuffer(utf8.data(), value);
+        builder.appendText(utf8.constData(), int(end - utf8.constData()));
+    };
+    for (const auto& [first, count] : rows) {
         for (std::size_t c = 0; c < columns; ++c) {
-            if (c >= row.size()) {
+            if (c >= count) {
                 builder.appendNull();
                 continue;
             }
-            const QString& value = row[c];
+            const QStringView value = cells[first + c];
             if (kinds[c] != Kind::Text && value.trimmed().isEmpty()) {
                 builder.appendNull();
                 continue;
@@ -310,7 +347,7 @@ std::shared_ptr<db::Recordset> readTextFile(const QString& path, bool decimalCom
                 if (value.isEmpty())
                     builder.appendNull();
                 else
-                    builder.appendText(value);
+                    appendText(value);
                 continue;
             case Kind::Double:
                 if (const auto v = readNumber(value, decimal)) {
@@ -331,7 +368,7 @@ std::shared_ptr<db::Recordset> readTextFile(const QString& path, bool decimalCom
                 }
                 break;
             case Kind::Boolean: {
-                const QString v = value.trimmed().toLower();
+                const QString v = value.trimmed().toString().toLower();
                 if (v == QLatin1String("true") || v == QLatin1String("1") || v == QLatin1String("-1") ||
                     v == QLatin1String("yes")) {
                     builder.appendValue(true);
@@ -344,7 +381,7 @@ std::shared_ptr<db::Recordset> readTextFile(const QString& path, bool decimalCom
                 break;
             }
             }
-            builder.appendText(value); // a value that does not read in its column's type keeps its text
+            appendText(value); // a value that does not read in its column's type keeps its text
         }
         builder.endRow();
     }

@@ -87,6 +87,13 @@ std::shared_ptr<db::Recordset> readXlsSheet(const QString& path, const QString& 
     unsigned short columns = 0;
     if (freexl_worksheet_dimensions(book.handle(), &rows, &columns) != FREEXL_OK)
         rows = columns = 0;
+    // An .xls sheet holds at most 65536 rows of 256 columns: a larger claim is a damaged file.
+    if (rows > 65536 || columns > 256)
+        fail(err::Unreachable,
+             QStringLiteral("The sheet '%1' of %2 is damaged (it claims %3 rows of %4 columns).")
+                 .arg(sheet, QDir::toNativeSeparators(path))
+                 .arg(rows)
+                 .arg(columns));
     std::vector<SheetCell> cells;
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {

@@ -5,6 +5,7 @@
 #include "platform/readers/source_error.h"
 #include "platform/readers/source_readers.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <shapefil.h>
 
 using namespace qo;
+using namespace qo::platform;
 using namespace qo::platform::readers;
 using qo::test::failureOf;
 
@@ -93,6 +95,51 @@ TEST(IsamSource, OnlyDbaseFormatsAreRead) {
                   openIsamSource(dir.filePath(QStringLiteral("bad.dbf")), QStringLiteral("dBASE IV"), {});
               }).number,
               0);
+}
+
+// Fuzzer finds: a header that claims two billion records over a few bytes reads the records that are
+// there, at once; a damaged file fails cleanly or reads what it holds.
+TEST(IsamSource, DamagedFilesReadWhatTheyHold) {
+    QElapsedTimer clock;
+    clock.start();
+    const auto rows =
+        openIsamSource(QStringLiteral(QO_IMPORT_DATA "/huge_count.dbf"), QStringLiteral("dBASE IV"), {});
+    EXPECT_LE(rows->recordCount(), 2);
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+// The Access rule over the tables read: "SELECT" in capitals runs the text as a query, small letters
+// name a table; the sort text follows either after a blank.
+TEST(AccessSource, ATextWithSelectIsAQueryElseATableName) {
+    db::FieldInfo number;
+    number.name = QStringLiteral("Numar");
+    number.adoType = db::ado::Integer;
+    db::RecordsetBuilder b({number});
+    for (const int n : {12, 3, 40, 10}) {
+        b.appendInt(n);
+        b.endRow();
+    }
+    const QList<QPair<QString, std::shared_ptr<db::Recordset>>> tables = {
+        {QStringLiteral("Facturi"), b.finish()}};
+    const auto query = queryTablesOrTable(tables, QStringLiteral("SELECT * FROM Facturi WHERE Numar > 10"),
+                                          QStringLiteral("ORDER BY Numar"));
+    ASSERT_EQ(query->recordCount(), 2);
+    EXPECT_EQ(query->value(0).toInt(), 12);
+    const auto table =
+        queryTablesOrTable(tables, QStringLiteral("facturi"), QStringLiteral("ORDER BY Numar DESC"));
+    ASSERT_EQ(table->recordCount(), 4);
+    EXPECT_EQ(table->value(0).toInt(), 40);
+    EXPECT_EQ(queryTablesOrTable(tables, QStringLiteral("Facturi"), {})->value(0).toInt(), 12);
+    EXPECT_EQ(
+        failureOf([&] { queryTablesOrTable(tables, QStringLiteral("select * from Facturi"), {}); }).number,
+        err::SourceTableMissing);
+    for (const QString& text :
+         {QStringLiteral("SELECT * FROM Facturi; DELETE FROM Facturi"),
+          QStringLiteral("SELECT * FROM Facturi UNION SELECT 1 FROM pragma_table_info('x')")}) {
+        const ErrorInfo e = failureOf([&] { queryTablesOrTable(tables, text, {}); });
+        EXPECT_NE(e.number, 0) << text.toStdString();
+        EXPECT_EQ(e.source, ErrorSource);
+    }
 }
 
 // No Access database can be made on this system without another program's sample: the adapter runs

@@ -77,6 +77,26 @@ TEST(ExcelSource, XlsxGivesTheFirstRowAsNamesAndEachCellsType) {
     EXPECT_EQ(missing.source, ErrorSource);
 }
 
+// A workbook written by hand (tests/import/data/formats.xlsx): a shared string in two runs, an inline
+// string, a custom and a built-in date format, a time of day, a flag, a formula's text, a row without
+// references.
+TEST(ExcelSource, XlsxCellKinds) {
+    const auto rows =
+        openExcelSource(QStringLiteral(QO_IMPORT_DATA "/formats.xlsx"), QStringLiteral("SHEET1"), {});
+    ASSERT_EQ(rows->fieldCount(), 4);
+    EXPECT_EQ(rows->field(1).name, QStringLiteral("Data"));
+    EXPECT_EQ(rows->field(2).name, QStringLiteral("Suma"));
+    EXPECT_EQ(rows->field(3).name, QStringLiteral("F4"));
+    ASSERT_EQ(rows->recordCount(), 2);
+    EXPECT_EQ(rows->value(0).toString(), QStringLiteral("F1"));
+    EXPECT_EQ(rows->value(1).toDate(), QDate(2024, 3, 5));
+    EXPECT_DOUBLE_EQ(rows->value(2).toDouble(), 1234.5);
+    EXPECT_EQ(rows->value(3).metaType().id(), QMetaType::Bool);
+    rows->moveNext();
+    EXPECT_EQ(rows->value(0).toString(), QStringLiteral("x"));
+    EXPECT_EQ(rows->value(1).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(12, 0)));
+}
+
 TEST(ExcelSource, XlsKeepsEachCellsType) {
     const QString path = QStringLiteral(QO_IMPORT_DATA "/facturi.xls");
     const auto rows = openExcelSource(path, QStringLiteral("Facturi"), {});
@@ -110,6 +130,18 @@ TEST(ExcelSource, AFileThatIsNoWorkbookFailsCleanly) {
         EXPECT_NE(e.number, 0);
         EXPECT_EQ(e.source, ErrorSource);
     }
+    // Fuzzer finds: a sheet that claims a billion rows is damaged, not read row by row; libfreexl refuses
+    // the other (and loses a little memory doing so).
+    const ErrorInfo huge = failureOf([&] {
+        openExcelSource(QStringLiteral(QO_IMPORT_DATA "/huge_dimensions.xls"), QStringLiteral("Facturi"), {});
+    });
+    EXPECT_EQ(huge.number, err::Unreachable);
+    EXPECT_EQ(huge.source, ErrorSource);
+    EXPECT_EQ(failureOf([&] {
+                  openExcelSource(QStringLiteral(QO_IMPORT_DATA "/damaged_open.xls"),
+                                  QStringLiteral("Sheet1"), {});
+              }).source,
+              ErrorSource);
     EXPECT_EQ(failureOf([&] {
                   openExcelSource(dir.filePath(QStringLiteral("lipsa.xlsx")), QStringLiteral("S"), {});
               }).number,

@@ -241,9 +241,14 @@ Decimal declaredNet(const Decimal& net) {
 void takeOver(ProcedureContext& ctx, const Source& s) {
     const Month m = monthOf(ctx);
     Connection& c = ctx.connection();
-    if (!ctx.dialect().isSqlite()) // SQLite holds the write lock already
+    // Take-overs of one month and flow of one company wait for each other; other months and flows go on
+    // alongside. SQLite holds the write lock already.
+    if (!ctx.dialect().isSqlite())
         c.execute(
-            QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('qo_intrastat_' || current_schema()))"));
+            QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(concat_ws('/', 'qo_intrastat', "
+                           "current_schema(), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), "
+                           "CAST(? AS TEXT)), 0))"),
+            monthKey(s.flow, m));
     c.execute(QStringLiteral("DELETE FROM INTRASTAT") + MonthWhere, monthKey(s.flow, m));
     const std::vector<Line> lines = readLines(ctx, s, m);
     const QString insert = QStringLiteral("INSERT INTO INTRASTAT (TIP, Cod_Fiscal, Anul, Luna, Pozitia, "

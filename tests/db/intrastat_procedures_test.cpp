@@ -5,15 +5,21 @@
 #include "support/error_of.h"
 
 #include "platform/core/values.h"
+#include "platform/db/command.h"
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
 #include "platform/numbers/decimal.h"
 #include "server/export_procedures.h"
 #include "server/intrastat_procedures.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace qo;
 using namespace qo::platform::db;
@@ -272,6 +278,76 @@ TEST_F(IntrastatTakeOver, AFailureAfterTheDeleteLeavesTheMonthAsItWas) {
 TEST_F(IntrastatTakeOver, AMonthThatIsNoNumberIsRefused) {
     for (const char* month : {"", "13", "martie"})
         EXPECT_NE(qo::test::errorOf([&] { takeOver("O", "2024", month); }), 0) << month;
+}
+
+// Another workstation's take-over on a connection of its own, with the command's time-out.
+QString takeOverOn(Connection& on, const char* flow, const char* year, const char* month, int timeout = 30) {
+    try {
+        Command cmd(on, QStringLiteral("Intrastat_") + QLatin1String(flow), CommandKind::StoredProcedure);
+        cmd.setTimeout(timeout);
+        cmd.refreshParameters();
+        const QVariantList inputs{flow, FiscalCode, year, month};
+        for (int i = 0; i < inputs.size(); ++i)
+            cmd.setValue(i + 1, inputs[i]);
+        cmd.execute();
+    } catch (const Error& e) {
+        return e.description().isEmpty() ? QStringLiteral("error %1").arg(e.number()) : e.description();
+    }
+    return {};
+}
+
+// While one workstation's take-over of a month is still in its transaction, another month or the other
+// flow of that month is taken over at once elsewhere; the same month and flow waits (here until the
+// statement's time-out).
+TEST_F(IntrastatTakeOver, OnlyTheSameMonthAndFlowWaits) {
+    if (!onPostgres())
+        GTEST_SKIP() << "the embedded engine lets one writer in at a time";
+    addInvoice({"E1", {2024, 3, 5}}, {{"48191000", "100"}});
+    addInvoice({"E2", {2024, 4, 5}}, {{"48191000", "200"}});
+    addPurchase("F1", {2024, 3, 1}, {2024, 3, 2}, "DE999");
+    Connection other = open(QLatin1String(Company));
+    other.setProcedures(registry);
+    other.setFlag(QLatin1String(server::SuppressLineTriggerFlag), true);
+
+    Transaction held(company);
+    takeOver("O", "2024", "3");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(takeOverOn(other, "O", "2024", "4", 3).toStdString(), "");
+    EXPECT_EQ(takeOverOn(other, "I", "2024", "3", 3).toStdString(), "");
+    EXPECT_EQ(takeOverOn(other, "O", "2023", "3", 3).toStdString(), "");
+    EXPECT_LT(clock.elapsed(), 2500) << "a take-over of another month waited";
+    const QString same = takeOverOn(other, "O", "2024", "3", 2);
+    EXPECT_TRUE(same.contains(QStringLiteral("timeout")))
+        << "the same month did not wait: " << same.toStdString();
+    held.commit();
+    EXPECT_EQ(lines("O", "Val_Fiscala", "3"), QStringList{"100"});
+    EXPECT_EQ(lines("O", "Val_Fiscala", "4"), QStringList{"200"});
+}
+
+// Two workstations taking over one month at once, again and again: the month holds its lines once.
+TEST_F(IntrastatTakeOver, OneMonthTakenOverTwiceAtOnceStaysOneMonth) {
+    addInvoice({"E1", {2024, 3, 5}, "DE", "DE1"}, {{"48191000", "100"}});
+    addInvoice({"E2", {2024, 3, 6}, "FR", "FR1"}, {{"94013100", "200"}});
+    constexpr int Rounds = 5;
+    std::atomic<int> ready{0};
+    QString failures[2];
+    auto run = [&](int i) {
+        Connection own = open(QLatin1String(Company));
+        own.setProcedures(registry);
+        own.setFlag(QLatin1String(server::SuppressLineTriggerFlag), true);
+        ++ready;
+        while (ready.load() < 2) {
+        }
+        for (int n = 0; n < Rounds && failures[i].isEmpty(); ++n)
+            failures[i] = takeOverOn(own, "O", "2024", "3");
+    };
+    std::thread a(run, 0), b(run, 1);
+    a.join();
+    b.join();
+    ASSERT_TRUE(failures[0].isEmpty() && failures[1].isEmpty())
+        << failures[0].toStdString() << " / " << failures[1].toStdString();
+    EXPECT_EQ(lines("O", "Pozitia, Cod_NC, Val_Fiscala"), (QStringList{"1|48191000|100", "2|94013100|200"}));
 }
 
 } // namespace

@@ -88,6 +88,44 @@ TEST_F(UpdatableRecordset, SameFieldSavedMeanwhileConflictsDifferentFieldsBothLa
     EXPECT_EQ(mine->recordCount(), 3);
 }
 
+// A row another connection deleted is refused with the same number as one changed meanwhile, but its
+// text says the row is gone, so the user knows to refresh; a row changed meanwhile keeps its own text.
+TEST_F(UpdatableRecordset, RowDeletedMeanwhileSaysItNoLongerExists) {
+    db::Connection other = open(QString::fromLatin1(Company));
+    auto mine = lines(conn);
+    auto theirs = lines(other);
+    theirs->deleteRow(); // row 1
+    theirs->moveNext();
+    theirs->setValue(QStringLiteral("Nume"), QStringLiteral("Altul"));
+    theirs->update(); // row 2 changed
+
+    auto failure = [](const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const qo::Error& e) {
+            return e.info();
+        }
+        return qo::ErrorInfo{};
+    };
+    const QString changedText = qo::err::standardText(qo::err::OptimisticConflict);
+    mine->setValue(QStringLiteral("Nume"), QStringLiteral("Al meu"));
+    qo::ErrorInfo e = failure([&] { mine->update(); });
+    EXPECT_EQ(e.number, qo::err::OptimisticConflict);
+    EXPECT_TRUE(e.description.contains(QStringLiteral("no longer exists"))) << e.description.toStdString();
+    EXPECT_EQ(mine->editMode(), db::EditMode::InProgress);
+    EXPECT_EQ(mine->value(QStringLiteral("Nume")).toString(), QStringLiteral("Al meu"));
+    mine->cancelUpdate();
+    e = failure([&] { mine->deleteRow(); });
+    EXPECT_EQ(e.number, qo::err::OptimisticConflict);
+    EXPECT_TRUE(e.description.contains(QStringLiteral("no longer exists"))) << e.description.toStdString();
+
+    mine->moveNext();
+    mine->setValue(QStringLiteral("Nume"), QStringLiteral("Al meu"));
+    e = failure([&] { mine->update(); });
+    EXPECT_EQ(e.number, qo::err::OptimisticConflict);
+    EXPECT_EQ(e.description, changedText);
+}
+
 TEST_F(UpdatableRecordset, OriginalsThatAreNullOrRoundedDecimalsStillFindTheRow) {
     auto rs = lines(conn);
     rs->moveNext(); // Suma and Data Null

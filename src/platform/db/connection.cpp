@@ -29,14 +29,69 @@ ConnectionImpl::~ConnectionImpl() {
     closeNow();
 }
 
-void ConnectionImpl::checkOpen() const {
-    if (!open)
+void ConnectionImpl::checkOpen() {
+    if (open)
+        return;
+    if (!lost)
         throw Error::standard(err::ObjectClosed, QStringLiteral("Connection"));
+    if (lostLevels > 0)
+        raise(err::Unreachable, lostReason, QStringLiteral("Connection"));
+    // Once: a server still away fails this call, and the next one tries again.
+    const QHash<QString, bool> kept = flags;
+    const QString reason = lostReason;
+    try {
+        openNow();
+    } catch (...) {
+        lost = true;
+        lostReason = reason;
+        flags = kept;
+        throw;
+    }
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        if (it.value() && !dialect.isSqlite())
+            pg::rows(*this, QStringLiteral("SELECT set_config(?, ?, false)"),
+                     QVariantList{QVariant(QStringLiteral("qo.") + it.key()), QVariant(QStringLiteral("1"))});
+    flags = kept;
+}
+
+void ConnectionImpl::openNow() {
+    closeNow();
+    qtName = QStringLiteral("qo_connection_%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    try {
+        if (dialect.isSqlite())
+            lite::open(*this);
+        else
+            pg::open(*this);
+    } catch (...) {
+        closeNow();
+        throw;
+    }
+    open = true;
+}
+
+void ConnectionImpl::raiseLost(const QString& reason) {
+    QString text = QStringLiteral("The connection to the server was lost");
+    if (!reason.trimmed().isEmpty())
+        text += QStringLiteral(": ") + reason.trimmed();
+    if (open) {
+        open = false;
+        lost = true;
+        lostReason = text;
+        lostLevels = depth;
+        depth = 0;
+        ++session;
+    }
+    raise(err::Unreachable, text,
+          dialect.isSqlite() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"));
 }
 
 void ConnectionImpl::closeNow() {
     lite::dropStatements(*this);
     open = false;
+    lost = false;
+    lostReason.clear();
+    lostLevels = 0;
+    ++session;
     lite = nullptr;
     depth = 0;
     flags.clear();
@@ -81,17 +136,7 @@ void Connection::open(const ConnectionDescriptor& descriptor) {
     if (!serverLevel && !isValidDatabaseName(descriptor.database))
         raise(err::Unreachable, QStringLiteral("Invalid database name '%1'.").arg(descriptor.database),
               QStringLiteral("Connection"));
-    d->qtName = QStringLiteral("qo_connection_%1").arg(connectionCounter.fetchAndAddRelaxed(1));
-    try {
-        if (d->dialect.isSqlite())
-            lite::open(*d);
-        else
-            pg::open(*d);
-    } catch (...) {
-        d->closeNow();
-        throw;
-    }
-    d->open = true;
+    d->openNow();
 }
 
 void Connection::openInMemory() {

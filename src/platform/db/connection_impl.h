@@ -46,6 +46,14 @@ struct ConnectionImpl {
     };
     QHash<QString, LiteShape> liteShapes;
     bool open = false;
+    // The server ended the session (a restart, a terminated backend, a dropped network): the connection
+    // counts as closed, and the next call opens it again from its descriptor, unless transactions begun
+    // on the lost session are still in scope (their calls keep failing with the loss until they end).
+    bool lost = false;
+    QString lostReason;
+    int lostLevels = 0;
+    // Counts the sessions the connection has had: a transaction belongs to the one it began on.
+    quint64 session = 0;
     bool readOnly = false;
     bool company = false;
     bool memory = false; // a private database in memory (Connection::openInMemory)
@@ -64,8 +72,14 @@ struct ConnectionImpl {
     std::shared_ptr<ProcedureRegistry> procedures;
 
     ~ConnectionImpl();
-    void checkOpen() const;
+    // Raises unless the connection is open; a lost session is opened again here first.
+    void checkOpen();
     void closeNow();
+    // Opens the descriptor's database on a new session.
+    void openNow();
+    // Records the session as lost and raises the unreachable error with the engine's reason. The
+    // driver's objects stay until the next open, as a statement of theirs may still be alive.
+    [[noreturn]] void raiseLost(const QString& reason);
 };
 
 // Field infos of a result: the catalogue first (by the objects the text names and the driver's

@@ -23,8 +23,9 @@ qint32 sqlStateErrorNumber(const QString& sqlState) {
         return err::ConstraintRefused;
     if (sqlState == QLatin1String("57014"))
         return err::Timeout;
-    if (sqlState.startsWith(QLatin1String("08")) || sqlState == QLatin1String("3D000") ||
-        sqlState == QLatin1String("3F000"))
+    if (sqlState.startsWith(QLatin1String("08")) || sqlState == QLatin1String("57P01") ||
+        sqlState == QLatin1String("57P02") || sqlState == QLatin1String("57P03") ||
+        sqlState == QLatin1String("3D000") || sqlState == QLatin1String("3F000"))
         return err::Unreachable;
     if (sqlState == QLatin1String("28P01") || sqlState == QLatin1String("28000"))
         return err::LoginRefused;

@@ -83,7 +83,50 @@ std::optional<double> decimalAsDouble(const QVariant& value) {
     return asDouble(value.value<Decimal>());
 }
 
+namespace {
+// A plain decimal text of at most 15 significant digits and a scale below 16 ("-1234.5600") as the
+// nearest double, straight from its digits: the quotient of two doubles that hold the digits and the
+// power of ten exactly is rounded once, and such a decimal comes back unchanged from that double, which
+// the exact path below checks at length. Nullopt for any other text.
+std::optional<double> shortDecimalAsDouble(QByteArrayView text) {
+    qsizetype i = 0;
+    bool negative = false;
+    if (!text.isEmpty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        ++i;
+    }
+    qint64 digitsValue = 0;
+    int significant = 0;
+    int scale = 0;
+    bool point = false;
+    bool any = false;
+    for (; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (ch < '0' || ch > '9')
+            return std::nullopt;
+        any = true;
+        if (digitsValue != 0 || ch != '0')
+            ++significant;
+        if (significant > 15)
+            return std::nullopt;
+        digitsValue = digitsValue * 10 + (ch - '0');
+        if (point)
+            ++scale;
+    }
+    if (!any || scale >= FastScales)
+        return std::nullopt;
+    const double value = double(digitsValue) / Pow10[std::size_t(scale)];
+    return negative && digitsValue != 0 ? -value : value;
+}
+} // namespace
+
 std::optional<double> decimalTextAsDouble(QByteArrayView text) {
+    if (const auto quick = shortDecimalAsDouble(text))
+        return quick;
     const auto exact = Decimal::fromString(QString::fromLatin1(text.data(), text.size()));
     if (!exact)
         return std::nullopt;

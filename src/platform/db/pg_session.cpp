@@ -40,6 +40,41 @@ QVariant bindable(const QVariant& v) {
     return v;
 }
 
+// The session the driver holds, or null.
+PGconn* sessionOf(const ConnectionImpl& c) {
+    if (!c.db.isValid() || !c.db.driver())
+        return nullptr;
+    const QVariant handle = c.db.driver()->handle();
+    return handle.isValid() &&
+                   (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0)
+               ? *static_cast<PGconn* const*>(handle.constData())
+               : nullptr;
+}
+
+// True when a failure means the server ended the session: a connection error (class 08), the server
+// shutting down or the session terminated (57P01-57P03), a session the client library found closed, or
+// a failure the driver reports with neither a state nor a text.
+bool sessionEnded(const ConnectionImpl& c, const QString& state, const QString& text) {
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
+        state == QLatin1String("57P02") || state == QLatin1String("57P03"))
+        return true;
+    const PGconn* conn = sessionOf(c);
+    return !conn || PQstatus(conn) == CONNECTION_BAD || (state.isEmpty() && text.isEmpty());
+}
+
+// Raises a failed statement's error; a lost session is recorded on the connection and raised as
+// unreachable with the engine's reason.
+[[noreturn]] void fail(ConnectionImpl& c, const QSqlError& error) {
+    const QString state = error.nativeErrorCode();
+    const QString text = (error.databaseText().isEmpty() ? error.text() : error.databaseText()).trimmed();
+    if (sessionEnded(c, state, text)) {
+        const PGconn* conn = sessionOf(c);
+        const QString engine = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QString();
+        c.raiseLost(text.isEmpty() || (!engine.isEmpty() && !text.contains(engine)) ? engine : text);
+    }
+    raise(error);
+}
+
 void run(ConnectionImpl& c, QSqlQuery& q, const QString& sql, const QVariantList& params) {
     if (sql.contains(QLatin1Char(';')) && sqltext::splitStatements(sql).size() > 1)
         db::raise(err::EngineError, QStringLiteral("Only one SQL statement may be run at a time."), Source);
@@ -55,8 +90,7 @@ void run(ConnectionImpl& c, QSqlQuery& q, const QString& sql, const QVariantList
         }
     }
     if (!ok)
-        raise(q.lastError());
-    Q_UNUSED(c);
+        fail(c, q.lastError());
 }
 
 // Type OIDs of the server's built-in types that results carry.
@@ -278,20 +312,27 @@ ResultPtr sendAlone(PGconn* conn, const QByteArray& text) {
 std::shared_ptr<Recordset> queryAlone(ConnectionImpl& c, const QString& sql) {
     c.catalogue.hasObject(QString());
     loadColumnNames(c);
-    const QVariant handle = c.db.driver()->handle();
-    PGconn* conn = handle.isValid() && (qstrcmp(handle.typeName(), "pg_conn*") == 0 ||
-                                        qstrcmp(handle.typeName(), "PGconn*") == 0)
-                       ? *static_cast<PGconn* const*>(handle.constData())
-                       : nullptr;
+    PGconn* conn = sessionOf(c);
     if (!conn)
         throw Error::standard(err::ObjectClosed, Source);
-    const ResultPtr owned = sendAlone(conn, sql.toUtf8());
+    ResultPtr owned(nullptr, PQclear);
+    try {
+        owned = sendAlone(conn, sql.toUtf8());
+    } catch (const Error& e) {
+        if (PQstatus(conn) == CONNECTION_BAD)
+            c.raiseLost(QString::fromUtf8(PQerrorMessage(conn)));
+        throw;
+    }
     const PGresult* result = owned.get();
     const ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-        throw Error(sqlStateErrorNumber(QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE))),
-                    QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn)).trimmed(),
-                    Source);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        const QString state = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+        const QString text =
+            QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn)).trimmed();
+        if (sessionEnded(c, state, text))
+            c.raiseLost(text);
+        throw Error(sqlStateErrorNumber(state), text, Source);
+    }
     QList<DriverColumn> columns;
     for (int i = 0; i < PQnfields(result); ++i) {
         const Oid type = PQftype(result, i);
@@ -414,7 +455,7 @@ std::shared_ptr<Recordset> query(ConnectionImpl& c, const QString& sql, const QV
         builder.endRow();
     }
     if (q.lastError().isValid())
-        raise(q.lastError());
+        fail(c, q.lastError());
     return builder.finish();
 }
 
@@ -439,7 +480,7 @@ QList<QVariantList> rows(ConnectionImpl& c, const QString& sql, const QVariantLi
         out.append(row);
     }
     if (q.lastError().isValid())
-        raise(q.lastError());
+        fail(c, q.lastError());
     return out;
 }
 

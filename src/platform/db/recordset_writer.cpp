@@ -172,12 +172,33 @@ private:
             .arg(id, table, where.join(QStringLiteral(" AND ")));
     }
 
-    void run(const QString& sql, const QVariantList& params) {
-        if (conn_.execute(sql, params) == 0)
+    // Runs the UPDATE or DELETE of the row in one table; none changed is a conflict, told apart by
+    // whether the row is still there (changed meanwhile) or gone (deleted meanwhile).
+    void run(const TablePart& part, const QString& sql, const QVariantList& params) {
+        if (conn_.execute(sql, params) != 0)
+            return;
+        if (rowGone(part))
             raise(err::OptimisticConflict,
-                  QStringLiteral("Row cannot be located for updating. Some values may have been changed "
-                                 "since it was last read."),
+                  QStringLiteral("The row no longer exists: it was deleted since it was last read. Refresh "
+                                 "to see the rows as they are now."),
                   Source);
+        raise(err::OptimisticConflict,
+              QStringLiteral("Row cannot be located for updating. Some values may have been changed "
+                             "since it was last read."),
+              Source);
+    }
+
+    // True when the table no longer holds the row under its key or row identity. A row of a table
+    // with neither is named by its values only, so it cannot be told gone from changed.
+    bool rowGone(const TablePart& part) {
+        if (keyColumns(part).isEmpty() && values::isEmptyOrNull(store_.rowIdentity(row_)))
+            return false;
+        QVariantList params;
+        const QString where = rowCriteria(part, params);
+        return conn_
+                   .query(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(checkedName(part.table), where),
+                          params)
+                   ->recordCount() == 0;
     }
 
     // A field whose column a later changed field of the same table writes too (a column selected twice):
@@ -211,7 +232,8 @@ private:
                 where += QStringLiteral(" AND ") + optimistic.join(QStringLiteral(" AND "));
                 whereParams += optimisticParams;
             }
-            run(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+            run(part,
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                     .arg(checkedName(part.table), sets.join(QStringLiteral(", ")), where),
                 params + whereParams);
         }
@@ -298,7 +320,7 @@ private:
             any = true;
             QVariantList params;
             const QString where = rowCriteria(part, params);
-            run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(checkedName(part.table), where), params);
+            run(part, QStringLiteral("DELETE FROM %1 WHERE %2").arg(checkedName(part.table), where), params);
         }
         if (!any)
             raise(err::EngineError, QStringLiteral("The row names no table to delete from."), Source);

@@ -23,8 +23,19 @@ Transaction::Transaction(Connection& connection, Mode mode) : connection_(connec
     } else {
         connection_.execute(QStringLiteral("SAVEPOINT ") + savepoint(c.depth + 1));
     }
+    session_ = c.session;
     level_ = ++c.depth;
     active_ = true;
+}
+
+bool Transaction::sessionGone() {
+    ConnectionImpl& c = connection_.impl();
+    if (c.session == session_)
+        return false;
+    active_ = false;
+    if (c.lost && c.lostLevels > 0)
+        --c.lostLevels;
+    return true;
 }
 
 Transaction::~Transaction() {
@@ -42,6 +53,11 @@ void Transaction::commit() {
         raise(err::EngineError, QStringLiteral("The transaction is no longer active."),
               QStringLiteral("Transaction"));
     ConnectionImpl& c = connection_.impl();
+    if (sessionGone())
+        raise(err::Unreachable,
+              c.lost ? c.lostReason
+                     : QStringLiteral("The connection was closed before the transaction ended."),
+              QStringLiteral("Transaction"));
     if (c.depth != level_)
         raise(err::EngineError, QStringLiteral("An inner transaction is still open."),
               QStringLiteral("Transaction"));
@@ -64,6 +80,8 @@ void Transaction::rollback() {
     if (!active_)
         return;
     ConnectionImpl& c = connection_.impl();
+    if (sessionGone())
+        return;
     active_ = false;
     if (!c.open || c.depth < level_)
         return; // the session was closed (or an outer level ended) meanwhile

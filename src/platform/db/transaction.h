@@ -23,8 +23,13 @@ public:
     bool isSavepoint() const { return level_ > 1; }
 
 private:
+    // True when the session this transaction began on is gone (lost or closed): the transaction ends
+    // with it.
+    bool sessionGone();
+
     Connection connection_;
-    int level_ = 0; // depth this transaction opened
+    quint64 session_ = 0; // the connection's session it began on
+    int level_ = 0;       // depth this transaction opened
     bool active_ = false;
 };
 

@@ -108,8 +108,9 @@ TEST_F(LocalUpdate, TheInstalledProgramIsReplacedOnlyByANewerOneAndAlwaysBackedU
         EXPECT_EQ(read(installed()), c.replaced ? QByteArray("nou") : QByteArray("vechi"))
             << label.toStdString();
         EXPECT_EQ(outcome.backedUp, c.installed != nullptr) << label.toStdString();
-        if (c.installed)
+        if (c.installed) {
             EXPECT_EQ(read(install_ + QStringLiteral("SaveApp/15.12.2026_Quorendo")), QByteArray("vechi"));
+        }
         EXPECT_TRUE(QFile::permissions(installed()) & QFile::ExeOwner) << label.toStdString();
     }
 }

@@ -251,6 +251,24 @@ TEST_F(GridEditing, EventSequences) {
     }
 }
 
+// A cell the user typed into holds a change until it ends, even when the text is back to the old one:
+// a first Esc then undoes that cell only.
+TEST_F(GridEditing, ACellTypedBackToItsOldTextIsStillChanged) {
+    auto rs = fiveRows();
+    rs->setDetached();
+    GridHost h;
+    h.grid->setColumns(editingColumns());
+    h.grid->setRecordset(rs);
+    h.show();
+    h.at(1, 1);
+    h.key(Qt::Key_F2);
+    EXPECT_TRUE(h.grid->isEditing());
+    EXPECT_FALSE(h.grid->cellChanged()) << "opened, not typed into";
+    h.key(Qt::Key_Escape);
+    h.type(QStringLiteral("alfa"));
+    EXPECT_TRUE(h.grid->cellChanged());
+}
+
 TEST_F(GridEditing, EmptiedCellStoresNullAndTypedValuesKeepTheirType) {
     auto rs = fiveRows();
     rs->setDetached();

@@ -138,6 +138,11 @@ TEST_F(GridGrouping, HeadingsStillClickAndMoveOutsideTheArea) {
     h.drag(h.headings(), h.headingCentre(0), h.headingCentre(2) + QPoint(20, 0));
     EXPECT_NE(h.grid->columnOrder().indexOf(0), 0);
     EXPECT_EQ(h.grid->groupColumns(), QStringList({"Nota"}));
+    // A press on a heading's edge resizes its column, whatever the pointer passes over.
+    const QHeaderView* header = h.grid->horizontalHeader();
+    const QPoint edge(header->sectionViewportPosition(1) + header->sectionSize(1) - 1, header->height() / 2);
+    h.drag(h.headings(), edge, QPoint(edge.x() + 30, h.areaPointInHeadings(4).y()));
+    EXPECT_EQ(h.grid->groupColumns(), QStringList({"Nota"}));
     // A press on the headings works after a drop on the area.
     h.log.clear();
     QTest::mouseClick(h.headings(), Qt::LeftButton, {}, h.headingCentre(4));

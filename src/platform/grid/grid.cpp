@@ -99,6 +99,7 @@ Grid::~Grid() {
     // Children (editors, the model) go after this object stopped being a Grid: nothing may call back.
     disconnect(qApp, nullptr, this, nullptr);
     disconnect(model_, nullptr, this, nullptr);
+    horizontalHeader()->viewport()->removeEventFilter(this);
     delegate_->detach();
     closePopup(false);
 }

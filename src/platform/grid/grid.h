@@ -159,7 +159,8 @@ public:
     QString currentCaption() const;
     QVariant currentValue() const; // the cell's value (Empty without a current data row)
     QString currentDataField() const;
-    // The cell in edit holds a change not yet written into the row.
+    // The cell in edit holds a change not yet written into the row: the user typed into it (even back
+    // to the old text) or its text differs from the old one.
     bool cellChanged() const;
     // The current row has pending values.
     bool rowChanged() const;

@@ -133,7 +133,7 @@ QString Grid::editorText() const {
 }
 
 bool Grid::cellChanged() const {
-    return editor_ && editorText() != editStartText_;
+    return editor_ && (editTyped_ || editorText() != editStartText_);
 }
 
 bool Grid::rowChanged() const {

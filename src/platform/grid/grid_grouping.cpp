@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QStyle>
 
 namespace qo::platform::grid {
 
@@ -97,6 +98,14 @@ bool Grid::headingDragEvent(QMouseEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         headingPressed_ = event->button() == Qt::LeftButton ? header->logicalIndexAt(pos) : -1;
         headingPressPos_ = pos;
+        // A press on the edge of a heading resizes its column: no drag to the area.
+        if (headingPressed_ >= 0) {
+            const int grip = header->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, header);
+            const int left = header->sectionViewportPosition(headingPressed_);
+            const int right = left + header->sectionSize(headingPressed_);
+            if (pos.x() < left + grip || pos.x() >= right - grip)
+                headingPressed_ = -1;
+        }
         return false;
     }
     if (headingPressed_ < 0)

@@ -70,7 +70,7 @@ void GroupArea::setDropMarker(int index) {
 void GroupArea::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (entries_.isEmpty()) {
-        p.setPen(palette().color(QPalette::BrightText));
+        p.setPen(palette().color(QPalette::WindowText));
         p.drawText(rect().adjusted(Padding, 0, -Padding, 0), int(Qt::AlignLeft | Qt::AlignVCenter), caption_);
     }
     for (int i = 0; i < entries_.size(); ++i) {

@@ -1,13 +1,15 @@
 -- Two import structures of the demonstration company, each for one of the sample files shipped under
 -- System/Exemple_Preluare: a semicolon-delimited purchase file with a heading line and numbers written
 -- the Romanian way, and a delivery workbook. Neither names a default location: the user picks the file.
+-- The `Schema.ini` text spans three lines of the literal, so that both engines read it alike.
 INSERT INTO StructuraFisiereAntet (Nume_Structura, Destinatia, Tip_Fisier, Extensie_Fisier, Structura,
                                    Delimitator, Column_Header, Simbol_Preferinte, Format_Nr, Locatie_Implicita,
                                    Work_Sheet_Name, DataBase_Format, DataBase_Name, TableName, Sort_Order,
                                    SchemaIni_Name) VALUES
     ('ACHIZITIE CSV', 'ACHIZITIE', 'TEXT', 'csv', 'DELIMITATA', ';', 1, '', 'RO', '', '', '', '', '', '',
-     'ColNameHeader=True' || CHAR(13) || CHAR(10) || 'Format=Delimited(;)' || CHAR(13) || CHAR(10)
-         || 'CharacterSet=65001'),
+     'ColNameHeader=True
+Format=Delimited(;)
+CharacterSet=65001'),
     ('LIVRARE XLSX', 'LIVRARE', 'EXCEL', 'xlsx', '', '', 0, '', '', '', 'Sheet1', '', '', '', '', '');
 
 INSERT INTO StructuraFisiereContinut (Nume_Structura, Numar_Coloana, Antet, Tabel_Destinatie, Dest_ColumnName,

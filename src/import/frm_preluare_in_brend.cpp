@@ -5,6 +5,7 @@
 #include "core/settings_catalog.h"
 #include "core/shared_state.h"
 #include "core/value_tests.h"
+#include "import/brend_companies.h"
 #include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/forms/control_look.h"
@@ -56,12 +57,7 @@ std::shared_ptr<platform::db::Recordset> readCompanyList(platform::db::Connectio
     try {
         if (source.isOpen())
             source.close();
-        auto descriptor =
-            platform::db::ConnectionDescriptor::login(server, QStringLiteral("ComunBrend"), user, password);
-        descriptor.readOnly = true;
-        source.open(descriptor);
-        auto list = source.query(
-            QStringLiteral("SELECT Nume_firma, Cod_Fiscal, DataBaseName FROM Firme ORDER BY Nume_firma"));
+        auto list = loadBrendCompanies(source, server, user, password);
         list->setReadOnly();
         return list;
     } catch (const Error&) {

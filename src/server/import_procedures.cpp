@@ -121,7 +121,7 @@ bool isValidServerName(const QString& name) {
 // them.
 QString reachSource(ProcedureContext& ctx) {
     const QString serverName = ctx.in(3).toString().trimmed();
-    const QString database = ctx.in(4).toString().trimmed();
+    const QString database = ctx.in(4).toString();
     if (!isValidServerName(serverName))
         ctx.fail(Unreachable);
     if (!isValidDatabaseName(database))
@@ -184,6 +184,19 @@ void copyLines(ProcedureContext& ctx, const TakeOver& t) {
         {from, to});
 }
 
+// The rows of a query with the values typed by their columns (numbers as decimals on either engine).
+QList<QVariantList> rowsOf(Connection& c, const QString& sql, const QVariantList& params) {
+    QList<QVariantList> out;
+    const auto rs = c.query(sql, params);
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        QVariantList row;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            row << rs->value(i);
+        out << row;
+    }
+    return out;
+}
+
 // The operation kind of the period's documents without one, from the partner's country: a member
 // state but Romania 'UE', Romania the first 'RO...' kind.
 void setOperationKind(Connection& c, const QString& header, const QString& country, const QDate& from,
@@ -211,7 +224,8 @@ void setareUeIntrari(ProcedureContext& ctx) {
     Connection& c = ctx.connection();
     setOperationKind(c, QStringLiteral("Intrari_Antet"), QStringLiteral("Tara_Furnizor"), from, to,
                      QStringLiteral("Validat"));
-    const auto docs = c.rawRows(
+    const auto docs = rowsOf(
+        c,
         QStringLiteral("SELECT DISTINCT a.Document_Numar, a.Document_Data, a.Document_Intern_Data, "
                        "a.Cod_Furnizor, a.Factura_TVA FROM Intrari_Antet a JOIN Intrari_Continut l ON ") +
             joined(PurchaseKey, QStringLiteral("l"), QStringLiteral("a")) +
@@ -230,13 +244,14 @@ void setareUeIesiri(ProcedureContext& ctx) {
     Connection& c = ctx.connection();
     setOperationKind(c, QStringLiteral("Factura_Export_Antet"), QStringLiteral("Cod_Tara_Cumparator"), from,
                      to, QStringLiteral("Inchisa"));
-    const auto docs = c.rawRows(
-        QStringLiteral("SELECT DISTINCT a.Document_Numar, a.Document_Data, a.Mod_Calcul, a.Proc_TVA, "
-                       "a.Scutit_TVA FROM Factura_Export_Antet a JOIN Factura_Export_Continut l ON ") +
-            joined(InvoiceKey, QStringLiteral("l"), QStringLiteral("a")) +
-            QStringLiteral(" WHERE a.Document_Data BETWEEN ? AND ? AND a.Inchisa = 0 AND l.Preluat = "
-                           "'PRELUAT' AND l.Valoare_Stat IS NULL"),
-        {from, to});
+    const auto docs =
+        rowsOf(c,
+               QStringLiteral("SELECT DISTINCT a.Document_Numar, a.Document_Data, a.Mod_Calcul, a.Proc_TVA, "
+                              "a.Scutit_TVA FROM Factura_Export_Antet a JOIN Factura_Export_Continut l ON ") +
+                   joined(InvoiceKey, QStringLiteral("l"), QStringLiteral("a")) +
+                   QStringLiteral(" WHERE a.Document_Data BETWEEN ? AND ? AND a.Inchisa = 0 AND l.Preluat = "
+                                  "'PRELUAT' AND l.Valoare_Stat IS NULL"),
+               {from, to});
     for (const QVariantList& d : docs) {
         QVariantList values{QVariant(), d.value(0),
                             d.value(1), d.value(2).toString(),

@@ -12,7 +12,12 @@
 #include "platform/forms/run_guard.h"
 #include "platform/grid/grid_column.h"
 #include "platform/grid/multi_column_combo.h"
+#include "server/export_procedures.h"
+#include "server/import_procedures.h"
+#include "server/purchase_procedures.h"
+#include "support/foreign_database.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,11 +99,12 @@ protected:
         core::writeSetting(catalog::CustomsProgramServerName, value);
     }
     // A company chosen from a list of the program's shape, as the choice leaves the boxes.
-    void choose(Frm_Preluare_IN_Brend* f, const QString& code = QStringLiteral("12345678")) {
+    void choose(Frm_Preluare_IN_Brend* f, const QString& code = QStringLiteral("12345678"),
+                const QString& database = QStringLiteral("Brend_A")) {
         auto* combo = f->control<MultiColumnCombo>(QStringLiteral("Cmb_Firma"));
         combo->setList(company().query(
-            QStringLiteral("SELECT 'Brend Alfa' AS Nume_firma, ? AS Cod_Fiscal, 'Brend_A' AS DataBaseName"),
-            {code}));
+            QStringLiteral("SELECT 'Brend Alfa' AS Nume_firma, ? AS Cod_Fiscal, ? AS DataBaseName"),
+            {code, database}));
         combo->setText(QStringLiteral("Brend Alfa"));
         f->Cmb_Firma_Validate();
     }
@@ -292,6 +298,119 @@ TEST_F(BrendWindow, TheWindowYieldsOnceAfterEachStep) {
     f->CmdPreluare_OUT_Click();
     EXPECT_EQ(log, QStringList({"Iesiri_Preluare_In_Brend", "yield", "Iesiri_Preluare_In_Brend_Continut",
                                 "yield", "Iesiri_Setare_UE", "yield", "HS_Supl_Preluate_OUT", "yield"}));
+}
+
+// The window over the other program's databases on the same server, with the real procedures.
+class BrendWindowOverSource : public BrendWindow {
+protected:
+    void SetUp() override {
+        BrendWindow::SetUp();
+        procedures_ = std::make_shared<platform::db::ProcedureRegistry>();
+        server::registerReportProcedures(*procedures_);
+        server::registerPurchaseProcedures(*procedures_);
+        server::registerExportProcedures(*procedures_);
+        server::registerImportProcedures(*procedures_);
+        company().setProcedures(procedures_);
+        auto data = [](const char* name) {
+            QFile file(QStringLiteral(QO_IMPORT_DATA "/") + QLatin1String(name));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+            return QString::fromUtf8(file.readAll());
+        };
+        createForeignDatabase(serverName(), QStringLiteral("ComunBrend"), data("brend_comun.sql"));
+        createForeignDatabase(serverName(), QStringLiteral("Brend_Alfa"),
+                              data("brend_company.sql") + data("brend_alfa_data.sql"));
+    }
+    int attached() {
+        return onPostgres() ? 1 : int(company().rawRows(QStringLiteral("PRAGMA database_list")).size()) - 1;
+    }
+};
+
+TEST_F(BrendWindowOverSource, AWrongPasswordListsNothingSilentlyAndTheRightOneListsTheCompanies) {
+    const QString login = uniqueLogin(QStringLiteral("vama"));
+    server().createLogin(login, QStringLiteral("Parola1"));
+    grantForeignRead(serverName(), QStringLiteral("ComunBrend"), login);
+    auto* f = open("PRL_IN_Brend");
+    box(f, "TXT_ServerName")->setText(onPostgres() ? tcpServerName() : serverName());
+    box(f, "TXT_UserName")->setText(login);
+    box(f, "TXT_Password")->setText(QStringLiteral("gresita"));
+    auto* combo = f->control<MultiColumnCombo>(QStringLiteral("Cmb_Firma"));
+    f->raiseGotFocus(combo);
+    EXPECT_EQ(f->companyList(), nullptr);
+    EXPECT_EQ(combo->count(), 0);
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+
+    box(f, "TXT_Password")->setText(QStringLiteral("Parola1"));
+    f->raiseGotFocus(combo);
+    ASSERT_NE(f->companyList(), nullptr);
+    const auto list = f->companyList();
+    ASSERT_EQ(list->recordCount(), 2);
+    EXPECT_EQ(list->value(0).toString(), QStringLiteral("Alfa Import SRL"));
+    const auto* model = combo->listView()->model();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nume"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Cod fiscal"));
+    EXPECT_TRUE(combo->listView()->isColumnHidden(2));
+    EXPECT_FALSE(f->sourceConnection().descriptor().describe().contains(QStringLiteral("Parola1")));
+
+    // Once listed, a change of the login changes the list no more.
+    box(f, "TXT_Password")->setText(QStringLiteral("alta"));
+    f->raiseGotFocus(combo);
+    EXPECT_EQ(f->companyList(), list);
+    combo->setText(QStringLiteral("Beta Comert SRL"));
+    f->Cmb_Firma_Validate();
+    EXPECT_EQ(box(f, "TxtDBName")->text(), QStringLiteral("Brend_Beta"));
+    EXPECT_EQ(box(f, "TxtCF")->text(), QStringLiteral("Ro987"));
+    EXPECT_TRUE(dialogs().records().isEmpty());
+}
+
+TEST_F(BrendWindowOverSource, PurchasesOfMarchLandAndTheWindowCloses) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        auto* f = open("PRL_IN_Brend");
+        box(f, "TXT_ServerName")->setText(serverName());
+        choose(f, QStringLiteral("12345678"), QStringLiteral("Brend_Alfa"));
+        period(f, QStringLiteral("01.03.2024"), QStringLiteral("31.03.2024"));
+        ProcedureSpy spy(*procedures_);
+        f->CmdPreluare_IN_Click();
+        QStringList steps = names(spy); // the value completion the third step calls is left out
+        steps.removeIf(
+            [](const QString& n) { return !brend::sequence(brend::Source::Purchases).contains(n); });
+        EXPECT_EQ(steps, brend::sequence(brend::Source::Purchases));
+        EXPECT_EQ(dialogs().texts(), QStringList({"Preluare terminata"}));
+        dialogs().clear();
+        QApplication::processEvents();
+        EXPECT_EQ(registry().find(QLatin1String(Frm_Preluare_IN_Brend::Name)), nullptr);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Intrari_Antet")), 2);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Intrari_Continut WHERE Valoare_Lei IS NULL OR "
+                                       "Valoare_Stat IS NULL")),
+                  0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Intrari_Continut")), 3);
+    }
+}
+
+// A bad period or a forged database name: the "Eroare : " message, nothing copied, the window open with
+// its values, and nothing left attached to the company connection.
+TEST_F(BrendWindowOverSource, BadPeriodsAndSourcesShowTheErrorAndCopyNothing) {
+    const struct {
+        const char* start;
+        const char* database;
+    } cases[] = {{"31.02.2024", "Brend_Alfa"}, {"01.03.2024", "../QO_Etalon"}, {"01.03.2024", "x'; --"}};
+    const QByteArray source = foreignFileBytes(serverName(), QStringLiteral("Brend_Alfa"));
+    auto* f = open("PRL_IN_Brend");
+    box(f, "TXT_ServerName")->setText(serverName());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.database);
+        choose(f, QStringLiteral("1"), QLatin1String(c.database));
+        period(f, QLatin1String(c.start), QStringLiteral("31.03.2024"));
+        f->CmdPreluare_IN_Click();
+        ASSERT_EQ(dialogs().records().size(), 1);
+        EXPECT_TRUE(dialogs().lines().first().startsWith(QStringLiteral("EROARE | Eroare : ")));
+        dialogs().clear();
+        EXPECT_EQ(registry().find(QLatin1String(Frm_Preluare_IN_Brend::Name)), f);
+        EXPECT_EQ(box(f, "TXT_PerioadaInceput")->text(), QLatin1String(c.start));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Intrari_Antet")), 0);
+        EXPECT_EQ(attached(), 1);
+    }
+    EXPECT_EQ(foreignFileBytes(serverName(), QStringLiteral("Brend_Alfa")), source);
 }
 
 } // namespace

@@ -53,6 +53,14 @@ QVariantList BrendFixture::copyParameters(const QString& sourceDatabase, const Q
     return {serverName(), QLatin1String(Company), serverName(), sourceDatabase, from, to, QString()};
 }
 
+QString BrendFixture::brendLogin() {
+    const QString login = uniqueLogin(QStringLiteral("brend"));
+    server().createLogin(login, QStringLiteral("Parola1"));
+    for (const char* database : {"ComunBrend", "Brend_Alfa", "Brend_Beta"})
+        grantForeignRead(serverName(), QLatin1String(database), login);
+    return login;
+}
+
 int BrendFixture::count(const QString& sql, const QVariantList& params) {
     return company.scalar(sql, params).toInt();
 }

@@ -21,6 +21,11 @@ protected:
     void call(const QString& procedure, const QVariantList& parameters);
     // The six copies' parameters for the source database and the period.
     QVariantList copyParameters(const QString& sourceDatabase, const QString& from, const QString& to) const;
+    // A login of the server with the password "Parola1" and read access to the three databases of the
+    // customs-management program, none in this program's databases.
+    QString brendLogin();
+    // The server name a login reaches the server by (PostgreSQL over TCP, where passwords are checked).
+    QString loginServerName() const { return onPostgres() ? tcpServerName() : serverName(); }
     int count(const QString& sql, const QVariantList& params = {});
     // The databases the company connection has attached (SQLite); on PostgreSQL 1, the common schema.
     int attachedCount();

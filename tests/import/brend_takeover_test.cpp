@@ -8,6 +8,8 @@
 #include "platform/db/recordset.h"
 #include "server/import_procedures.h"
 
+#include <QFileInfo>
+
 using namespace qo;
 using namespace qo::server;
 
@@ -122,6 +124,15 @@ TEST_F(BrendTakeOver, BadSourcesAndPeriodsAreRefusedBeforeAnythingIsCopied) {
                           {otherServer, Alfa, March1},
                           {serverName(), Alfa, QStringLiteral("31.02.2024")},
                           {serverName(), Alfa, QStringLiteral(" ")}};
+    // A database beside the server folder that a name climbing out of it would reach.
+    const QString outside = QFileInfo(serverFolder()).absolutePath();
+    if (!onPostgres())
+        test::createForeignDatabase(
+            outside, QStringLiteral("QO_Etalon"),
+            dataFile(QStringLiteral("brend_company.sql")) +
+                QStringLiteral("INSERT INTO Intrari_Antet (Document_Numar, Document_Data, "
+                               "Document_Intern_Data, Cod_Furnizor) VALUES ('X1', "
+                               "'2024-03-01', '2024-03-01', 'X');"));
     for (const Case& c : cases) {
         QVariantList p = copyParameters(c.database, c.from, March31);
         p[2] = c.server;

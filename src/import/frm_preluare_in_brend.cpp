@@ -100,6 +100,7 @@ Frm_Preluare_IN_Brend::Frm_Preluare_IN_Brend() {
         {GridColumn::forField(QStringLiteral("Nume_firma"), QStringLiteral("Nume"), 3500),
          GridColumn::forField(QStringLiteral("Cod_Fiscal"), QStringLiteral("Cod fiscal"), 1000), database});
     Cmb_Firma->setTypingAllowed(true);
+    Cmb_Firma->setListWidthTwips(4800); // both shown columns without scrolling
     look::place(Cmb_Firma, 1800, 1200, 4200, 315);
 
     TxtCF = textBox(this, "TxtCF");

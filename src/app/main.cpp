@@ -15,6 +15,7 @@
 #include "server/export_materials_procedure.h"
 #include "server/export_number_procedure.h"
 #include "server/export_procedures.h"
+#include "server/import_procedures.h"
 #include "server/intrastat_adjust_procedures.h"
 #include "server/intrastat_procedures.h"
 #include "server/intrastat_verify_procedure.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     qo::server::registerExportMaterialsProcedure();
     qo::server::registerExportNumberProcedure();
     qo::server::registerExportProcedures();
+    qo::server::registerImportProcedures();
     qo::server::registerIntrastatProcedures();
     qo::server::registerIntrastatAdjustProcedures();
     qo::server::registerIntrastatVerifyProcedure();

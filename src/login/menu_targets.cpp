@@ -28,10 +28,6 @@ struct TargetEntry {
     QStringList requests;
 };
 
-C c(const char* name, K kind, const char* caption = "") {
-    return C{QString::fromLatin1(name), kind, QString::fromLatin1(caption)};
-}
-
 QStringList names(std::initializer_list<const char*> list) {
     QStringList out;
     for (const char* n : list)
@@ -41,10 +37,6 @@ QStringList names(std::initializer_list<const char*> list) {
 
 const QList<TargetEntry>& targets() {
     static const QList<TargetEntry> entries = {
-        {QStringLiteral("Frm_Preluare_IN_Brend"),
-         {c("CmdPreluare_IN", K::Button), c("CmdPreluare_OUT", K::Button),
-          c("Frame1", K::Frame, "Sursa preluare facturi export")},
-         {}},
         {QStringLiteral("Frm_IMP_Preluare_Tampon_TOT"), {}, names({"Import_Model_Filter"})},
         {QStringLiteral("Frm_EXP_Preluare_Tampon_TOT"), {}, names({"Import_Model_Filter"})},
     };

@@ -686,8 +686,8 @@ TEST_F(DisplayRoad, DeclarationEditor) {
     registry().unload(editor);
 }
 
-// The import side: a new structure laid out for a workbook, the structure chooser, and the reading window
-// with a structure chosen.
+// The import side: a new structure laid out for a workbook, the structure chooser, the reading window
+// with a structure chosen and the take-over from the customs-management program.
 TEST_F(DisplayRoad, ImportStructuresAndReadingWindow) {
     createDatabases();
     openCompanyDatabase();
@@ -733,6 +733,18 @@ TEST_F(DisplayRoad, ImportStructuresAndReadingWindow) {
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
     expectClean(reading, {QSize(), true});
     registry().unload(reading);
+
+    // The take-over from the customs-management program in both modes, centred at its designed size.
+    for (const char* item : {"PRL_OUT_Brend", "PRL_IN_Brend"}) {
+        SCOPED_TRACE(item);
+        login::MenuDispatcher::run(QLatin1String(item));
+        auto* brend = shown("Frm_Preluare_IN_Brend");
+        ASSERT_NE(brend, nullptr);
+        QApplication::processEvents();
+        expectClean(brend, {QSize(6285, 5295)});
+    }
+    EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
+    registry().unload(QStringLiteral("Frm_Preluare_IN_Brend"));
 }
 
 } // namespace

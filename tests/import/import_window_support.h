@@ -10,6 +10,7 @@
 #include "import/import_forms.h"
 #include "platform/core/paths.h"
 #include "platform/db/procedures.h"
+#include "platform/db/recordset.h"
 #include "platform/dialogs/dialog_recorder.h"
 #include "platform/forms/form_registry.h"
 #include "server/report_procedures.h"

@@ -51,6 +51,14 @@ protected:
         platform::forms::registerStubForm(QStringLiteral("Frm_Users"));
         // The list window and the tariff browser with the controls the menu writes, and their requests.
         using Kind = login::MenuTargetStub::Kind;
+        // The take-over window with the buttons and the frame the menu shows by mode.
+        platform::forms::registry().registerFactory(QStringLiteral("Frm_Preluare_IN_Brend"), [] {
+            return new login::MenuTargetStub(
+                {{QStringLiteral("CmdPreluare_IN"), Kind::Button, {}},
+                 {QStringLiteral("CmdPreluare_OUT"), Kind::Button, {}},
+                 {QStringLiteral("Frame1"), Kind::Frame, QStringLiteral("Sursa preluare facturi export")}},
+                {});
+        });
         platform::forms::registry().registerFactory(QStringLiteral("Frm_Lista_tabele"), [] {
             return new login::MenuTargetStub({{QStringLiteral("ListaDate"), Kind::Grid, {}}},
                                              {QStringLiteral("List_Sql")});

@@ -95,6 +95,7 @@ void ConnectionImpl::closeNow() {
     lite = nullptr;
     depth = 0;
     flags.clear();
+    idleHooks.clear();
     catalogue.reset();
     pgColumns.clear();
     pgColumnsLoaded = false;
@@ -119,6 +120,17 @@ Connection::Connection(const Connection&) = default;
 Connection& Connection::operator=(const Connection&) = default;
 
 void Connection::open(const ConnectionDescriptor& descriptor) {
+    openAs(descriptor, false);
+}
+
+void Connection::openForeign(const ConnectionDescriptor& descriptor) {
+    ConnectionDescriptor readOnly = descriptor;
+    readOnly.readOnly = true;
+    readOnly.file.clear();
+    openAs(readOnly, true);
+}
+
+void Connection::openAs(const ConnectionDescriptor& descriptor, bool foreign) {
     if (d->open)
         close();
     d->descriptor = descriptor;
@@ -126,11 +138,14 @@ void Connection::open(const ConnectionDescriptor& descriptor) {
     d->dialect = Dialect(d->address.backend);
     d->readOnly = descriptor.readOnly;
     d->memory = false;
-    d->company = descriptor.database.compare(QLatin1String(CommonDatabase), Qt::CaseInsensitive) != 0 &&
+    d->foreign = foreign;
+    d->company = !foreign &&
+                 descriptor.database.compare(QLatin1String(CommonDatabase), Qt::CaseInsensitive) != 0 &&
                  descriptor.database.compare(QLatin1String(MasterDatabase), Qt::CaseInsensitive) != 0;
     d->schema = descriptor.database.toLower();
     // PostgreSQL alone knows a connection to the server without a database (search_path public).
-    const bool serverLevel = descriptor.database.isEmpty() && d->address.backend == Backend::Postgres;
+    const bool serverLevel =
+        !foreign && descriptor.database.isEmpty() && d->address.backend == Backend::Postgres;
     if (serverLevel)
         d->company = false;
     if (!serverLevel && !isValidDatabaseName(descriptor.database))
@@ -148,6 +163,7 @@ void Connection::openInMemory() {
     d->dialect = Dialect(Backend::Sqlite);
     d->readOnly = false;
     d->company = false;
+    d->foreign = false;
     d->memory = true;
     d->schema.clear();
     d->qtName = QStringLiteral("qo_connection_%1").arg(connectionCounter.fetchAndAddRelaxed(1));
@@ -272,6 +288,29 @@ ProcedureRegistry& Connection::procedures() const {
 
 void Connection::setProcedures(std::shared_ptr<ProcedureRegistry> registry) {
     d->procedures = std::move(registry);
+}
+
+void Connection::whenIdle(std::function<void()> hook) {
+    d->idleHooks.append(std::move(hook));
+    if (d->depth == 0)
+        runIdleHooks();
+}
+
+void Connection::runIdleHooks() {
+    if (d->depth > 0)
+        return;
+    std::exception_ptr first;
+    while (!d->idleHooks.isEmpty()) {
+        const std::function<void()> hook = d->idleHooks.takeFirst();
+        try {
+            hook();
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
 }
 
 ConnectionImpl& Connection::impl() const {

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 namespace qo::platform::db {
@@ -39,6 +40,10 @@ public:
     // PostgreSQL the schema of that name. A company database reaches the common one as
     // Rizor_Udirorore. Raises 0x80004005 (unreachable or missing) or 0x80040E4D (login refused).
     void open(const ConnectionDescriptor& descriptor);
+    // Opens a database of another program kept on the server (a file of the SQLite folder, a schema of
+    // the PostgreSQL server) read-only, as it stands: nothing attached, the file's journal left alone, and
+    // on SQLite the login needs a role in that database only. Raises as open() does.
+    void openForeign(const ConnectionDescriptor& descriptor);
     // Opens a private, empty SQLite database in memory (no file, nothing attached), gone with the last
     // copy of this connection: the sandbox in which rows read from a file are queried.
     void openInMemory();
@@ -83,9 +88,20 @@ public:
     ProcedureRegistry& procedures() const;
     void setProcedures(std::shared_ptr<ProcedureRegistry> registry);
 
+    // Runs `hook` once no transaction is open on the connection: at once when none is, else when
+    // runIdleHooks() finds the outermost one ended (ProcedureRegistry::call does so after each call,
+    // whether it succeeded or failed). For what the engine refuses inside a transaction (SQLite's
+    // DETACH of a database read in it).
+    void whenIdle(std::function<void()> hook);
+    // Runs the waiting hooks when no transaction is open; a failing hook does not keep the others from
+    // running, and the first failure is raised after them.
+    void runIdleHooks();
+
     ConnectionImpl& impl() const; // the layer's own access
 
 private:
+    void openAs(const ConnectionDescriptor& descriptor, bool foreign);
+
     std::shared_ptr<ConnectionImpl> d;
 };
 

@@ -56,6 +56,8 @@ struct ConnectionImpl {
     quint64 session = 0;
     bool readOnly = false;
     bool company = false;
+    bool foreign = false; // Connection::openForeign
+    QList<std::function<void()>> idleHooks;
     bool memory = false; // a private database in memory (Connection::openInMemory)
     // User-written SQL: statements must be read-only (SQLite); queries go through libpq's extended
     // protocol, which takes one statement alone (PostgreSQL).

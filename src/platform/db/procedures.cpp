@@ -86,9 +86,15 @@ std::shared_ptr<Recordset> ProcedureRegistry::call(Connection& connection, const
         }
         tx.commit();
     } catch (...) {
+        // What waited for the transaction's end runs now; the call's own error is the one reported.
+        try {
+            connection.runIdleHooks();
+        } catch (...) {
+        }
         notify();
         throw;
     }
+    connection.runIdleHooks();
     notify();
     return ctx.result();
 }

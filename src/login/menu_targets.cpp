@@ -32,21 +32,12 @@ C c(const char* name, K kind, const char* caption = "") {
     return C{QString::fromLatin1(name), kind, QString::fromLatin1(caption)};
 }
 
-QStringList names(std::initializer_list<const char*> list) {
-    QStringList out;
-    for (const char* n : list)
-        out << QString::fromLatin1(n);
-    return out;
-}
-
 const QList<TargetEntry>& targets() {
     static const QList<TargetEntry> entries = {
         {QStringLiteral("Frm_Preluare_IN_Brend"),
          {c("CmdPreluare_IN", K::Button), c("CmdPreluare_OUT", K::Button),
           c("Frame1", K::Frame, "Sursa preluare facturi export")},
          {}},
-        {QStringLiteral("Frm_IMP_Preluare_Tampon_TOT"), {}, names({"Import_Model_Filter"})},
-        {QStringLiteral("Frm_EXP_Preluare_Tampon_TOT"), {}, names({"Import_Model_Filter"})},
     };
     return entries;
 }

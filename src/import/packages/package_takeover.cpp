@@ -1,9 +1,8 @@
 #include "import/packages/package_takeover.h"
 
 #include "platform/core/error.h"
-#include "platform/db/catalogue.h"
+#include "platform/db/appender.h"
 #include "platform/db/command.h"
-#include "platform/db/field_value.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 #include "platform/numbers/decimal.h"
@@ -15,6 +14,7 @@
 
 namespace qo::import::packages {
 
+using platform::db::Appender;
 using platform::db::Connection;
 using platform::db::FieldInfo;
 using platform::db::Recordset;
@@ -59,108 +59,25 @@ bool isRowRefusal(qint32 number) {
            number == err::OptimisticConflict;
 }
 
-// One table opened for appending: its columns from the catalogue and the statements already built.
-class AppendTarget {
-public:
-    AppendTarget(Connection& db, const QString& table) : db_(db) {
-        name_ = db.catalogue().objectName(table);
-        if (name_.isEmpty())
-            throw Error(err::SourceTableMissing, QStringLiteral("Tabela inexistenta: ") + table,
-                        QStringLiteral("Preluare_Pachet"));
-        columns_ = db.catalogue().columns(table);
-        for (int i = 0; i < columns_.size(); ++i)
-            index_.insert(columns_[i].name.toLower(), i);
-    }
-    int indexOf(const QString& column) const { return index_.value(column.toLower(), -1); }
-    const FieldInfo& column(int i) const { return columns_[i]; }
-    int columnCount() const { return int(columns_.size()); }
-    const QString& name() const { return name_; }
-
-    // One INSERT of the set columns; the statement text is kept per set of columns.
-    void insert(const QList<int>& setColumns, const QVariantList& values) {
-        QString key;
-        for (int c : setColumns)
-            key += QString::number(c) + QLatin1Char(',');
-        auto it = statements_.constFind(key);
-        if (it == statements_.constEnd()) {
-            // A view's rows go to its base table (MA_PF's to MA).
-            QString table = name_;
-            QStringList names, marks;
-            for (int c : setColumns) {
-                const FieldInfo& f = columns_[c];
-                if (!f.baseTable.isEmpty())
-                    table = f.baseTable;
-                names << (f.baseColumn.isEmpty() ? f.name : f.baseColumn);
-                marks << QStringLiteral("?");
-            }
-            it = statements_.insert(key, QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                                             names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                             marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
-        }
-        db_.execute(*it, values);
-    }
-
-private:
-    Connection& db_;
-    QString name_;
-    QList<FieldInfo> columns_;
-    QHash<QString, int> index_;
-    QHash<QString, QString> statements_;
-};
-
-// The new row being filled for a target.
+// The new row being filled for a target: the append-only writer's pending row.
 class NewRow {
 public:
-    NewRow(AppendTarget& target, QString& log)
-        : target_(target), log_(log), values_(target.columnCount()), set_(target.columnCount(), false) {}
+    explicit NewRow(Appender& target) : target_(target) { target_.clear(); }
 
-    bool has(const QString& column) const { return target_.indexOf(column) >= 0; }
-    // The pending value; an unknown column raises 3265.
-    QVariant get(const QString& column) const {
-        const int i = target_.indexOf(column);
-        if (i < 0)
-            throw Error::standard(err::UnknownField, target_.name());
-        return set_[i] ? values_[i] : QVariant();
-    }
+    // The pending value (a typed Null when not set); an unknown column raises 3265.
+    QVariant get(const QString& column) const { return target_.value(column); }
     const FieldInfo& field(const QString& column) const {
-        const int i = target_.indexOf(column);
+        const int i = target_.fieldIndex(column);
         if (i < 0)
-            throw Error::standard(err::UnknownField, target_.name());
-        return target_.column(i);
+            throw Error::standard(err::UnknownField, target_.targetTable());
+        return target_.field(i);
     }
-    // Converts to the column's type (a decimal at the column's scale); raises on refusal.
-    void set(const QString& column, const QVariant& value) {
-        const int i = target_.indexOf(column);
-        if (i < 0)
-            throw Error::standard(err::UnknownField, target_.name());
-        const FieldInfo& f = target_.column(i);
-        values_[i] = platform::db::storedForm(f, platform::db::convertForField(f, value));
-        set_[i] = true;
-    }
-    // The same, with a failure logged.
-    void trySet(const QString& column, const QVariant& value) {
-        try {
-            set(column, value);
-        } catch (const Error& e) {
-            log_ += errorEntry(e.number(), e.description());
-        }
-    }
-    void store() {
-        QList<int> columns;
-        QVariantList values;
-        for (int i = 0; i < set_.size(); ++i)
-            if (set_[i]) {
-                columns << i;
-                values << values_[i];
-            }
-        target_.insert(columns, values);
-    }
+    // Converts to the column's type; raises on refusal, the column keeping what it had.
+    void set(const QString& column, const QVariant& value) { target_.setValue(column, value); }
+    void store() { target_.append(); }
 
 private:
-    AppendTarget& target_;
-    QString& log_;
-    QVariantList values_;
-    QList<bool> set_;
+    Appender& target_;
 };
 
 struct Article {
@@ -386,7 +303,7 @@ public:
         const Article created{orDefault(name, QStringLiteral("PRELUAT")),
                               orDefault(lineValue("UM"), defaults_.um),
                               orDefault(lineValue("Cod_Vamal"), defaults_.codVamal), QVariant()};
-        NewRow row(*maPf_, log);
+        NewRow row(*maPf_);
         always(row, QStringLiteral("Cod_MA_PF"), code);
         always(row, QStringLiteral("Denumire_RO"), created.name);
         always(row, QStringLiteral("Denumire_EN"), orDefault(secondName, QStringLiteral("PRELUAT_1")));
@@ -501,14 +418,14 @@ public:
     }
 
     int headerPhase(Recordset& rows) {
-        AppendTarget target(db_, export_ ? QStringLiteral("Factura_Export_Antet")
-                                         : QStringLiteral("Intrari_Antet"));
+        Appender target(db_,
+                        export_ ? QStringLiteral("Factura_Export_Antet") : QStringLiteral("Intrari_Antet"));
         const int total = int(rows.recordCount());
         int counter = 0;
         if (total > 0)
             rows.moveFirst();
         while (!rows.eof()) {
-            NewRow row(target, log);
+            NewRow row(target);
             copyRow(rows, row);
             if (export_)
                 completeExportHeader(row);
@@ -523,16 +440,16 @@ public:
     }
 
     int linePhase(Recordset& rows) {
-        AppendTarget target(db_, export_ ? QStringLiteral("Factura_Export_Continut")
-                                         : QStringLiteral("Intrari_Continut"));
-        AppendTarget maPf(db_, QStringLiteral("MA_PF"));
+        Appender target(db_, export_ ? QStringLiteral("Factura_Export_Continut")
+                                     : QStringLiteral("Intrari_Continut"));
+        Appender maPf(db_, QStringLiteral("MA_PF"));
         maPf_ = &maPf;
         const int total = int(rows.recordCount());
         int counter = 0;
         if (total > 0)
             rows.moveFirst();
         while (!rows.eof()) {
-            NewRow row(target, log);
+            NewRow row(target);
             copyRow(rows, row);
             const ArticleState art = article(rows);
             if (export_)
@@ -555,7 +472,7 @@ private:
     const SellerValues& seller_;
     const std::function<void(const QString&)>& progress_;
     QString lastProgress_;
-    AppendTarget* maPf_ = nullptr;
+    Appender* maPf_ = nullptr;
     QHash<QString, Article> articles_;
 };
 

@@ -32,11 +32,13 @@ struct PackageDatabase : qo::bench::CompanyFolder {
         sqlite3* h = nullptr;
         qo::bench::check(h, sqlite3_open(companyFile.toUtf8().constData(), &h), SQLITE_OK);
         exec(h, "BEGIN");
-        for (int a = 0; a < Articles - Articles / 10; ++a)
-            exec(h, QByteArray(
-                        "INSERT INTO MA (Cod_MA_PF, Denumire_RO, UM, Cod_Vamal, Greutate_Neta) VALUES ('ART" +
-                        QByteArray::number(a) + "', 'Articol', 'BUC', '84713000', 1.5)")
-                        .constData());
+        for (int a = 0; a < Articles - Articles / 10; ++a) {
+            const QByteArray sql =
+                "INSERT INTO MA (Cod_MA_PF, Denumire_RO, UM, Cod_Vamal, Greutate_Neta) VALUES "
+                "('ART" +
+                QByteArray::number(a) + "', 'Articol', 'BUC', '84713000', 1.5)";
+            exec(h, sql.constData());
+        }
         exec(h,
              "INSERT INTO StructuraFisiereAntet (Nume_Structura, Destinatia, Tip_Fisier, Structura, "
              "Delimitator, "
@@ -46,12 +48,13 @@ struct PackageDatabase : qo::bench::CompanyFolder {
             {"1", "1", "Document_Numar"}, {"2", "1", "Document_Data"},    {"1", "0", "Document_Numar"},
             {"2", "0", "Document_Data"},  {"3", "0", "Document_Pozitia"}, {"4", "0", "Cod_MA_PF"},
             {"5", "0", "Denumire"},       {"6", "0", "Cantitate"},        {"7", "0", "Valoare_Valuta"}};
-        for (const auto& c : columns)
-            exec(h, (QByteArray("INSERT INTO StructuraFisiereContinut (Nume_Structura, Numar_Coloana, Antet, "
-                                "Tabel_Destinatie, Dest_ColumnName, Format) VALUES ('Pachet', ") +
-                     c[0] + ", " + c[1] + ", '" + (c[1][0] == '1' ? "Intrari_Antet" : "Intrari_Continut") +
-                     "', '" + c[2] + "', 'TEXT')")
-                        .constData());
+        for (const auto& c : columns) {
+            QByteArray sql("INSERT INTO StructuraFisiereContinut (Nume_Structura, Numar_Coloana, Antet, "
+                           "Tabel_Destinatie, Dest_ColumnName, Format) VALUES ('Pachet', ");
+            sql += QByteArray(c[0]) + ", " + c[1] + ", '" +
+                   (c[1][0] == '1' ? "Intrari_Antet" : "Intrari_Continut") + "', '" + c[2] + "', 'TEXT')";
+            exec(h, sql.constData());
+        }
         exec(h,
              "CREATE TABLE Bare (Document_Numar TEXT, Document_Data TEXT, Document_Pozitia TEXT, Cod_MA_PF "
              "TEXT, Denumire TEXT, Cantitate TEXT, Valoare_Valuta TEXT)");
@@ -141,5 +144,23 @@ void BM_PackageImportTakeOver(benchmark::State& state) {
     qo::core::shared().Company_Connection.reset();
 }
 BENCHMARK(BM_PackageImportTakeOver)->Unit(benchmark::kMillisecond);
+
+// The reading alone: the normalised copy and the two mapped readers.
+void BM_PackageImportReadOnly(benchmark::State& state) {
+    using namespace qo::import;
+    db::Connection company;
+    company.open(db::ConnectionDescriptor::osAccount(database().folder, QLatin1String(CompanyName)));
+    qo::core::shared().Company_Connection = std::make_shared<db::Connection>(company);
+    const QString source = database().source;
+    for (auto _ : state) {
+        Prepare_Delimited_Text(source, QLatin1String(Structure));
+        const QString copy = qo::platform::readers::normalisedCopyPath(source);
+        auto header = Open_Text_Header_Rows(copy, {}, QLatin1String(Structure));
+        auto detail = Open_Text_Detail_Rows(copy, {}, QLatin1String(Structure));
+        benchmark::DoNotOptimize(detail->recordCount());
+    }
+    qo::core::shared().Company_Connection.reset();
+}
+BENCHMARK(BM_PackageImportReadOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -89,7 +89,7 @@ public:
     Engine(Connection& db, Destination destination, const PackageDefaults& defaults,
            const SellerValues& seller, const std::function<void(const QString&)>& progress)
         : db_(db), export_(destination == Destination::Export), defaults_(defaults), seller_(seller),
-          progress_(progress) {}
+          progress_(progress), needsSavepoints_(!db.dialect().isSqlite()) {}
 
     QString log;
 
@@ -108,12 +108,16 @@ public:
     }
 
     // Runs a statement under its own savepoint: a refusal rolls back that statement alone.
+    // SQLite undoes a failed statement alone and keeps the transaction going, so a savepoint is needed
+    // only where a failed statement aborts the transaction (PostgreSQL).
     template <typename F> bool guardedStore(F&& f) {
         std::optional<Transaction> savepoint;
         try {
-            savepoint.emplace(db_);
+            if (needsSavepoints_)
+                savepoint.emplace(db_);
             f();
-            savepoint->commit();
+            if (savepoint)
+                savepoint->commit();
             return true;
         } catch (const Error& e) {
             if (!isRowRefusal(e.number()))
@@ -472,6 +476,7 @@ private:
     const SellerValues& seller_;
     const std::function<void(const QString&)>& progress_;
     QString lastProgress_;
+    bool needsSavepoints_;
     Appender* maPf_ = nullptr;
     QHash<QString, Article> articles_;
 };

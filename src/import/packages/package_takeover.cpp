@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 #include "platform/db/appender.h"
 #include "platform/db/command.h"
+#include "platform/db/field_value.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 #include "platform/numbers/decimal.h"
@@ -59,25 +60,53 @@ bool isRowRefusal(qint32 number) {
            number == err::OptimisticConflict;
 }
 
-// The new row being filled for a target: the append-only writer's pending row.
-class NewRow {
+// A target with its column positions remembered by the names the take-over uses (the writer's own
+// look-up folds the letter case of every name it is given).
+class Target {
 public:
-    explicit NewRow(Appender& target) : target_(target) { target_.clear(); }
-
-    // The pending value (a typed Null when not set); an unknown column raises 3265.
-    QVariant get(const QString& column) const { return target_.value(column); }
-    const FieldInfo& field(const QString& column) const {
-        const int i = target_.fieldIndex(column);
-        if (i < 0)
-            throw Error::standard(err::UnknownField, target_.targetTable());
-        return target_.field(i);
+    Target(Connection& db, const QString& table) : writer(db, table) {}
+    int index(const QString& column) {
+        auto it = indexes_.constFind(column);
+        if (it == indexes_.constEnd())
+            it = indexes_.insert(column, writer.fieldIndex(column));
+        if (*it < 0)
+            throw Error::standard(err::UnknownField, writer.targetTable());
+        return *it;
     }
-    // Converts to the column's type; raises on refusal, the column keeping what it had.
-    void set(const QString& column, const QVariant& value) { target_.setValue(column, value); }
-    void store() { target_.append(); }
+    Appender writer;
 
 private:
-    Appender& target_;
+    QHash<QString, int> indexes_;
+};
+
+// The new row being filled for a target: the append-only writer's pending row, with the values set so
+// far kept beside it in their converted form.
+class NewRow {
+public:
+    explicit NewRow(Target& target) : target_(target), values_(target.writer.fieldCount()) {
+        target_.writer.clear();
+    }
+
+    // The pending value (a typed Null when not set); an unknown column raises 3265.
+    QVariant get(const QString& column) const {
+        const int i = target_.index(column);
+        return target_.writer.isSet(i) ? values_[i] : platform::db::nullForField(target_.writer.field(i));
+    }
+    const FieldInfo& field(const QString& column) const {
+        return target_.writer.field(target_.index(column));
+    }
+    // Converts to the column's type; raises on refusal, the column keeping what it had.
+    void set(const QString& column, const QVariant& value) {
+        const int i = target_.index(column);
+        const QVariant converted = platform::db::convertForField(target_.writer.field(i), value);
+        target_.writer.setValue(i, converted);
+        values_[i] = converted;
+    }
+    void store() { target_.writer.append(); }
+
+private:
+    Target& target_;
+    QVariantList values_;
 };
 
 struct Article {
@@ -422,8 +451,8 @@ public:
     }
 
     int headerPhase(Recordset& rows) {
-        Appender target(db_,
-                        export_ ? QStringLiteral("Factura_Export_Antet") : QStringLiteral("Intrari_Antet"));
+        Target target(db_,
+                      export_ ? QStringLiteral("Factura_Export_Antet") : QStringLiteral("Intrari_Antet"));
         const int total = int(rows.recordCount());
         int counter = 0;
         if (total > 0)
@@ -444,9 +473,9 @@ public:
     }
 
     int linePhase(Recordset& rows) {
-        Appender target(db_, export_ ? QStringLiteral("Factura_Export_Continut")
-                                     : QStringLiteral("Intrari_Continut"));
-        Appender maPf(db_, QStringLiteral("MA_PF"));
+        Target target(db_, export_ ? QStringLiteral("Factura_Export_Continut")
+                                   : QStringLiteral("Intrari_Continut"));
+        Target maPf(db_, QStringLiteral("MA_PF"));
         maPf_ = &maPf;
         const int total = int(rows.recordCount());
         int counter = 0;
@@ -477,7 +506,7 @@ private:
     const std::function<void(const QString&)>& progress_;
     QString lastProgress_;
     bool needsSavepoints_;
-    Appender* maPf_ = nullptr;
+    Target* maPf_ = nullptr;
     QHash<QString, Article> articles_;
 };
 

@@ -392,6 +392,28 @@ TEST_F(PackageTakeOverTest, TheClosingProcedureCompletesThePackageOnce) {
     EXPECT_TRUE(value(QStringLiteral("SELECT Valoare_Stat FROM Intrari_Continut WHERE Document_Numar = 'V1'"))
                     .isNull());
 
+    // The package's lines carry their supplementary unit: a code of the tariff with a unit in its year.
+    auto unit =
+        company_.query(QStringLiteral("SELECT HS8_COD, UM_SUPL, AN_START FROM HS_8 WHERE UM_SUPL <> '' "
+                                      "ORDER BY AN_START DESC, HS8_COD"));
+    ASSERT_GT(unit->recordCount(), 0);
+    const QString date = QStringLiteral("%1-03-02").arg(unit->value(2).toInt());
+    {
+        auto coded =
+            rows(QStringLiteral("h2"), {QStringLiteral("Document_Numar"), QStringLiteral("Document_Data")},
+                 {{QStringLiteral("F5"), date}});
+        auto codedLines = rows(QStringLiteral("l2"),
+                               {QStringLiteral("Document_Numar"), QStringLiteral("Document_Data"),
+                                QStringLiteral("Document_Pozitia"), QStringLiteral("Cod_MA_PF"),
+                                QStringLiteral("Cod_Vamal"), QStringLiteral("Cantitate")},
+                               {{QStringLiteral("F5"), date, 1, QStringLiteral("A1"), unit->value(0), 7}});
+        PackageTakeOver(company_, Destination::Purchase, PackageDefaults{}).run(*coded, *codedLines);
+        auto l = company_.query(QStringLiteral(
+            "SELECT UM_Supl, Cantitate_Supl FROM Intrari_Continut WHERE Document_Numar = 'F5'"));
+        EXPECT_EQ(l->value(0).toString().trimmed(), unit->value(1).toString().trimmed());
+        EXPECT_EQ(l->value(1).toDouble(), 7.0);
+    }
+
     QStringList calls;
     procedures_->setObserver([&](const platform::db::ProcedureCall& call) { calls << call.name; });
     platform::db::Command again(company_, QStringLiteral("HS_Supl_Preluare_Pachet_IN"),

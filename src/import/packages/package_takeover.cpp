@@ -74,6 +74,7 @@ public:
         return *it;
     }
     Appender writer;
+    QHash<QString, QVariant> dates; // date texts as the date columns read them
 
 private:
     QHash<QString, int> indexes_;
@@ -98,7 +99,18 @@ public:
     // Converts to the column's type; raises on refusal, the column keeping what it had.
     void set(const QString& column, const QVariant& value) {
         const int i = target_.index(column);
-        const QVariant converted = platform::db::convertForField(target_.writer.field(i), value);
+        const FieldInfo& f = target_.writer.field(i);
+        QVariant converted;
+        if (f.adoType == platform::db::ado::Date && value.metaType().id() == QMetaType::QString) {
+            // A package repeats few dates: each text is read once.
+            const QString text = value.toString();
+            auto it = target_.dates.constFind(text);
+            if (it == target_.dates.constEnd())
+                it = target_.dates.insert(text, platform::db::convertForField(f, value));
+            converted = *it;
+        } else {
+            converted = platform::db::convertForField(f, value);
+        }
         target_.writer.setValue(i, converted);
         values_[i] = converted;
     }

@@ -3,6 +3,7 @@
 #include "core/startup.h"
 #include "exports/export_forms.h"
 #include "import/import_forms.h"
+#include "import/packages/frm_preluare_tampon_tot.h"
 #include "intrastat/intrastat_forms.h"
 #include "line_views/line_view_forms.h"
 #include "login/administration_forms.h"
@@ -37,6 +38,8 @@ void registerForms() {
     qo::line_views::registerLineViewForms();
     // The import side: the structure editor, its chooser and the reading of a file into the buffer.
     qo::import::registerImportForms();
+    // The whole-package import of purchase documents and export invoices.
+    qo::import::packages::registerPackageForms();
 }
 
 } // namespace qo::app

@@ -20,6 +20,7 @@
 #include "server/intrastat_procedures.h"
 #include "server/intrastat_verify_procedure.h"
 #include "server/login_procedures.h"
+#include "server/package_procedures.h"
 #include "server/purchase_procedures.h"
 #include "server/report_procedures.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     qo::server::registerExportNumberProcedure();
     qo::server::registerExportProcedures();
     qo::server::registerImportProcedures();
+    qo::server::registerPackageProcedures();
     qo::server::registerIntrastatProcedures();
     qo::server::registerIntrastatAdjustProcedures();
     qo::server::registerIntrastatVerifyProcedure();

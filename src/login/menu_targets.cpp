@@ -28,18 +28,9 @@ struct TargetEntry {
     QStringList requests;
 };
 
-QStringList names(std::initializer_list<const char*> list) {
-    QStringList out;
-    for (const char* n : list)
-        out << QString::fromLatin1(n);
-    return out;
-}
-
 const QList<TargetEntry>& targets() {
-    static const QList<TargetEntry> entries = {
-        {QStringLiteral("Frm_IMP_Preluare_Tampon_TOT"), {}, names({"Import_Model_Filter"})},
-        {QStringLiteral("Frm_EXP_Preluare_Tampon_TOT"), {}, names({"Import_Model_Filter"})},
-    };
+    // Every window the menu opens is built; the list stays for the next one that is not.
+    static const QList<TargetEntry> entries = {};
     return entries;
 }
 

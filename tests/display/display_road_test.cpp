@@ -9,6 +9,7 @@
 #include "exports/frm_txt_multiline.h"
 #include "exports/invoice_models.h"
 #include "import/import_forms.h"
+#include "import/packages/frm_preluare_tampon_tot.h"
 #include "intrastat/intrastat_forms.h"
 #include "line_views/line_view_forms.h"
 #include "login/administration_forms.h"
@@ -62,6 +63,7 @@ protected:
         reports::registerReportForms();
         line_views::registerLineViewForms();
         import::registerImportForms();
+        import::packages::registerPackageForms();
         useScreenWorkArea();
     }
 
@@ -159,14 +161,8 @@ TEST_F(DisplayRoad, FirstStartInstallationLoginAndMainWindow) {
     }
 }
 
-// A window not built yet opens at a readable size; the installation guide is centred at its size.
-TEST_F(DisplayRoad, StandInAndGuideWindows) {
-    auto* standIn = registry().load(QStringLiteral("Frm_IMP_Preluare_Tampon_TOT"));
-    ASSERT_NE(standIn, nullptr);
-    registry().show(standIn);
-    expectClean(standIn, {});
-    registry().unload(standIn);
-
+// The installation guide is centred at its size.
+TEST_F(DisplayRoad, GuideAndAboutWindows) {
     auto* guide = showForm("Frm_Instructiuni_MSSQL");
     ASSERT_NE(guide, nullptr);
     expectClean(guide, {QSize(7200, 6600)});
@@ -745,6 +741,23 @@ TEST_F(DisplayRoad, ImportStructuresAndReadingWindow) {
     }
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
     registry().unload(QStringLiteral("Frm_Preluare_IN_Brend"));
+
+    // The package imports, each with its read package's controls on show.
+    for (const char* command : {"PRL_IN_OTHER_TOT", "PRL_OUT_OTHER_TOT"}) {
+        SCOPED_TRACE(command);
+        login::MenuDispatcher::run(QLatin1String(command));
+        auto* package =
+            shown(std::string_view(command) == "PRL_IN_OTHER_TOT" ? "Frm_IMP_Preluare_Tampon_TOT"
+                                                                  : "Frm_EXP_Preluare_Tampon_TOT");
+        ASSERT_NE(package, nullptr);
+        expectClean(package, {QSize(), true});
+        for (const char* name :
+             {"Frame1", "CmdPreluareTOT", "Lbl_Msg", "Txt_Log", "LblAntet", "LblContinut", "CmdExit"})
+            package->findControl(QLatin1String(name))->show();
+        QApplication::processEvents();
+        expectClean(package, {QSize(), true});
+        registry().unload(package);
+    }
 }
 
 } // namespace

@@ -34,6 +34,11 @@ protected:
             return new login::MenuTargetStub({}, {QStringLiteral("Nomenclature_Kind")});
         });
         platform::forms::registerStubForm(QStringLiteral("Frm_Fel_Op_Conta"));
+        // The package imports' stand-ins, which record the structure filter they are opened with.
+        for (const char* name : {"Frm_IMP_Preluare_Tampon_TOT", "Frm_EXP_Preluare_Tampon_TOT"})
+            platform::forms::registry().registerFactory(QLatin1String(name), [] {
+                return new login::MenuTargetStub({}, {QStringLiteral("Import_Model_Filter")});
+            });
         // The company window's stand-in: the controls the menu writes and the mode it is asked for.
         platform::forms::registry().registerFactory(QStringLiteral("Frm_Creare_Firma"), [] {
             using K = login::MenuTargetStub::Kind;

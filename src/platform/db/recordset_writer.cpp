@@ -229,7 +229,7 @@ private:
             QVariantList params;
             for (int i : part.fields)
                 if (changes.contains(i) && !shadowed(part, i, changes)) {
-                    columns.append(checkedName(columnOf(store_.field(i))));
+                    columns.append(columnOf(store_.field(i)));
                     params.append(changes.value(i));
                 }
             if (columns.isEmpty())
@@ -240,17 +240,11 @@ private:
                     continue;
                 const int field = keyField(part.table, key);
                 if (field >= 0 && changes.contains(field)) {
-                    columns.append(checkedName(key));
+                    columns.append(key);
                     params.append(changes.value(field));
                 }
             }
-            QStringList marks;
-            for (qsizetype i = 0; i < columns.size(); ++i)
-                marks.append(QStringLiteral("?"));
-            conn_.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(checkedName(part.table), columns.join(QStringLiteral(", ")),
-                                   marks.join(QStringLiteral(", "))),
-                          params);
+            conn_.execute(insertStatement(part.table, columns, Source), params);
             readBack(part, values);
         }
     }
@@ -312,6 +306,20 @@ private:
 };
 
 } // namespace
+
+QString insertStatement(const QString& table, const QStringList& columns, const QString& source) {
+    const QString name = Dialect::plainName(table, source);
+    if (columns.isEmpty())
+        return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(name);
+    QStringList names;
+    QStringList marks;
+    for (const QString& c : columns) {
+        names.append(Dialect::plainName(c, source));
+        marks.append(QStringLiteral("?"));
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
 
 QList<QVariant> writeRow(RecordsetWriter& writer, const RowStore& store, qsizetype row) {
     return RowWriter(writer, store, row).write();

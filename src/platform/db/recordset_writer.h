@@ -4,6 +4,7 @@
 #include "platform/db/rowstore.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace qo::platform::db {
 
@@ -19,5 +20,9 @@ struct RecordsetWriter {
 // engine's errors as they come. The caller holds the transaction and updates the store afterwards.
 // Returns the row's values as written (saved values merged with the changes).
 QList<QVariant> writeRow(RecordsetWriter& writer, const RowStore& store, qsizetype row);
+
+// "INSERT INTO table (columns) VALUES (?, ...)" for the columns given, or "... DEFAULT VALUES" for none;
+// names are checked as plain names (raising under the given source).
+QString insertStatement(const QString& table, const QStringList& columns, const QString& source);
 
 } // namespace qo::platform::db

@@ -1,0 +1,89 @@
+// The purchase window of the buffered import: what the first opening and the remembered-values file give,
+// and the values file and mandatory check "Preluare" begins with.
+#include "import_window_support.h"
+
+#include "import/buffered/frm_intrari_tampon.h"
+#include "platform/core/paths.h"
+#include "platform/grid/multi_column_combo.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace qo::test {
+namespace {
+
+using import::buffered::Frm_INTRARI_TAMPON;
+using platform::forms::registry;
+
+class PurchaseImportWindow : public ImportWindows {
+protected:
+    Frm_INTRARI_TAMPON* open() {
+        return dynamic_cast<Frm_INTRARI_TAMPON*>(registry().load(QLatin1String(Frm_INTRARI_TAMPON::Name)));
+    }
+    void writeValues(const QByteArray& text) {
+        QDir().mkpath(platform::paths::progPath(QStringLiteral("System/Default")));
+        QFile f(platform::paths::progPath(QStringLiteral("System/Default/FRM_INTRARI_TAMPON.TXT")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    static QString text(Frm_INTRARI_TAMPON* w, const char* name) {
+        return w->controlValue(QLatin1String(name)).toString();
+    }
+    static bool ticked(Frm_INTRARI_TAMPON* w, const char* name) {
+        return w->control<QCheckBox>(QLatin1String(name))->isChecked();
+    }
+};
+
+TEST_F(PurchaseImportWindow, FirstOpeningShowsOnlyThePresets) {
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(text(w, "TXT_CondLivrareLoc"), QStringLiteral("Loc conditie de livrare"));
+    for (const char* sum : {"TXT_Suma_1", "TXT_Suma_2", "TXT_Suma_3"})
+        EXPECT_EQ(text(w, sum), QStringLiteral("0"));
+    EXPECT_EQ(text(w, "TXT_ProcTVA"), QStringLiteral("20"));
+    EXPECT_EQ(text(w, "TXT_DocumentNumar"), QString());
+    for (const char* check : {"Check_Proprietate", "Check_OpTriunghiulara", "Check_TVA_Furnizor"})
+        EXPECT_FALSE(ticked(w, check));
+    EXPECT_EQ(w->walkOrder().size(), 38);
+}
+
+TEST_F(PurchaseImportWindow, RememberedValuesComeBackAndOddLinesChangeNothing) {
+    writeValues("Check_OpTriunghiulara=\r\nCheck_Proprietate=0\r\nLbl_Msg=x\r\nCmdPreluare=1\r\nNimic=1\r\n"
+                "fara egal\r\nTXT_DocumentNumar=A=B\r\nTXT_Observatii=unu|doi\r\nTXT_Suma_1=7\r\n"
+                "TXT_ProcTVA=9\r\nTXT_Curs=4,97\r\n");
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(ticked(w, "Check_OpTriunghiulara"));
+    EXPECT_FALSE(ticked(w, "Check_Proprietate"));
+    EXPECT_EQ(text(w, "TXT_DocumentNumar"), QStringLiteral("A=B"));
+    EXPECT_EQ(w->control<QPlainTextEdit>(QStringLiteral("TXT_Observatii"))->toPlainText(),
+              QStringLiteral("unu\ndoi"));
+    EXPECT_EQ(text(w, "TXT_Suma_1"), QStringLiteral("0"));
+    EXPECT_EQ(text(w, "TXT_ProcTVA"), QStringLiteral("20"));
+    EXPECT_EQ(text(w, "TXT_Curs"), QStringLiteral("4,97"));
+}
+
+TEST_F(PurchaseImportWindow, ABlankMandatoryControlStopsWithTheFileCutAfterIt) {
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    w->setControlValue(QStringLiteral("TXT_DocumentData"), QStringLiteral("15.03.2024"));
+    w->CmdPreluare_Click();
+    // TXT_ReceptieData comes before the document number in the walk: it stops the run first.
+    EXPECT_EQ(dialogs().lines(),
+              QStringList{QStringLiteral("EROARE | ReceptieData  -  Obligatoriu de completat !")});
+    QFile f(Frm_INTRARI_TAMPON::valuesFilePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("DEF_UM=")));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("TXT_ReceptieData=")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Intrari_Antet")), 0);
+}
+
+} // namespace
+} // namespace qo::test

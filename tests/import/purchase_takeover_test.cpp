@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace db = qo::platform::db;
 namespace buffered = qo::import::buffered;
 
@@ -32,6 +35,7 @@ protected:
         addStructure(QStringLiteral("Full"), {"Cod_MA_PF", "Cantitate", "Valoare_Valuta", "Denumire", "UM"});
         addStructure(QStringLiteral("CodeOnly"), {"Cod_MA_PF", "Cantitate"});
         addStructure(QStringLiteral("NoCode"), {"Denumire", "Cantitate"});
+        addStructure(QStringLiteral("Positions"), {"Cod_MA_PF", "Document_Pozitia"});
         input.structure = QStringLiteral("Full");
         input.controls = {{"TXT_DocumentNumar", "F1"},
                           {"TXT_DocumentData", "15.03.2024"},
@@ -182,6 +186,46 @@ TEST_F(PurchaseTakeover, AnotherCurrencyWithoutRateStoresNoRateAndSaysSo) {
     EXPECT_TRUE(statuses.contains(QStringLiteral("Nu exista curs de schimb pentru EUR la data 16.03.2024")));
     EXPECT_EQ(column(QStringLiteral("SELECT Curs_Schimb FROM Intrari_Antet")),
               QStringList{QStringLiteral("Null")});
+}
+
+TEST_F(PurchaseTakeover, ARefusedLineIsPassedOverAndTheOthersStay) {
+    input.structure = QStringLiteral("Positions");
+    setBuffer({{"K1", "7"}, {"K1", "7"}, {"K1", "9"}});
+    const auto result = run();
+    EXPECT_EQ(result.end, buffered::TakeoverEnd::Done);
+    EXPECT_EQ(result.lines, 2);
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT Document_Pozitia FROM Intrari_Continut ORDER BY Document_Pozitia")),
+        (QStringList{QStringLiteral("7"), QStringLiteral("9")}));
+    EXPECT_TRUE(std::any_of(statuses.begin(), statuses.end(),
+                            [](const QString& s) { return s.startsWith(QStringLiteral("EROARE : ")); }));
+}
+
+TEST_F(PurchaseTakeover, ARunStoppedHalfwayLeavesNothingAndTheRerunCompletes) {
+    setBuffer({{"NEW1", "1", "1", "", ""}, {"NEW2", "1", "1", "", ""}, {"NEW3", "1", "1", "", ""}});
+    int taken = 0;
+    const buffered::TakeoverSink dying{[&](const QString& s) {
+                                           if (s.startsWith(QStringLiteral("Se preia")) && ++taken == 2)
+                                               throw std::runtime_error("killed");
+                                       },
+                                       {}};
+    EXPECT_THROW(buffered::Purchase_Takeover(company, input, dying), std::runtime_error);
+    EXPECT_EQ(count(QStringLiteral("Intrari_Antet")), 0);
+    EXPECT_EQ(count(QStringLiteral("Intrari_Continut")), 0);
+    EXPECT_EQ(count(QStringLiteral("MA")), 1);
+    const auto result = run();
+    EXPECT_EQ(result.end, buffered::TakeoverEnd::Done);
+    EXPECT_EQ(result.lines, 3);
+    EXPECT_EQ(count(QStringLiteral("MA")), 4);
+}
+
+TEST_F(PurchaseTakeover, AnEmptyBufferStoresTheHeaderAlone) {
+    setBuffer({});
+    const auto result = run();
+    EXPECT_EQ(result.end, buffered::TakeoverEnd::Done);
+    EXPECT_EQ(count(QStringLiteral("Intrari_Antet")), 1);
+    EXPECT_EQ(count(QStringLiteral("Intrari_Continut")), 0);
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Calculez taxele vamale . . . . . ")));
 }
 
 } // namespace

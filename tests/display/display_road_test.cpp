@@ -733,6 +733,14 @@ TEST_F(DisplayRoad, ImportStructuresAndReadingWindow) {
     EXPECT_TRUE(dialogs().records().isEmpty()) << dialogs().lines().join(QLatin1Char('\n')).toStdString();
     expectClean(reading, {QSize(), true});
     registry().unload(reading);
+
+    // The purchase window of the buffered import, over the lists of a fresh company.
+    auto* purchase = registry().load(QStringLiteral("Frm_INTRARI_TAMPON"));
+    ASSERT_NE(purchase, nullptr);
+    registry().show(purchase);
+    QApplication::processEvents();
+    expectClean(purchase, {QSize(), true});
+    registry().unload(purchase);
 }
 
 } // namespace

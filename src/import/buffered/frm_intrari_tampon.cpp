@@ -75,10 +75,10 @@ const ControlSpec Controls[] = {
     {"TXT_DescSuma_3", Kind::Text, "", false, 8400, 1080, 2000, 285, 0, 0},
     {"TXT_Suma_3", Kind::Text, "", false, 10440, 1080, 1200, 285, 0, 0},
     {"TXT_Observatii", Kind::Remarks, "", false, 240, 3240, 3675, 285, 0, 0},
-    {"Check_Proprietate", Kind::Check, "Devine proprietate", false, 8400, 1545, 255, 255, 8760, 1695},
+    {"Check_Proprietate", Kind::Check, "Devine proprietate", false, 8400, 1545, 255, 255, 8760, 2400},
     {"Check_OpTriunghiulara", Kind::Check, "Operatiune Triunghiulara", false, 8400, 1920, 255, 255, 8760,
-     1695},
-    {"Check_TVA_Furnizor", Kind::Check, "TVA facturat de furnizor", false, 8400, 2280, 255, 255, 8760, 1695},
+     2400},
+    {"Check_TVA_Furnizor", Kind::Check, "TVA facturat de furnizor", false, 8400, 2280, 255, 255, 8760, 2000},
     {"TXT_ProcTVA", Kind::Text, "", false, 10800, 2280, 480, 285, 0, 0},
     {"CmdPreluare", Kind::Button, "Preluare", false, 7680, 4320, 1335, 375, 0, 0},
     {"CmdRenunta", Kind::Button, "Renunta", false, 9840, 4320, 1335, 375, 0, 0},
@@ -201,6 +201,11 @@ void Frm_INTRARI_TAMPON::build() {
     look::place(sums, 8400, 120, 1995, 495);
     QLabel* sum = look::label(this, "", QStringLiteral("SUMA"), true);
     look::place(sum, 10440, 120, 1200, 495);
+    for (QLabel* heading : {sums, sum}) {
+        heading->setWordWrap(true);
+        heading->setAlignment(Qt::AlignCenter);
+        heading->setFrameShape(QFrame::Box);
+    }
     QLabel* percent = look::label(this, "", QStringLiteral("%"), true);
     look::place(percent, 11280, 2280, 315, 285);
     QLabel* defaults = look::label(

@@ -85,5 +85,36 @@ TEST_F(PurchaseImportWindow, ABlankMandatoryControlStopsWithTheFileCutAfterIt) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Intrari_Antet")), 0);
 }
 
+TEST_F(PurchaseImportWindow, ASupplierFillsOnlyBlankCountriesAndAlwaysTheVatNumber) {
+    company().execute(QStringLiteral(
+        "INSERT INTO Furnizori (Cod_Partener, Nume_Partener, Cod_Tara_Partener, Cod_Tara_Expeditie, VAT_No) "
+        "VALUES ('S1', 'Unu', 'DE', 'AT', 'DE1'), ('S2', 'Doi', 'FR', 'FR', NULL)"));
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* supplier = w->control<platform::grid::MultiColumnCombo>(QStringLiteral("Combo_Furnizor"));
+    const auto choose = [&](const char* code) {
+        supplier->setText(QLatin1String(code));
+        w->supplierLeft();
+        return QStringList{text(w, "Combo_TaraFurnizor"), text(w, "Combo_TaraExp"), text(w, "TXT_VAT_ID")};
+    };
+    EXPECT_EQ(choose("S1"), (QStringList{"DE", "AT", "DE1"}));
+    EXPECT_EQ(choose("S2"), (QStringList{"DE", "AT", ""}));
+}
+
+TEST_F(PurchaseImportWindow, AFailedPartnerListLeavesItAndTheFollowingCombosWithoutAList) {
+    company().execute(QStringLiteral("ALTER TABLE Furnizori RENAME TO Furnizori_Alt"));
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    const auto hasList = [&](const char* name) {
+        return bool(w->control<platform::grid::MultiColumnCombo>(QLatin1String(name))->list());
+    };
+    for (const char* name :
+         {"Combo_TipDocument", "Combo_TipOperatiune", "Combo_TipTranzactie", "Combo_ModTransport"})
+        EXPECT_TRUE(hasList(name)) << name;
+    for (const char* name : {"Combo_Furnizor", "Combo_Moneda", "Combo_CondLivrare", "Combo_TaraFurnizor",
+                             "Combo_TaraExp", "DEF_Combo_TaraOrigine", "Combo_OP_Conta"})
+        EXPECT_FALSE(hasList(name)) << name;
+}
+
 } // namespace
 } // namespace qo::test

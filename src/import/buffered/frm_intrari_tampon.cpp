@@ -268,6 +268,10 @@ void Frm_INTRARI_TAMPON::onLoad() {
     } catch (const Error&) {
         // the combos from the failed list on stay without a list
     }
+    // A list given to a combo shows its first row: the boxes start empty as designed.
+    for (const ControlSpec& c : Controls)
+        if (c.kind == Kind::Combo)
+            combo(c.name)->setText(QString());
     core::Read_Control_Values(valuesFilePath(), this, valuesRules());
     for (const char* sum : {"TXT_Suma_1", "TXT_Suma_2", "TXT_Suma_3"})
         setControlValue(QLatin1String(sum), QStringLiteral("0"));

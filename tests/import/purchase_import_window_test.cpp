@@ -2,9 +2,12 @@
 // and the values file and mandatory check "Preluare" begins with.
 #include "import_window_support.h"
 
+#include "core/shared_state.h"
 #include "import/buffered/frm_intrari_tampon.h"
 #include "platform/core/paths.h"
+#include "platform/db/recordset.h"
 #include "platform/grid/multi_column_combo.h"
+#include "server/purchase_procedures.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -114,6 +117,51 @@ TEST_F(PurchaseImportWindow, AFailedPartnerListLeavesItAndTheFollowingCombosWith
     for (const char* name : {"Combo_Furnizor", "Combo_Moneda", "Combo_CondLivrare", "Combo_TaraFurnizor",
                              "Combo_TaraExp", "DEF_Combo_TaraOrigine", "Combo_OP_Conta"})
         EXPECT_FALSE(hasList(name)) << name;
+}
+
+TEST_F(PurchaseImportWindow, PreluareTakesTheBufferOverOnceAndRefusesTheSameKeyAfterwards) {
+    server::registerPurchaseProcedures(*procedures_);
+    company().execute(
+        QStringLiteral("INSERT INTO Furnizori (Cod_Partener, Nume_Partener) VALUES ('S1', 'Unu')"));
+    addStructure(QStringLiteral("Achizitii"), QStringLiteral("ACHIZITIE"), QStringLiteral("TEXT"),
+                 {QStringLiteral("Cod_MA_PF"), QStringLiteral("Cantitate")});
+    auto* opener = registry().load(QStringLiteral("Frm_Preluare_Tampon"));
+    ASSERT_NE(opener, nullptr);
+    opener->control<platform::grid::MultiColumnCombo>(QStringLiteral("TDBSelectieModPreluare"))
+        ->setText(QStringLiteral("Achizitii"));
+    platform::db::RecordsetBuilder rows({{QStringLiteral("F1"), platform::db::ado::VarChar, 50},
+                                         {QStringLiteral("F2"), platform::db::ado::VarChar, 50}});
+    for (const char* code : {"A1", "A2"}) {
+        rows.appendText(QLatin1String(code));
+        rows.appendText(QStringLiteral("3"));
+        rows.endRow();
+    }
+    core::shared().Import_Buffer = rows.finish();
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    const QList<QPair<const char*, const char*>> header = {{"TXT_DocumentNumar", "F7"},
+                                                           {"TXT_DocumentData", "15.03.2024"},
+                                                           {"TXT_ReceptieData", "16.03.2024"},
+                                                           {"Combo_TipDocument", "FF"},
+                                                           {"Combo_TipOperatiune", "UE"},
+                                                           {"Combo_TipTranzactie", "1.1"},
+                                                           {"Combo_ModTransport", "3"},
+                                                           {"Combo_Furnizor", "S1"},
+                                                           {"Combo_CondLivrare", "EXW"},
+                                                           {"Combo_TaraFurnizor", "DE"},
+                                                           {"Combo_TaraExp", "DE"},
+                                                           {"Combo_Moneda", "RON"}};
+    for (const auto& [name, value] : header)
+        w->setControlValue(QLatin1String(name), QLatin1String(value));
+    w->CmdPreluare_Click();
+    EXPECT_EQ(dialogs().texts(), QStringList{QStringLiteral("Preluare Terminata")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Intrari_Continut WHERE Document_Numar = 'F7'")), 2);
+    EXPECT_FALSE(core::shared().Purchase_Document_Filter.isEmpty());
+    w->CmdPreluare_Click();
+    EXPECT_EQ(dialogs().texts().last(), QStringLiteral("Exista Documentul : F7 din : 15.03.2024"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Intrari_Continut")), 2);
+    registry().unload(w);
+    EXPECT_TRUE(core::shared().Purchase_Document_Filter.isEmpty());
 }
 
 } // namespace

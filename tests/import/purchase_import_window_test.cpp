@@ -164,5 +164,25 @@ TEST_F(PurchaseImportWindow, PreluareTakesTheBufferOverOnceAndRefusesTheSameKeyA
     EXPECT_TRUE(core::shared().Purchase_Document_Filter.isEmpty());
 }
 
+TEST_F(PurchaseImportWindow, TheRateIsAskedOnlyForABlankBoxAndAFailedCallIsTold) {
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    w->control<platform::grid::MultiColumnCombo>(QStringLiteral("Combo_Moneda"))
+        ->setText(QStringLiteral("EUR"));
+    w->fetchRate(); // no reception date: nothing asked
+    w->setControlValue(QStringLiteral("TXT_ReceptieData"), QStringLiteral("16.03.2024"));
+    w->setControlValue(QStringLiteral("TXT_Curs"), QStringLiteral("4,9"));
+    w->fetchRate(); // a rate already there: nothing asked
+    EXPECT_TRUE(dialogs().records().isEmpty());
+    // The common database of the test knows no Return_Curs: the failure is told, the box stays empty.
+    w->setControlValue(QStringLiteral("TXT_Curs"), QString());
+    w->fetchRate();
+    ASSERT_EQ(dialogs().records().size(), 1);
+    EXPECT_EQ(dialogs().records().first().title, QStringLiteral("EROARE"));
+    EXPECT_TRUE(dialogs().texts().first().startsWith(QStringLiteral("Eroare : ")))
+        << dialogs().texts().first().toStdString();
+    EXPECT_EQ(text(w, "TXT_Curs"), QString());
+}
+
 } // namespace
 } // namespace qo::test

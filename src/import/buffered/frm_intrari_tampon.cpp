@@ -35,7 +35,7 @@ namespace {
 
 enum class Kind { Text, Combo, Check, Remarks, Button };
 
-struct ControlSpec {
+struct ControlDesign {
     const char* name;
     Kind kind;
     const char* label; // "" for none
@@ -45,7 +45,7 @@ struct ControlSpec {
 };
 
 // In tab order.
-const ControlSpec Controls[] = {
+const ControlDesign Controls[] = {
     {"TXT_DocumentNumar", Kind::Text, "Document Numar", true, 1920, 120, 1900, 285, 240, 1695},
     {"TXT_DocumentData", Kind::Text, "Document Data", true, 1920, 480, 1900, 285, 240, 1695},
     {"TXT_ReceptieNumar", Kind::Text, "Receptie Numar", false, 1920, 840, 1900, 285, 240, 1695},
@@ -133,8 +133,8 @@ const QStringList SelectAllBoxes = {
     "TXT_DVData",        "TXT_DescSuma_1",   "TXT_Suma_1",        "TXT_DescSuma_2",   "TXT_Suma_2",
     "TXT_DescSuma_3",    "TXT_Suma_3",       "TXT_ProcTVA"};
 
-const ControlSpec* specOf(const QString& name) {
-    for (const ControlSpec& c : Controls)
+const ControlDesign* designOf(const QString& name) {
+    for (const ControlDesign& c : Controls)
         if (name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
@@ -160,7 +160,7 @@ void Frm_INTRARI_TAMPON::build() {
     look::setColors(this, 0xFFFFFF);
     resize(look::pixels(12105, 7395));
     QStringList tabOrder;
-    for (const ControlSpec& c : Controls) {
+    for (const ControlDesign& c : Controls) {
         QWidget* w = nullptr;
         switch (c.kind) {
         case Kind::Text:
@@ -269,7 +269,7 @@ void Frm_INTRARI_TAMPON::onLoad() {
         // the combos from the failed list on stay without a list
     }
     // A list given to a combo shows its first row: the boxes start empty as designed.
-    for (const ControlSpec& c : Controls)
+    for (const ControlDesign& c : Controls)
         if (c.kind == Kind::Combo)
             combo(c.name)->setText(QString());
     core::Read_Control_Values(valuesFilePath(), this, valuesRules());
@@ -332,8 +332,8 @@ bool Frm_INTRARI_TAMPON::rememberAndCheck() {
     for (QWidget* w : walkOrder()) {
         Lbl_Msg->setText(QStringLiteral("Verific si retin ...... ") + w->objectName());
         written.append(w);
-        const ControlSpec* spec = specOf(w->objectName());
-        if (spec && spec->mandatory && core::Is_Blank(controlValue(w->objectName()))) {
+        const ControlDesign* design = designOf(w->objectName());
+        if (design && design->mandatory && core::Is_Blank(controlValue(w->objectName()))) {
             blank = w;
             break;
         }
@@ -350,7 +350,7 @@ bool Frm_INTRARI_TAMPON::rememberAndCheck() {
 
 TakeoverInput Frm_INTRARI_TAMPON::input() const {
     TakeoverInput in;
-    for (const ControlSpec& c : Controls)
+    for (const ControlDesign& c : Controls)
         if (c.kind != Kind::Button)
             in.controls.insert(QLatin1String(c.name), controlValue(QLatin1String(c.name)).toString());
     for (const char* check : {"Check_Proprietate", "Check_OpTriunghiulara", "Check_TVA_Furnizor"})

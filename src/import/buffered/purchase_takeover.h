@@ -21,6 +21,7 @@ struct TakeoverInput {
     QHash<QString, QString> controls;
     QString structure;
     std::shared_ptr<platform::db::Recordset> buffer;
+    QString companyFiscalCode; // the current company's, for the export invoice's seller
 
     QString text(const char* name) const { return controls.value(QLatin1String(name)); }
 };

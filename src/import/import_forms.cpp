@@ -1,5 +1,6 @@
 #include "import/import_forms.h"
 
+#include "import/buffered/frm_factura_export_tampon.h"
 #include "import/buffered/frm_intrari_tampon.h"
 #include "import/frm_preluare_tampon.h"
 #include "import/frm_selectie_mod_preluare.h"
@@ -15,6 +16,8 @@ void registerImportForms() {
     reg.registerForm<Frm_Selectie_Mod_Preluare>(QLatin1String(Frm_Selectie_Mod_Preluare::Name));
     reg.registerForm<Frm_Preluare_Tampon>(QLatin1String(Frm_Preluare_Tampon::Name));
     reg.registerForm<buffered::Frm_INTRARI_TAMPON>(QLatin1String(buffered::Frm_INTRARI_TAMPON::Name));
+    reg.registerForm<buffered::Frm_Factura_Export_Tampon>(
+        QLatin1String(buffered::Frm_Factura_Export_Tampon::Name));
     // The buffered imports the reading window hands its rows to: stand-ins until they are built, so that
     // the real windows win whatever the order of registration.
     for (const char* name : {Frm_Preluare_Tampon::PurchaseImport, Frm_Preluare_Tampon::ExportImport})

@@ -218,20 +218,20 @@ void Frm_Factura_Export_Tampon::build() {
         w->setObjectName(QLatin1String(c.name));
         if (c.tag[0])
             platform::forms::setTag(w, QLatin1String(c.tag));
-        // Three columns of ten rows on a page; the defaults in one row below the pages.
+        // Two columns of ten rows on a page; the defaults one under the other below the pages.
         const int n = slot[c.page + 1]++;
-        const int column = c.page < 0 ? n : n / 10, row = c.page < 0 ? 0 : n % 10;
-        const int left = 120 + column * 3840, top = c.page < 0 ? 4080 : 60 + row * 320;
-        look::place(w, left + 1700, top, c.kind == ExportKind::Check ? 255 : 1980, 300);
+        const int column = c.page < 0 ? 0 : n / 10, row = c.page < 0 ? n : n % 10;
+        const int left = 120 + column * 5760, top = c.page < 0 ? 4440 + row * 360 : 60 + row * 320;
+        look::place(w, left + 2960, top, c.kind == ExportKind::Check ? 255 : 2500, 300);
         if (QLatin1String(c.name) == QLatin1String("CHK_Incasare")) {
             auto* box = static_cast<QCheckBox*>(w);
             box->setText(QLatin1String(c.label));
             look::setBold(box);
             look::setTextColor(box, 0x000080);
-            look::place(box, left + 1700, top, 1980, 300);
+            look::place(box, left + 2960, top, 2500, 300);
         } else if (*c.label) {
             QLabel* l = look::label(parent, "", QLatin1String(c.label), true);
-            look::place(l, left, top, 1680, 300);
+            look::place(l, left, top, 2940, 300);
         }
     }
     for (const char* name :
@@ -240,7 +240,7 @@ void Frm_Factura_Export_Tampon::build() {
     QLabel* defaults = look::label(
         this, "", QStringLiteral("VALORI IMPLICITE / In caz ca nu sunt specificate in fisierul sursa"), true);
     look::setTextColor(defaults, 0xFF0000);
-    look::place(defaults, 120, 4440, 5355, 255);
+    look::place(defaults, 120, 4080, 5355, 255);
     auto button = [this](const char* name, const char* caption, int left) {
         auto* b = new QPushButton(QLatin1String(caption), this);
         b->setObjectName(QLatin1String(name));

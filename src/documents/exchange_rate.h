@@ -17,6 +17,9 @@ namespace qo::documents {
 std::optional<Decimal> lookUpRate(platform::db::Connection& common, const QString& currency,
                                   const QString& dateText);
 
+// The same, raising the call's failure instead of swallowing it.
+std::optional<Decimal> lookUpRateOrRaise(platform::db::Connection& common, const QString& currency,
+                                         const QString& dateText);
 // What the user reads when a currency has no rate on a date.
 QString missingRateMessage(const QString& currency, const QString& dateText);
 

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <vector>
+
 class QWidget;
 
 namespace qo::platform::binding {
@@ -19,7 +21,15 @@ namespace qo::platform::grid {
 class MultiColumnCombo;
 }
 
+namespace qo::documents {
+struct HeaderPickList;
+}
+
 namespace qo::exports {
+
+// The header combos' lists, in the order they are filled (the partner list: code, name, address
+// lines, VAT number, country code).
+std::vector<documents::HeaderPickList> Export_Header_Pick_Lists();
 
 // The header of the export invoice editor: the 54 text boxes, look-up combos and check boxes on the
 // five pages of the editor's tab strip, each bound to one column of the invoice's header row. The

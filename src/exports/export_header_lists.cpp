@@ -13,10 +13,8 @@ namespace qo::exports {
 using documents::CodeAndName;
 using documents::HeaderPickList;
 
-namespace {
-
 // In the order the lists are filled.
-std::vector<HeaderPickList> pickLists() {
+std::vector<HeaderPickList> Export_Header_Pick_Lists() {
     return {
         {{"CMB_ModCalcul"},
          QStringLiteral("SELECT * FROM Mod_Calcul"),
@@ -71,11 +69,10 @@ std::vector<HeaderPickList> pickLists() {
     };
 }
 
-} // namespace
-
 void ExportHeader::Fill_Pick_Lists() {
     documents::Fill_Header_Pick_Lists(
-        pickLists(), [this](const char* name) { return combo(QLatin1String(name)); }, binder_.data());
+        Export_Header_Pick_Lists(), [this](const char* name) { return combo(QLatin1String(name)); },
+        binder_.data());
 }
 
 } // namespace qo::exports

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -21,7 +22,14 @@ namespace qo::platform::grid {
 class MultiColumnCombo;
 }
 
+namespace qo::documents {
+struct HeaderPickList;
+}
+
 namespace qo::purchases {
+
+// The look-up lists of a purchase header's combos, in the order they are read.
+std::vector<documents::HeaderPickList> Purchase_Header_Pick_Lists();
 
 // What the header asks of the editor window around it.
 struct HeaderHooks {

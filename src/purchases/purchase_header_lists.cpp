@@ -9,10 +9,8 @@
 
 namespace qo::purchases {
 
-namespace {
-
 // In the order the lists are read.
-std::vector<documents::HeaderPickList> lookups() {
+std::vector<documents::HeaderPickList> Purchase_Header_Pick_Lists() {
     return {
         {{"Combo_TipDocument"},
          QStringLiteral("SELECT COD_DOC, DESC_DOC FROM Documente ORDER BY COD_DOC"),
@@ -63,11 +61,9 @@ std::vector<documents::HeaderPickList> lookups() {
     };
 }
 
-} // namespace
-
 void PurchaseHeader::fillLookups() {
     documents::Fill_Header_Pick_Lists(
-        lookups(), [this](const char* name) { return combo(name); }, binder_.get());
+        Purchase_Header_Pick_Lists(), [this](const char* name) { return combo(name); }, binder_.get());
 }
 
 } // namespace qo::purchases

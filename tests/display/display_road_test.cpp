@@ -758,6 +758,35 @@ TEST_F(DisplayRoad, ImportStructuresAndReadingWindow) {
         expectClean(package, {QSize(), true});
         registry().unload(package);
     }
+
+    // The purchase window of the buffered import, over the lists of a fresh company.
+    auto* purchase = registry().load(QStringLiteral("Frm_INTRARI_TAMPON"));
+    ASSERT_NE(purchase, nullptr);
+    registry().show(purchase);
+    QApplication::processEvents();
+    expectClean(purchase, {QSize(), true});
+    registry().unload(purchase);
+
+    // The export window of the buffered import: its five pages overlap, all shown.
+    auto* exports = registry().load(QStringLiteral("Frm_Factura_Export_Tampon"));
+    ASSERT_NE(exports, nullptr);
+    registry().show(exports);
+    QApplication::processEvents();
+    auto* exportPages = exports->findChild<platform::forms::TabPages*>(QStringLiteral("TabStrip1"));
+    ASSERT_NE(exportPages, nullptr);
+    for (int page = 0; page < exportPages->count(); ++page) {
+        exportPages->setCurrentIndex(page);
+        QApplication::processEvents();
+        expectClean(exports, {QSize(), true});
+    }
+    // Enter in the last box of "General" reaches the seller block while "General" stays shown.
+    exportPages->setCurrentIndex(0);
+    exports->findControl(QStringLiteral("TXT_Functie"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), exports->findControl(QStringLiteral("TXT_Vanzator")));
+    EXPECT_EQ(exportPages->currentIndex(), 0);
+    registry().unload(exports);
 }
 
 } // namespace

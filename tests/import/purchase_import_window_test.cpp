@@ -8,6 +8,7 @@
 #include "platform/db/recordset.h"
 #include "platform/grid/multi_column_combo.h"
 #include "server/purchase_procedures.h"
+#include "server/report_rows.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -129,8 +130,8 @@ TEST_F(PurchaseImportWindow, PreluareTakesTheBufferOverOnceAndRefusesTheSameKeyA
     ASSERT_NE(opener, nullptr);
     opener->control<platform::grid::MultiColumnCombo>(QStringLiteral("TDBSelectieModPreluare"))
         ->setText(QStringLiteral("Achizitii"));
-    platform::db::RecordsetBuilder rows({{QStringLiteral("F1"), platform::db::ado::VarChar, 50},
-                                         {QStringLiteral("F2"), platform::db::ado::VarChar, 50}});
+    platform::db::RecordsetBuilder rows({server::reportrows::textField(QStringLiteral("F1"), 50),
+                                         server::reportrows::textField(QStringLiteral("F2"), 50)});
     for (const char* code : {"A1", "A2"}) {
         rows.appendText(QLatin1String(code));
         rows.appendText(QStringLiteral("3"));

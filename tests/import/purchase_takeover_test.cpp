@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 #include "platform/numbers/decimal.h"
 #include "server/purchase_procedures.h"
+#include "server/report_rows.h"
 #include "support/db_fixture.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ protected:
     void setBuffer(const QList<QStringList>& rows) {
         QList<db::FieldInfo> fields;
         for (int i = 0; i < 5; ++i)
-            fields.append({QStringLiteral("F%1").arg(i + 1), db::ado::VarChar, 255});
+            fields.append(server::reportrows::textField(QStringLiteral("F%1").arg(i + 1), 255));
         db::RecordsetBuilder b(fields);
         for (const QStringList& r : rows) {
             for (const QString& v : r)

@@ -1,4 +1,5 @@
 #include "import/buffered/export_takeover.h"
+#include "import/buffered/takeover_run.h"
 
 #include "core/value_tests.h"
 #include "exports/export_document.h"
@@ -22,21 +23,16 @@ namespace {
 
 const QString ExportPreluat = QStringLiteral("PRELUAT");
 
-struct ExportMappingRow {
-    int column = 0; // 1-based buffer column
-    QString destination;
-};
-
 // An article of the run as the lines take from it.
 struct ExportArticle {
     bool found = false;
     QVariant name, customsCode, unit, netMass;
 };
 
-class ExportRun {
+class ExportRun : TakeoverRun {
 public:
     ExportRun(db::Connection& company, const TakeoverInput& input, const TakeoverSink& sink)
-        : conn_(company), in_(input), sink_(sink) {}
+        : TakeoverRun(company, input, sink) {}
 
     TakeoverResult run() {
         TakeoverResult result;
@@ -79,45 +75,6 @@ public:
     }
 
 private:
-    void status(const QString& text) {
-        if (sink_.status)
-            sink_.status(text);
-    }
-    void error(const Error& e) { status(Takeover_Error_Text(e.number(), e.description())); }
-
-    // Sets one field; a refusal is shown and the field keeps what it had.
-    void set(db::Appender& row, const QString& field, const QVariant& value) {
-        try {
-            row.setValue(field, value);
-        } catch (const Error& e) {
-            error(e);
-        }
-    }
-
-    // Appends the row under its own savepoint; false (the error shown) when the database refuses it.
-    bool append(db::Appender& row) {
-        db::Transaction one(conn_);
-        try {
-            row.append();
-            one.commit();
-            return true;
-        } catch (const Error& e) {
-            error(e);
-            row.clear();
-            return false;
-        }
-    }
-
-    QVariant typedDate(const char* control) const {
-        const QString text = in_.text(control);
-        if (text.isEmpty())
-            return {};
-        const auto date = platform::numbers::parseUserDate(text, QLocale());
-        if (!date)
-            return text; // refused by the column with its own error
-        return *date;
-    }
-
     bool storeHeader() {
         db::Appender header(conn_, QStringLiteral("Factura_Export_Antet"));
         const auto text = [&](const char* column, const char* control) {
@@ -186,19 +143,6 @@ private:
         text("TIP_OP_CONTA", "Combo_OP_Conta");
         set(header, QStringLiteral("Cod_Tara_Vanzator"), QStringLiteral("RO"));
         return append(header);
-    }
-
-    void readMapping() {
-        try {
-            auto rows =
-                conn_.query(QStringLiteral("SELECT Numar_Coloana, Dest_ColumnName FROM StructuraPreluare "
-                                           "WHERE Nume_Structura = ? AND Antet = 0 ORDER BY Numar_Coloana"),
-                            {in_.structure});
-            for (rows->moveFirst(); !rows->eof(); rows->moveNext())
-                mapping_.append({rows->value(0).toInt(), rows->value(1).toString()});
-        } catch (const Error& e) {
-            error(e);
-        }
     }
 
     // The buffer column of the last mapping row naming the column (the one whose value a line keeps);
@@ -338,7 +282,7 @@ private:
             set(line, QStringLiteral("Document_Numar"), in_.text("TXT_DocumentNumar"));
             set(line, QStringLiteral("Document_Data"), documentDate_);
             set(line, QStringLiteral("Pozitia"), position);
-            for (const ExportMappingRow& m : mapping_) {
+            for (const MappingRow& m : mapping_) {
                 try {
                     line.setValue(m.destination, bufferValue(m.column));
                 } catch (const Error& e) {
@@ -390,8 +334,7 @@ private:
         } catch (const Error& e) {
             error(e);
         }
-        if (sink_.yield)
-            sink_.yield();
+        yield();
         try {
             db::Command command(conn_, QStringLiteral("HS_Supl_Preluate_OUT"),
                                 db::CommandKind::StoredProcedure);
@@ -405,11 +348,7 @@ private:
         }
     }
 
-    db::Connection& conn_;
-    const TakeoverInput& in_;
-    const TakeoverSink& sink_;
     QDate documentDate_;
-    QList<ExportMappingRow> mapping_;
     QHash<QString, ExportArticle> articles_; // by case-folded code
     std::optional<db::Appender> articleWriter_;
 };

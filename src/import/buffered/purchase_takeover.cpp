@@ -1,4 +1,5 @@
 #include "import/buffered/purchase_takeover.h"
+#include "import/buffered/takeover_run.h"
 
 #include "core/document_filters.h"
 #include "core/value_tests.h"
@@ -22,21 +23,16 @@ namespace {
 
 const QString Preluat = QStringLiteral("PRELUAT");
 
-struct MappingRow {
-    int column = 0; // 1-based buffer column
-    QString destination;
-};
-
 // An article of the run: found or created, with what the lines take from it.
 struct Article {
     bool found = false;
     QVariant name, customsCode, unit, origin, netMass;
 };
 
-class PurchaseRun {
+class PurchaseRun : TakeoverRun {
 public:
     PurchaseRun(db::Connection& company, const TakeoverInput& input, const TakeoverSink& sink)
-        : conn_(company), in_(input), sink_(sink) {}
+        : TakeoverRun(company, input, sink) {}
 
     TakeoverResult run() {
         TakeoverResult result;
@@ -83,45 +79,6 @@ public:
     }
 
 private:
-    void status(const QString& text) {
-        if (sink_.status)
-            sink_.status(text);
-    }
-    void error(const Error& e) { status(Takeover_Error_Text(e.number(), e.description())); }
-
-    // Sets one field; a refusal is shown and the field keeps what it had.
-    void set(db::Appender& row, const QString& field, const QVariant& value) {
-        try {
-            row.setValue(field, value);
-        } catch (const Error& e) {
-            error(e);
-        }
-    }
-
-    // Appends the row under its own savepoint; false (the error shown) when the database refuses it.
-    bool append(db::Appender& row) {
-        db::Transaction one(conn_);
-        try {
-            row.append();
-            one.commit();
-            return true;
-        } catch (const Error& e) {
-            error(e);
-            row.clear();
-            return false;
-        }
-    }
-
-    QVariant typedDate(const char* control) {
-        const QString text = in_.text(control);
-        if (text.isEmpty())
-            return {};
-        const auto date = platform::numbers::parseUserDate(text, QLocale());
-        if (!date)
-            return text; // refused by the column with its own error
-        return *date;
-    }
-
     bool storeHeader() {
         db::Appender header(conn_, QStringLiteral("Intrari_Antet"));
         const auto setText = [&](const char* column, const char* control) {
@@ -181,19 +138,6 @@ private:
         }
         status(QStringLiteral("Nu exista curs de schimb pentru %1 la data %2")
                    .arg(currency, in_.text("TXT_ReceptieData")));
-    }
-
-    void readMapping() {
-        try {
-            auto rows =
-                conn_.query(QStringLiteral("SELECT Numar_Coloana, Dest_ColumnName FROM StructuraPreluare "
-                                           "WHERE Nume_Structura = ? AND Antet = 0 ORDER BY Numar_Coloana"),
-                            {in_.structure});
-            for (rows->moveFirst(); !rows->eof(); rows->moveNext())
-                mapping_.append({rows->value(0).toInt(), rows->value(1).toString()});
-        } catch (const Error& e) {
-            error(e);
-        }
     }
 
     // The buffer column of the first mapping row naming the column; 0 when none does.
@@ -368,8 +312,7 @@ private:
         } catch (const Error& e) {
             error(e);
         }
-        if (sink_.yield)
-            sink_.yield();
+        yield();
         try {
             db::Command command(conn_, QStringLiteral("HS_Supl_Preluate_IN"),
                                 db::CommandKind::StoredProcedure);
@@ -382,11 +325,7 @@ private:
         }
     }
 
-    db::Connection& conn_;
-    const TakeoverInput& in_;
-    const TakeoverSink& sink_;
     QDate documentDate_, receptionDate_;
-    QList<MappingRow> mapping_;
     QHash<QString, Article> articles_; // by case-folded code
     std::optional<db::Appender> articleWriter_;
 };

@@ -4,6 +4,7 @@
 #include "core/shared_state.h"
 #include "core/value_tests.h"
 #include "import/buffer_read.h"
+#include "import/structure_list.h"
 #include "platform/core/go_on.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -113,33 +114,8 @@ void Frm_Preluare_Tampon::buildControls() {
 void Frm_Preluare_Tampon::onLoad() {
     setWindowState(windowState() | Qt::WindowMaximized);
     const core::SharedState& s = core::shared();
-    if (s.Company_Connection) {
-        const platform::db::SqlFilter& filter = s.Import_Model_Filter;
-        auto list = s.Company_Connection->query(
-            QStringLiteral(
-                "SELECT Nume_Structura, Destinatia, Tip_Fisier, Locatie_Implicita, Work_Sheet_Name, "
-                "Sort_Order, Structura, DataBase_Format, DataBase_Name, TableName, Extensie_Fisier "
-                "FROM StructuraFisiereAntet") +
-                filter.sql(),
-            filter.params());
-        list->setReadOnly();
-        Structure_List = std::move(list);
-    }
-    QList<GridColumn> columns{
-        GridColumn::forField(QStringLiteral("Nume_Structura"), QStringLiteral("Nume"), 1500),
-        GridColumn::forField(QStringLiteral("Destinatia"), QStringLiteral("Destinatia"), 3300)};
-    for (const char* hidden :
-         {"Tip_Fisier", "Locatie_Implicita", "Work_Sheet_Name", "Sort_Order", "Structura", "DataBase_Format",
-          "DataBase_Name", "TableName", "Extensie_Fisier"}) {
-        GridColumn c = GridColumn::forField(QLatin1String(hidden), {}, 0);
-        c.visible = false;
-        columns.append(c);
-    }
-    TDBSelectieModPreluare->setListColumns(columns);
-    TDBSelectieModPreluare->setHeadingsBold(true);
-    TDBSelectieModPreluare->setListWidthTwips(5000);
-    core::Apply_Grid_Colors(*TDBSelectieModPreluare);
-    TDBSelectieModPreluare->setList(Structure_List);
+    Structure_List = Open_Structure_List();
+    Set_Up_Structure_Combo(*TDBSelectieModPreluare, Structure_List);
     // The grid takes the room the screen has beyond the designed size; "Preluare Date" moves down by it.
     look::place(GridSursa, 120, 2040, GridWidth + s.Extra_Width, GridHeight + s.Extra_Height);
     look::place(CmdPreluare, 4320, TakeOverTop + s.Extra_Height, 2055, 375);

@@ -7,6 +7,7 @@
 #include "exports/new_invoice.h"
 #include "import/buffer_read.h"
 #include "import/preluare_fisiere.h"
+#include "import/structure_list.h"
 #include "platform/core/go_on.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
@@ -239,33 +240,8 @@ void Frm_Preluare_Tampon_TOT::Load_Lookup_Combos() {
 void Frm_Preluare_Tampon_TOT::onLoad() {
     setWindowState(windowState() | Qt::WindowMaximized);
     const core::SharedState& s = core::shared();
-    if (s.Company_Connection) {
-        const platform::db::SqlFilter& filter = s.Import_Model_Filter;
-        auto list = s.Company_Connection->query(
-            QStringLiteral(
-                "SELECT Nume_Structura, Destinatia, Tip_Fisier, Locatie_Implicita, Work_Sheet_Name, "
-                "Sort_Order, Structura, DataBase_Format, DataBase_Name, TableName, Extensie_Fisier "
-                "FROM StructuraFisiereAntet") +
-                filter.sql(),
-            filter.params());
-        list->setReadOnly();
-        Structure_List = std::move(list);
-    }
-    QList<GridColumn> columns{
-        GridColumn::forField(QStringLiteral("Nume_Structura"), QStringLiteral("Nume"), 1500),
-        GridColumn::forField(QStringLiteral("Destinatia"), QStringLiteral("Destinatia"), 3300)};
-    for (const char* hidden :
-         {"Tip_Fisier", "Locatie_Implicita", "Work_Sheet_Name", "Sort_Order", "Structura", "DataBase_Format",
-          "DataBase_Name", "TableName", "Extensie_Fisier"}) {
-        GridColumn c = GridColumn::forField(QLatin1String(hidden), {}, 0);
-        c.visible = false;
-        columns.append(c);
-    }
-    TDBSelectieModPreluare->setListColumns(columns);
-    TDBSelectieModPreluare->setHeadingsBold(true);
-    TDBSelectieModPreluare->setListWidthTwips(5000);
-    core::Apply_Grid_Colors(*TDBSelectieModPreluare);
-    TDBSelectieModPreluare->setList(Structure_List);
+    Structure_List = Open_Structure_List();
+    Set_Up_Structure_Combo(*TDBSelectieModPreluare, Structure_List);
     if (s.Common_Connection)
         Load_Lookup_Combos();
     const bool exporting = destination_ == Destination::Export;

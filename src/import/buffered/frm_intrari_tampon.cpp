@@ -7,6 +7,7 @@
 #include "documents/exchange_rate.h"
 #include "documents/header_pick_lists.h"
 #include "import/buffered/purchase_takeover.h"
+#include "import/buffered/takeover_command.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/dialogs/dialog_service.h"
@@ -369,42 +370,7 @@ void Frm_INTRARI_TAMPON::CmdPreluare_Click() {
         return;
     if (!rememberAndCheck())
         return;
-    const auto& company = core::shared().Company_Connection;
-    if (!company)
-        return;
-    const TakeoverInput in = input();
-    if (!in.buffer)
-        return;
-    TakeoverSink sink{[this](const QString& s) { Lbl_Msg->setText(s); },
-                      [] { platform::forms::yieldOnce(); }};
-    TakeoverResult result;
-    try {
-        result = Purchase_Takeover(*company, in, sink);
-    } catch (const Error& e) {
-        Lbl_Msg->setText(Takeover_Error_Text(e.number(), e.description()));
-        return;
-    }
-    using platform::dialogs::Buttons;
-    using platform::dialogs::Icon;
-    switch (result.end) {
-    case TakeoverEnd::Duplicate:
-        platform::dialogs::msgBox(QStringLiteral("Exista Documentul : %1 din : %2")
-                                      .arg(textOf("TXT_DocumentNumar"), textOf("TXT_DocumentData")),
-                                  Buttons::Ok, Icon::Critical);
-        return;
-    case TakeoverEnd::NoArticleColumn:
-        core::shared().Purchase_Document_Filter = result.filter;
-        platform::dialogs::msgBox(QStringLiteral("Nu se poate identifica coloana corespunzatoare COD_MA_PF"),
-                                  Buttons::Ok, Icon::Critical, QStringLiteral("EROARE PRELUARE"));
-        return;
-    case TakeoverEnd::BadDate:
-    case TakeoverEnd::HeaderRefused:
-        return;
-    case TakeoverEnd::Done:
-        core::shared().Purchase_Document_Filter = result.filter;
-        platform::dialogs::msgBox(QStringLiteral("Preluare Terminata"), Buttons::Ok, Icon::Information);
-        return;
-    }
+    Run_Buffered_Takeover(&Purchase_Takeover, input(), Lbl_Msg, core::shared().Purchase_Document_Filter);
 }
 
 } // namespace qo::import::buffered

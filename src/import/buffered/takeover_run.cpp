@@ -9,6 +9,8 @@
 
 #include <QLocale>
 
+#include <optional>
+
 namespace qo::import::buffered {
 
 namespace db = platform::db;
@@ -36,10 +38,15 @@ void TakeoverRun::set(db::Appender& row, const QString& field, const QVariant& v
 }
 
 bool TakeoverRun::append(db::Appender& row) const {
-    db::Transaction one(conn_);
+    // SQLite undoes a failed statement alone and keeps the transaction going; a savepoint is needed
+    // only where a failed statement aborts the transaction (PostgreSQL).
+    std::optional<db::Transaction> one;
+    if (!conn_.dialect().isSqlite())
+        one.emplace(conn_);
     try {
         row.append();
-        one.commit();
+        if (one)
+            one->commit();
         return true;
     } catch (const Error& e) {
         error(e);

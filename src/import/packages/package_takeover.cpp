@@ -111,7 +111,7 @@ public:
         } else {
             converted = platform::db::convertForField(f, value);
         }
-        target_.writer.setValue(i, converted);
+        target_.writer.setConverted(i, converted);
         values_[i] = converted;
     }
     void store() { target_.writer.append(); }

@@ -15,6 +15,25 @@ namespace {
 
 const QString AppenderSource = QStringLiteral("Appender");
 
+// Values whose equality means the same conversion: texts, dates and whole numbers of one type.
+bool memoisable(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QDate:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool sameGiven(const QVariant& last, const QVariant& value) {
+    return last.isValid() && !last.isNull() && !value.isNull() && last.typeId() == value.typeId() &&
+           memoisable(value) && last == value;
+}
+
 } // namespace
 
 Appender::Appender(Connection connection, const QString& table) : connection_(std::move(connection)) {
@@ -29,10 +48,14 @@ Appender::Appender(Connection connection, const QString& table) : connection_(st
         if (base.compare(target_, Qt::CaseInsensitive) != 0)
             continue; // a column of another table (a join): not written from here
         byName_.insert(c.name.toCaseFolded(), int(fields_.size()));
+        byExactName_.insert(c.name, int(fields_.size()));
         fields_.append(c);
     }
     values_.resize(fields_.size());
+    stored_.resize(fields_.size());
     set_.resize(fields_.size());
+    last_.resize(fields_.size());
+    key_.resize(fields_.size());
     clear();
 }
 
@@ -43,6 +66,8 @@ const FieldInfo& Appender::field(int index) const {
 }
 
 int Appender::fieldIndex(const QString& name) const {
+    if (const auto it = byExactName_.constFind(name); it != byExactName_.constEnd())
+        return *it;
     return byName_.value(name.toCaseFolded(), -1);
 }
 
@@ -58,8 +83,27 @@ void Appender::setValue(const QString& field, const QVariant& value) {
 }
 
 void Appender::setValue(int index, const QVariant& value) {
-    const QVariant converted = convertForField(field(index), value);
+    const FieldInfo& info = field(index);
+    Converted& last = last_[index];
+    if (sameGiven(last.given, value)) {
+        values_[index] = last.value;
+        stored_[index] = last.stored;
+    } else {
+        const QVariant converted = convertForField(info, value);
+        values_[index] = converted;
+        stored_[index] = QVariant();
+        if (memoisable(value)) {
+            last = {value, converted, storedForm(info, converted)};
+            stored_[index] = last.stored;
+        }
+    }
+    set_[index] = true;
+}
+
+void Appender::setConverted(int index, const QVariant& converted) {
+    field(index);
     values_[index] = converted;
+    stored_[index] = QVariant();
     set_[index] = true;
 }
 
@@ -76,17 +120,20 @@ void Appender::clear() {
     for (qsizetype i = 0; i < fields_.size(); ++i) {
         set_[i] = false;
         values_[i] = QVariant();
+        stored_[i] = QVariant();
     }
 }
 
 void Appender::append() {
-    QByteArray key(fields_.size(), '0');
     QVariantList params;
-    for (qsizetype i = 0; i < fields_.size(); ++i)
-        if (set_[i]) {
-            key[i] = '1';
-            params.append(storedForm(fields_[i], values_[i]));
-        }
+    params.reserve(fields_.size());
+    for (qsizetype i = 0; i < fields_.size(); ++i) {
+        key_[i] = set_[i] ? '1' : '0';
+        if (!set_[i])
+            continue;
+        params.append(stored_[i].isValid() ? stored_[i] : storedForm(fields_[i], values_[i]));
+    }
+    const QByteArray& key = key_;
     auto it = statements_.find(key);
     if (it == statements_.end()) {
         QStringList columns;

@@ -31,6 +31,8 @@ public:
     // that does not convert (or a text longer than the column): the field then keeps what it had.
     void setValue(const QString& field, const QVariant& value);
     void setValue(int field, const QVariant& value);
+    // Sets a value convertForField already gave for the field, without converting it again.
+    void setConverted(int field, const QVariant& converted);
     bool isSet(int field) const;
     // The value set (Null when not set).
     QVariant value(const QString& field) const;
@@ -47,9 +49,21 @@ private:
     Connection connection_;
     QString target_;
     QList<FieldInfo> fields_;
-    QHash<QString, int> byName_; // case-folded
+    // The last value set on a column and what it converted to: rows of one take-over repeat values
+    // (the document key, the defaults), which then convert once.
+    struct Converted {
+        QVariant given;
+        QVariant value;
+        QVariant stored;
+    };
+
+    QHash<QString, int> byName_;      // case-folded
+    QHash<QString, int> byExactName_; // as catalogued, tried first
     QList<QVariant> values_;
+    QList<QVariant> stored_; // the stored form of values_, when known
     QList<bool> set_;
+    QList<Converted> last_;
+    QByteArray key_;                        // the set of columns written, one character a field
     QHash<QByteArray, QString> statements_; // INSERT text by the set of columns written
 };
 

@@ -4,8 +4,11 @@
 
 #include "core/shared_state.h"
 #include "import/buffered/frm_intrari_tampon.h"
+#include "import/buffered/purchase_takeover.h"
+#include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/status_label.h"
 #include "platform/grid/multi_column_combo.h"
 #include "server/purchase_procedures.h"
 #include "server/report_rows.h"
@@ -87,6 +90,19 @@ TEST_F(PurchaseImportWindow, ABlankMandatoryControlStopsWithTheFileCutAfterIt) {
     EXPECT_TRUE(lines.first().startsWith(QStringLiteral("DEF_UM=")));
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("TXT_ReceptieData=")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Intrari_Antet")), 0);
+}
+
+TEST_F(PurchaseImportWindow, AValuesFileThatCannotBeWrittenIsToldInTheStatus) {
+    // A folder where the file should be: the write fails, the run goes on to its own check.
+    QDir().mkpath(Frm_INTRARI_TAMPON::valuesFilePath());
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    w->CmdPreluare_Click();
+    EXPECT_EQ(
+        w->control<platform::forms::StatusLabel>(QStringLiteral("Lbl_Msg"))->text(),
+        import::buffered::Takeover_Error_Text(err::PathFileAccess, QStringLiteral("Path/File access error")));
+    EXPECT_EQ(dialogs().lines().size(), 1);
+    EXPECT_TRUE(QFileInfo(Frm_INTRARI_TAMPON::valuesFilePath()).isDir());
 }
 
 TEST_F(PurchaseImportWindow, ASupplierFillsOnlyBlankCountriesAndAlwaysTheVatNumber) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 using qo::Decimal;
 
@@ -237,6 +239,82 @@ TEST(NumbersDecimal, FromDoubleUsesFifteenDigits) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(str(Decimal::fromDouble(c.value)), QString::fromLatin1(c.expected)) << c.value;
+}
+
+// The 15-digit text of a double read back, the route every double once took.
+Decimal viaText(double value) {
+    return dec(QString::number(value, 'e', 14).toLatin1().constData()).normalized();
+}
+
+void expectSameAsText(double value) {
+    const Decimal fast = Decimal::fromDouble(value);
+    const Decimal text = viaText(value);
+    EXPECT_EQ(fast.magnitude(), text.magnitude()) << value;
+    EXPECT_EQ(fast.scale(), text.scale()) << value;
+    EXPECT_EQ(fast.isNegative(), text.isNegative()) << value;
+    EXPECT_EQ(str(fast), str(text)) << value;
+}
+
+TEST(NumbersDecimal, FromDoubleGivesTheDecimalOfItsText) {
+    const double tricky[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -1.0,
+                             0.1,
+                             0.1 + 0.2,
+                             2.675,
+                             1.005,
+                             4.35,
+                             0.07,
+                             1234.5,
+                             -1234567.891,
+                             1.0 / 3.0,
+                             2.0 / 3.0,
+                             1e-9,
+                             1e-10,
+                             1.5e-10,
+                             1e-300,
+                             5e-324,
+                             999999999999999.0,
+                             1e15,
+                             1e15 + 1,
+                             99999999999999.9,
+                             123456789012345.6,
+                             12345678901234.56,
+                             9007199254740993.0,
+                             0.999999999999999,
+                             0.9999999999999999,
+                             std::nextafter(0.1, 1.0),
+                             std::nextafter(0.1, 0.0),
+                             std::nextafter(2.5, 3.0),
+                             std::nextafter(1e14, 0.0),
+                             1e20,
+                             4.5e27};
+    for (double v : tricky)
+        expectSameAsText(v);
+    // Short decimals of every scale the fast route tries and beyond, their neighbours, and random
+    // bit patterns over the whole range.
+    std::uint64_t seed = 0x9E3779B97F4A7C15ULL;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const int scale = int(next() % 13);
+        const auto digits = double(next() % 1000000000000000ULL);
+        const double v = digits / std::pow(10.0, scale);
+        expectSameAsText(v);
+        expectSameAsText(-v);
+        expectSameAsText(std::nextafter(v, 1e300));
+        expectSameAsText(double(next() % 100000) / 100.0);
+        double bits = 0;
+        const std::uint64_t pattern = next();
+        std::memcpy(&bits, &pattern, sizeof bits);
+        if (std::isfinite(bits) && std::fabs(bits) < 1e28)
+            expectSameAsText(bits);
+    }
 }
 
 TEST(NumbersDecimal, TravelsInVariants) {

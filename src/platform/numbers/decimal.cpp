@@ -326,9 +326,40 @@ Decimal Decimal::fromParts(bool negative, Magnitude magnitude, int scale) {
     return d;
 }
 
+namespace {
+
+// A double that is the nearest double of n / 10^s, with n below 10^15 and the least such s: the
+// 15-digit text of the double reads back as exactly that value (any decimal of at most 15
+// significant digits survives the trip to the nearest double and back), so it is found without the
+// text. Nullopt for other doubles (more digits, tiny or huge), which take the text route.
+std::optional<Decimal> shortDecimal(double value) {
+    static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    constexpr double Limit = 1e15; // 15 significant digits at most
+    const bool negative = std::signbit(value);
+    const double v = negative ? -value : value;
+    if (v == 0)
+        return Decimal(); // both zeros read as an unsigned 0
+    if (!(v < Limit))
+        return std::nullopt;
+    for (int s = 0; s < int(std::size(Powers)); ++s) {
+        const double scaled = std::nearbyint(v * Powers[s]);
+        if (!(scaled < Limit))
+            return std::nullopt;
+        // n and 10^s are exact doubles and one IEEE division rounds correctly.
+        if (scaled >= 1 && scaled / Powers[s] == v)
+            return Decimal::fromParts(negative, Decimal::Magnitude(static_cast<quint64>(scaled)), s)
+                .normalized();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 Decimal Decimal::fromDouble(double value) {
     if (!std::isfinite(value))
         throw Error::standard(err::Overflow, QStringLiteral("Decimal"));
+    if (const auto d = shortDecimal(value))
+        return *d;
     const auto d = parseInvariant(QString::number(value, 'e', 14));
     if (!d)
         throw Error::standard(err::Overflow, QStringLiteral("Decimal"));

@@ -118,6 +118,44 @@ TEST(NumbersDecimal, DivisionKeepsTwentyEightSignificantDigits) {
               QStringLiteral("1.000000000000000000000000002"));
 }
 
+// Quotients of small operands take a 64-bit long division; the same operands times 10^20 (a quotient
+// of the same value, its magnitudes beyond 64 bits) take the wide one. Both give the same Decimal.
+TEST(NumbersDecimal, SmallQuotientsMatchTheWideDivision) {
+    const Decimal e20 = dec("100000000000000000000");
+    auto expectSame = [&](const Decimal& a, const Decimal& b) {
+        const Decimal narrow = a / b;
+        const Decimal wide = (a * e20) / (b * e20);
+        const std::string operands = QString(str(a) + QStringLiteral(" / ") + str(b)).toStdString();
+        EXPECT_EQ(narrow.magnitude(), wide.magnitude()) << operands;
+        EXPECT_EQ(narrow.scale(), wide.scale()) << operands;
+        EXPECT_EQ(narrow.isNegative(), wide.isNegative()) << operands;
+    };
+    const char* tricky[][2] = {
+        {"1", "3"},        {"2", "3"},           {"200", "3"},      {"31.5", "7"},
+        {"10.5", "2"},     {"-7", "2"},          {"7", "-0.25"},    {"0.0000001", "3"},
+        {"99999999", "1"}, {"99999999", "0.07"}, {"1", "99999999"}, {"0.5", "0.000003"},
+        {"2.5", "1"},      {"3.5", "1"},         {"0.000", "5"},    {"1.50", "0.50"}};
+    for (const auto& t : tricky)
+        expectSame(dec(t[0]), dec(t[1]));
+    std::uint64_t seed = 0x2545F4914F6CDD1DULL;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    auto operand = [&] {
+        const auto magnitude = Decimal::Magnitude(next() % 100000000ULL);
+        return Decimal::fromParts(next() % 2 == 0, magnitude, int(next() % 8));
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const Decimal a = operand();
+        const Decimal b = operand();
+        if (!b.isZero())
+            expectSame(a, b);
+    }
+}
+
 TEST(NumbersDecimal, OverflowAndDivisionByZeroRaiseRuntimeErrors) {
     const Decimal max = dec(MaxValue);
     EXPECT_EQ(errorOf([&] { (void)(max + Decimal(1)); }), qo::err::Overflow);

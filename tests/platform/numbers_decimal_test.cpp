@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 using qo::Decimal;
 
@@ -114,6 +116,44 @@ TEST(NumbersDecimal, DivisionKeepsTwentyEightSignificantDigits) {
     EXPECT_EQ(str(dec("1.0000000000000000000000000005") / Decimal(1)), QStringLiteral("1"));
     EXPECT_EQ(str(dec("1.0000000000000000000000000015") / Decimal(1)),
               QStringLiteral("1.000000000000000000000000002"));
+}
+
+// Quotients of small operands take a 64-bit long division; the same operands times 10^20 (a quotient
+// of the same value, its magnitudes beyond 64 bits) take the wide one. Both give the same Decimal.
+TEST(NumbersDecimal, SmallQuotientsMatchTheWideDivision) {
+    const Decimal e20 = dec("100000000000000000000");
+    auto expectSame = [&](const Decimal& a, const Decimal& b) {
+        const Decimal narrow = a / b;
+        const Decimal wide = (a * e20) / (b * e20);
+        const std::string operands = QString(str(a) + QStringLiteral(" / ") + str(b)).toStdString();
+        EXPECT_EQ(narrow.magnitude(), wide.magnitude()) << operands;
+        EXPECT_EQ(narrow.scale(), wide.scale()) << operands;
+        EXPECT_EQ(narrow.isNegative(), wide.isNegative()) << operands;
+    };
+    const char* tricky[][2] = {
+        {"1", "3"},        {"2", "3"},           {"200", "3"},      {"31.5", "7"},
+        {"10.5", "2"},     {"-7", "2"},          {"7", "-0.25"},    {"0.0000001", "3"},
+        {"99999999", "1"}, {"99999999", "0.07"}, {"1", "99999999"}, {"0.5", "0.000003"},
+        {"2.5", "1"},      {"3.5", "1"},         {"0.000", "5"},    {"1.50", "0.50"}};
+    for (const auto& t : tricky)
+        expectSame(dec(t[0]), dec(t[1]));
+    std::uint64_t seed = 0x2545F4914F6CDD1DULL;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    auto operand = [&] {
+        const auto magnitude = Decimal::Magnitude(next() % 100000000ULL);
+        return Decimal::fromParts(next() % 2 == 0, magnitude, int(next() % 8));
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const Decimal a = operand();
+        const Decimal b = operand();
+        if (!b.isZero())
+            expectSame(a, b);
+    }
 }
 
 TEST(NumbersDecimal, OverflowAndDivisionByZeroRaiseRuntimeErrors) {
@@ -237,6 +277,82 @@ TEST(NumbersDecimal, FromDoubleUsesFifteenDigits) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(str(Decimal::fromDouble(c.value)), QString::fromLatin1(c.expected)) << c.value;
+}
+
+// The 15-digit text of a double read back, the route every double once took.
+Decimal viaText(double value) {
+    return dec(QString::number(value, 'e', 14).toLatin1().constData()).normalized();
+}
+
+void expectSameAsText(double value) {
+    const Decimal fast = Decimal::fromDouble(value);
+    const Decimal text = viaText(value);
+    EXPECT_EQ(fast.magnitude(), text.magnitude()) << value;
+    EXPECT_EQ(fast.scale(), text.scale()) << value;
+    EXPECT_EQ(fast.isNegative(), text.isNegative()) << value;
+    EXPECT_EQ(str(fast), str(text)) << value;
+}
+
+TEST(NumbersDecimal, FromDoubleGivesTheDecimalOfItsText) {
+    const double tricky[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -1.0,
+                             0.1,
+                             0.1 + 0.2,
+                             2.675,
+                             1.005,
+                             4.35,
+                             0.07,
+                             1234.5,
+                             -1234567.891,
+                             1.0 / 3.0,
+                             2.0 / 3.0,
+                             1e-9,
+                             1e-10,
+                             1.5e-10,
+                             1e-300,
+                             5e-324,
+                             999999999999999.0,
+                             1e15,
+                             1e15 + 1,
+                             99999999999999.9,
+                             123456789012345.6,
+                             12345678901234.56,
+                             9007199254740993.0,
+                             0.999999999999999,
+                             0.9999999999999999,
+                             std::nextafter(0.1, 1.0),
+                             std::nextafter(0.1, 0.0),
+                             std::nextafter(2.5, 3.0),
+                             std::nextafter(1e14, 0.0),
+                             1e20,
+                             4.5e27};
+    for (double v : tricky)
+        expectSameAsText(v);
+    // Short decimals of every scale the fast route tries and beyond, their neighbours, and random
+    // bit patterns over the whole range.
+    std::uint64_t seed = 0x9E3779B97F4A7C15ULL;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const int scale = int(next() % 13);
+        const auto digits = double(next() % 1000000000000000ULL);
+        const double v = digits / std::pow(10.0, scale);
+        expectSameAsText(v);
+        expectSameAsText(-v);
+        expectSameAsText(std::nextafter(v, 1e300));
+        expectSameAsText(double(next() % 100000) / 100.0);
+        double bits = 0;
+        const std::uint64_t pattern = next();
+        std::memcpy(&bits, &pattern, sizeof bits);
+        if (std::isfinite(bits) && std::fabs(bits) < 1e28)
+            expectSameAsText(bits);
+    }
 }
 
 TEST(NumbersDecimal, TravelsInVariants) {

@@ -69,9 +69,13 @@ public:
         auto it = indexes_.constFind(column);
         if (it == indexes_.constEnd())
             it = indexes_.insert(column, writer.fieldIndex(column));
-        if (*it < 0)
+        return checked(*it);
+    }
+    // An index fieldIndex gave; -1 raises 3265 as an unknown name does.
+    int checked(int index) const {
+        if (index < 0)
             throw Error::standard(err::UnknownField, writer.targetTable());
-        return *it;
+        return index;
     }
     Appender writer;
     QHash<QString, QVariant> dates; // date texts as the date columns read them
@@ -80,45 +84,41 @@ private:
     QHash<QString, int> indexes_;
 };
 
-// The new row being filled for a target: the append-only writer's pending row, with the values set so
-// far kept beside it in their converted form.
+// The new row being filled for a target: the append-only writer's pending row, which keeps the values
+// set so far in their converted form.
 class NewRow {
 public:
-    explicit NewRow(Target& target) : target_(target), values_(target.writer.fieldCount()) {
-        target_.writer.clear();
-    }
+    explicit NewRow(Target& target) : target_(target) { target_.writer.clear(); }
 
     // The pending value (a typed Null when not set); an unknown column raises 3265.
-    QVariant get(const QString& column) const {
-        const int i = target_.index(column);
-        return target_.writer.isSet(i) ? values_[i] : platform::db::nullForField(target_.writer.field(i));
+    QVariant get(const QString& column) const { return getAt(target_.index(column)); }
+    QVariant getAt(int i) const {
+        return target_.writer.isSet(i) ? target_.writer.valueAt(i)
+                                       : platform::db::nullForField(target_.writer.field(i));
     }
     const FieldInfo& field(const QString& column) const {
         return target_.writer.field(target_.index(column));
     }
     // Converts to the column's type; raises on refusal, the column keeping what it had.
-    void set(const QString& column, const QVariant& value) {
-        const int i = target_.index(column);
+    void set(const QString& column, const QVariant& value) { setAt(target_.index(column), value); }
+    void setAt(int i, const QVariant& value) {
         const FieldInfo& f = target_.writer.field(i);
-        QVariant converted;
         if (f.adoType == platform::db::ado::Date && value.metaType().id() == QMetaType::QString) {
             // A package repeats few dates: each text is read once.
             const QString text = value.toString();
             auto it = target_.dates.constFind(text);
             if (it == target_.dates.constEnd())
                 it = target_.dates.insert(text, platform::db::convertForField(f, value));
-            converted = *it;
+            target_.writer.setConverted(i, *it);
         } else {
-            converted = platform::db::convertForField(f, value);
+            // The writer converts a value repeated from the row before only once.
+            target_.writer.setValue(i, value);
         }
-        target_.writer.setConverted(i, converted);
-        values_[i] = converted;
     }
     void store() { target_.writer.append(); }
 
 private:
     Target& target_;
-    QVariantList values_;
 };
 
 struct Article {
@@ -183,17 +183,25 @@ public:
         }
     }
 
+    // The target column of each column of `source` (-1 for a name the target lacks), found once a phase.
+    static QList<int> copyColumns(const Recordset& source, Target& target) {
+        QList<int> columns;
+        for (int c = 0; c < source.fieldCount(); ++c)
+            columns.append(target.writer.fieldIndex(source.field(c).name));
+        return columns;
+    }
+
     // Copy by column name of the current row of `source` into `row`.
-    void copyRow(const Recordset& source, NewRow& row) {
+    void copyRow(const Recordset& source, Target& target, const QList<int>& columns, NewRow& row) {
         for (int c = 0; c < source.fieldCount(); ++c) {
-            const QString name = source.field(c).name;
             step([&] {
                 const QVariant value = source.value(c);
-                const FieldInfo& f = row.field(name);
+                const int i = target.checked(columns.value(c, -1));
+                const FieldInfo& f = target.writer.field(i);
                 if (!export_ && f.adoType == platform::db::ado::VarChar)
-                    row.set(name, isEmptyValue(value) ? QString() : value.toString());
+                    row.setAt(i, isEmptyValue(value) ? QString() : value.toString());
                 else
-                    row.set(name, value);
+                    row.setAt(i, value);
             });
         }
     }
@@ -360,6 +368,18 @@ public:
         return state;
     }
 
+    // x / y; the lines repeat a quotient (the two unit prices of a line share theirs), which is then
+    // worked out once.
+    Decimal divided(const Decimal& x, const Decimal& y) {
+        auto same = [](const Decimal& a, const Decimal& b) {
+            return a.magnitude() == b.magnitude() && a.scale() == b.scale() &&
+                   a.isNegative() == b.isNegative();
+        };
+        if (!lastQuotient_ || !same(lastQuotient_->x, x) || !same(lastQuotient_->y, y))
+            lastQuotient_ = Quotient{x, y, x / y};
+        return lastQuotient_->result;
+    }
+
     // dividend / divisor into `column`: Null with an empty operand, an entry for a zero divisor.
     void quotient(NewRow& row, const QString& column, const QString& dividend, const QString& divisor) {
         step([&] {
@@ -373,7 +393,7 @@ public:
             const auto y = Decimal::fromVariant(b);
             if (!x || !y)
                 throw Error::standard(err::TypeMismatch, QStringLiteral("Preluare_Pachet"));
-            row.set(column, (*x / *y).toVariant());
+            row.set(column, divided(*x, *y).toVariant());
         });
     }
 
@@ -469,9 +489,10 @@ public:
         int counter = 0;
         if (total > 0)
             rows.moveFirst();
+        const QList<int> columns = copyColumns(rows, target);
         while (!rows.eof()) {
             NewRow row(target);
-            copyRow(rows, row);
+            copyRow(rows, target, columns, row);
             if (export_)
                 completeExportHeader(row);
             else
@@ -493,9 +514,10 @@ public:
         int counter = 0;
         if (total > 0)
             rows.moveFirst();
+        const QList<int> columns = copyColumns(rows, target);
         while (!rows.eof()) {
             NewRow row(target);
-            copyRow(rows, row);
+            copyRow(rows, target, columns, row);
             const ArticleState art = article(rows);
             if (export_)
                 completeExportLine(row, art);
@@ -520,6 +542,10 @@ private:
     bool needsSavepoints_;
     Target* maPf_ = nullptr;
     QHash<QString, Article> articles_;
+    struct Quotient {
+        Decimal x, y, result;
+    };
+    std::optional<Quotient> lastQuotient_;
 };
 
 } // namespace

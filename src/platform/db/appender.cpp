@@ -34,9 +34,18 @@ bool sameGiven(const QVariant& last, const QVariant& value) {
            memoisable(value) && last == value;
 }
 
+// The bound form of a converted value: its stored form, and on SQLite a date as the ISO text the
+// session would bind for it (formatted here once for a repeated date rather than at every row).
+QVariant bindable(const FieldInfo& info, const QVariant& converted, bool sqlite) {
+    if (sqlite && converted.typeId() == QMetaType::QDate && !converted.isNull())
+        return QVariant(converted.toDate().toString(Qt::ISODate));
+    return storedForm(info, converted);
+}
+
 } // namespace
 
-Appender::Appender(Connection connection, const QString& table) : connection_(std::move(connection)) {
+Appender::Appender(Connection connection, const QString& table)
+    : connection_(std::move(connection)), sqlite_(connection_.dialect().isSqlite()) {
     const QList<FieldInfo> columns = connection_.catalogue().columns(table);
     if (columns.isEmpty())
         raise(err::SourceTableMissing, QStringLiteral("The table '%1' is unknown.").arg(table),
@@ -56,7 +65,7 @@ Appender::Appender(Connection connection, const QString& table) : connection_(st
     set_.resize(fields_.size());
     last_.resize(fields_.size());
     key_.resize(fields_.size());
-    clear();
+    setOrder_.reserve(fields_.size());
 }
 
 const FieldInfo& Appender::field(int index) const {
@@ -93,18 +102,34 @@ void Appender::setValue(int index, const QVariant& value) {
         values_[index] = converted;
         stored_[index] = QVariant();
         if (memoisable(value)) {
-            last = {value, converted, storedForm(info, converted)};
+            last = {value, converted, bindable(info, converted, sqlite_)};
             stored_[index] = last.stored;
         }
     }
-    set_[index] = true;
+    if (!set_[index]) {
+        set_[index] = true;
+        setOrder_.append(index);
+    }
 }
 
 void Appender::setConverted(int index, const QVariant& converted) {
     field(index);
     values_[index] = converted;
-    stored_[index] = QVariant();
-    set_[index] = true;
+    stored_[index] = boundForm(index, converted);
+    if (!set_[index]) {
+        set_[index] = true;
+        setOrder_.append(index);
+    }
+}
+
+QVariant Appender::boundForm(int index, const QVariant& converted) {
+    Converted& last = last_[index];
+    if (sameGiven(last.value, converted))
+        return last.stored;
+    if (!memoisable(converted))
+        return QVariant(); // bound in the form append() gives it
+    last = {QVariant(), converted, bindable(fields_[index], converted, sqlite_)};
+    return last.stored;
 }
 
 bool Appender::isSet(int index) const {
@@ -117,11 +142,12 @@ QVariant Appender::value(const QString& name) const {
 }
 
 void Appender::clear() {
-    for (qsizetype i = 0; i < fields_.size(); ++i) {
+    for (const int i : std::as_const(setOrder_)) {
         set_[i] = false;
         values_[i] = QVariant();
         stored_[i] = QVariant();
     }
+    setOrder_.clear();
 }
 
 void Appender::append() {

@@ -36,6 +36,8 @@ public:
     bool isSet(int field) const;
     // The value set (Null when not set).
     QVariant value(const QString& field) const;
+    // The converted value set on a field (an invalid variant when not set).
+    const QVariant& valueAt(int field) const { return values_[field]; }
 
     // Inserts the row: the fields set, the rest to their defaults. Raises the engine's error (the row
     // stays as it was set); on success the next row starts empty.
@@ -45,6 +47,8 @@ public:
 
 private:
     int checkedIndex(const QString& name) const;
+    // The form a converted value is bound in, remembered per column for a repeated value.
+    QVariant boundForm(int index, const QVariant& converted);
 
     Connection connection_;
     QString target_;
@@ -63,6 +67,8 @@ private:
     QList<QVariant> stored_; // the stored form of values_, when known
     QList<bool> set_;
     QList<Converted> last_;
+    QList<int> setOrder_; // the fields set in the row being built
+    bool sqlite_ = false;
     QByteArray key_;                        // the set of columns written, one character a field
     QHash<QByteArray, QString> statements_; // INSERT text by the set of columns written
 };

@@ -97,8 +97,9 @@ QVariant decimalOf(const FieldInfo& field, const QVariant& value) {
     if (field.precision > 0) {
         // The whole part must fit the column's precision less its scale.
         const Decimal whole = d->abs().round(0, Decimal::Rounding::HalfAwayFromZero);
-        const QString digits = whole.normalized().toString();
-        const int wholeDigits = digits == QLatin1String("0") ? 0 : int(digits.size());
+        int wholeDigits = 0; // none for 0
+        for (Decimal::Magnitude m = whole.normalized().magnitude(); m != 0; m /= 10)
+            ++wholeDigits;
         if (wholeDigits > field.precision - field.scale)
             refuse(field, QStringLiteral("out of range"));
     }

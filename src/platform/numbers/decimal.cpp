@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace qo {
@@ -90,6 +91,29 @@ Parts fit(bool negative, const Wide& magnitude, int scale) {
         if (q <= maxWide())
             return {negative && q != 0, toMagnitude(q), scale - k};
     }
+}
+
+// 10^n in 128 bits, for n up to 38.
+Magnitude narrowPow10(int n) {
+    static const std::array<Magnitude, 39> table = [] {
+        std::array<Magnitude, 39> t;
+        t[0] = 1;
+        for (int i = 1; i <= 38; ++i)
+            t[i] = t[i - 1] * 10;
+        return t;
+    }();
+    return table[n];
+}
+
+// m * 10^shift when it fits 64 bits.
+std::optional<std::uint64_t> narrowScaled(Magnitude m, int shift) {
+    constexpr Magnitude Max64 = std::numeric_limits<std::uint64_t>::max();
+    if (m > Max64 || shift > 19)
+        return std::nullopt;
+    const Magnitude v = m * narrowPow10(shift); // below 2^64 * 10^19 < 2^128
+    if (v > Max64)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(v);
 }
 
 Decimal make(const Parts& p) {
@@ -326,9 +350,40 @@ Decimal Decimal::fromParts(bool negative, Magnitude magnitude, int scale) {
     return d;
 }
 
+namespace {
+
+// A double that is the nearest double of n / 10^s, with n below 10^15 and the least such s: the
+// 15-digit text of the double reads back as exactly that value (any decimal of at most 15
+// significant digits survives the trip to the nearest double and back), so it is found without the
+// text. Nullopt for other doubles (more digits, tiny or huge), which take the text route.
+std::optional<Decimal> shortDecimal(double value) {
+    static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    constexpr double Limit = 1e15; // 15 significant digits at most
+    const bool negative = std::signbit(value);
+    const double v = negative ? -value : value;
+    if (v == 0)
+        return Decimal(); // both zeros read as an unsigned 0
+    if (!(v < Limit))
+        return std::nullopt;
+    for (int s = 0; s < int(std::size(Powers)); ++s) {
+        const double scaled = std::nearbyint(v * Powers[s]);
+        if (!(scaled < Limit))
+            return std::nullopt;
+        // n and 10^s are exact doubles and one IEEE division rounds correctly.
+        if (scaled >= 1 && scaled / Powers[s] == v)
+            return Decimal::fromParts(negative, Decimal::Magnitude(static_cast<quint64>(scaled)), s)
+                .normalized();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 Decimal Decimal::fromDouble(double value) {
     if (!std::isfinite(value))
         throw Error::standard(err::Overflow, QStringLiteral("Decimal"));
+    if (const auto d = shortDecimal(value))
+        return *d;
     const auto d = parseInvariant(QString::number(value, 'e', 14));
     if (!d)
         throw Error::standard(err::Overflow, QStringLiteral("Decimal"));
@@ -433,7 +488,17 @@ Decimal Decimal::round(int places, Rounding mode) const {
     places = std::max(places, 0);
     if (places >= scale_)
         return *this;
-    const Wide q = divideRounded(toWide(magnitude_), scale_ - places, mode);
+    const int k = scale_ - places;
+    if (k <= 28) {
+        // The same rounding in 128 bits: 10^28 and twice a remainder below it fit.
+        const Magnitude divisor = narrowPow10(k);
+        Magnitude q = magnitude_ / divisor;
+        const Magnitude twice = (magnitude_ % divisor) * 2;
+        if (twice > divisor || (twice == divisor && (mode == Rounding::HalfAwayFromZero || (q & 1) != 0)))
+            ++q;
+        return fromParts(negative_, q, places);
+    }
+    const Wide q = divideRounded(toWide(magnitude_), k, mode);
     return fromParts(negative_, toMagnitude(q), places);
 }
 
@@ -462,6 +527,35 @@ Decimal operator*(const Decimal& a, const Decimal& b) {
     return make(fit(a.isNegative() != b.isNegative(), product, a.scale() + b.scale()));
 }
 
+namespace {
+
+// The quotient below when both whole numbers fit 64 bits: the same long division, a remainder below
+// 2^64 taking up to 19 digits at a time in 128 bits, so the wide type is not needed.
+Decimal narrowQuotient(std::uint64_t numerator, std::uint64_t denominator, bool negative) {
+    const std::uint64_t whole = numerator / denominator;
+    int wholeDigits = 0;
+    for (std::uint64_t w = whole; w != 0; w /= 10)
+        ++wholeDigits;
+    const int scale = whole == 0 ? Decimal::MaxScale : std::max(0, Decimal::MaxScale - wholeDigits);
+    // The quotient has at most 28 digits: below 10^28 < 2^96.
+    Magnitude quotient = whole;
+    Magnitude remainder = numerator % denominator;
+    for (int left = scale; left > 0;) {
+        const int k = std::min(left, 19);
+        const Magnitude power = narrowPow10(k);
+        const Magnitude widened = remainder * power; // below 2^64 * 10^19 < 2^128
+        quotient = quotient * power + widened / denominator;
+        remainder = widened % denominator;
+        left -= k;
+    }
+    const Magnitude twice = remainder * 2;
+    if (twice > denominator || (twice == denominator && (quotient & 1) != 0))
+        ++quotient;
+    return Decimal::fromParts(negative && quotient != 0, quotient, scale).normalized();
+}
+
+} // namespace
+
 Decimal operator/(const Decimal& a, const Decimal& b) {
     if (b.isZero())
         throw Error::standard(err::DivisionByZero, QStringLiteral("Decimal"));
@@ -471,6 +565,10 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
     // a / b = (ma / 10^sa) / (mb / 10^sb); bring both to whole numbers with a common power of ten.
     const int shiftA = std::max(0, b.scale() - a.scale());
     const int shiftB = std::max(0, a.scale() - b.scale());
+    const auto narrowA = narrowScaled(a.magnitude(), shiftA);
+    const auto narrowB = narrowScaled(b.magnitude(), shiftB);
+    if (narrowA && narrowB)
+        return narrowQuotient(*narrowA, *narrowB, negative);
     const Wide numerator = toWide(a.magnitude()) * pow10(shiftA);
     const Wide denominator = toWide(b.magnitude()) * pow10(shiftB);
     // Choose the scale that leaves 28 significant digits (never above 28, never below 0).

@@ -7,8 +7,12 @@
 #include "import/packages/package_takeover.h"
 #include "import/preluare_fisiere.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
 #include "platform/readers/copy_path.h"
+#include "server/import_procedures.h"
+#include "server/package_procedures.h"
+#include "server/purchase_procedures.h"
 
 #include <QFile>
 
@@ -120,6 +124,13 @@ void BM_PackageImportTakeOver(benchmark::State& state) {
     using namespace qo::import;
     db::Connection company;
     company.open(db::ConnectionDescriptor::osAccount(database().folder, QLatin1String(CompanyName)));
+    // The server procedures the program registers at its start: the closing completion and the value
+    // calculation of each document it runs are part of the take-over.
+    auto registry = std::make_shared<db::ProcedureRegistry>();
+    qo::server::registerPurchaseProcedures(*registry);
+    qo::server::registerImportProcedures(*registry);
+    qo::server::registerPackageProcedures(*registry);
+    company.setProcedures(registry);
     qo::core::shared().Company_Connection = std::make_shared<db::Connection>(company);
     const QString source = database().source;
     int stored = 0;
@@ -138,6 +149,9 @@ void BM_PackageImportTakeOver(benchmark::State& state) {
         takeOver.setProgress([&](const QString&) { ++paints; });
         const packages::TakeOverResult result = takeOver.run(*header, *detail);
         stored = result.lineRows;
+        // The file names no unit or customs code: each new article's look-ups of them are logged.
+        if (!result.stored || result.lineRows != Documents * LinesPerDocument)
+            state.SkipWithError("the package was not stored whole");
         benchmark::DoNotOptimize(paints);
     }
     state.counters["lines"] = double(stored);

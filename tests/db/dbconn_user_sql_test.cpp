@@ -202,30 +202,43 @@ TEST_F(UserSqlTest, TheServerRunsOneStatementWhateverTheTextCheckSaw) {
     EXPECT_EQ(schemaRows(), scripts);
 }
 
-// The extended protocol's rows come typed as a plain query's do.
+// The extended protocol's rows come typed as a plain query's do: with types read through Qt's driver
+// (times, floats, bytes), and with only the types a plain query reads straight from libpq.
 TEST_F(UserSqlTest, RowsAreTypedAsAPlainQuerysAre) {
     if (!onPostgres())
         GTEST_SKIP() << "SQLite user queries are plain queries";
     createDatabases();
     Connection conn = userConnection();
-    const QString sql = QStringLiteral(
-        "SELECT 7::smallint AS a, 8000000000 AS b, 1.25::numeric(5,2) AS c, 2.5::float8 AS d, true AS e, "
-        "DATE '2024-01-02' AS f, TIMESTAMP '2024-01-03 10:00' AS g, '\\x0001ff'::bytea AS h, 'ț'::text AS i, "
-        "NULL::integer AS j, Versiune FROM Versiune_Schema WHERE Versiune = 1");
-    auto user = queryUserSql(conn, sql);
-    auto plain = conn.query(sql);
-    ASSERT_EQ(user->recordCount(), 1);
-    ASSERT_EQ(user->fieldCount(), plain->fieldCount());
-    for (int i = 0; i < plain->fieldCount(); ++i) {
-        SCOPED_TRACE(plain->field(i).name.toStdString());
-        EXPECT_EQ(user->field(i).name, plain->field(i).name);
-        EXPECT_EQ(user->field(i).adoType, plain->field(i).adoType);
-        EXPECT_EQ(user->field(i).precision, plain->field(i).precision);
-        EXPECT_EQ(user->field(i).scale, plain->field(i).scale);
-        EXPECT_EQ(user->field(i).baseTable, plain->field(i).baseTable);
-        EXPECT_EQ(user->value(i), plain->value(i));
+    const QString statements[] = {
+        QStringLiteral("SELECT 7::smallint AS a, 8000000000 AS b, 1.25::numeric(5,2) AS c, 2.5::float8 AS d, "
+                       "true AS e, DATE '2024-01-02' AS f, TIMESTAMP '2024-01-03 10:00' AS g, "
+                       "'\\x0001ff'::bytea AS h, 'ț'::text AS i, NULL::integer AS j, Versiune "
+                       "FROM Versiune_Schema WHERE Versiune = 1"),
+        QStringLiteral("SELECT -7::smallint AS a, -8000000000 AS b, -1.25::numeric(5,2) AS c, "
+                       "SUM(Versiune) / 3 AS d, false AS e, DATE '1999-12-31' AS f, ''::text AS g, "
+                       "'Ăț'::citext AS h, NULL::date AS i, NULL::numeric(5,2) AS j, 0.1::numeric AS k, "
+                       "'NaN'::numeric(5,2) AS l, Versiune FROM Versiune_Schema WHERE Versiune = 1 "
+                       "GROUP BY Versiune"),
+    };
+    for (const QString& sql : statements) {
+        SCOPED_TRACE(sql.toStdString());
+        auto user = queryUserSql(conn, sql);
+        auto plain = conn.query(sql);
+        ASSERT_EQ(user->recordCount(), 1);
+        ASSERT_EQ(user->fieldCount(), plain->fieldCount());
+        for (int i = 0; i < plain->fieldCount(); ++i) {
+            SCOPED_TRACE(plain->field(i).name.toStdString());
+            EXPECT_EQ(user->field(i).name, plain->field(i).name);
+            EXPECT_EQ(user->field(i).adoType, plain->field(i).adoType);
+            EXPECT_EQ(user->field(i).precision, plain->field(i).precision);
+            EXPECT_EQ(user->field(i).scale, plain->field(i).scale);
+            EXPECT_EQ(user->field(i).baseTable, plain->field(i).baseTable);
+            EXPECT_EQ(user->value(i), plain->value(i));
+            EXPECT_EQ(user->value(i).metaType(), plain->value(i).metaType());
+        }
     }
-    EXPECT_EQ(user->value(QStringLiteral("h")).toByteArray(), QByteArray("\x00\x01\xff", 3));
+    auto first = queryUserSql(conn, statements[0]);
+    EXPECT_EQ(first->value(QStringLiteral("h")).toByteArray(), QByteArray("\x00\x01\xff", 3));
 }
 
 // The session's own role is out of reach however set_config is written: each of these would give the

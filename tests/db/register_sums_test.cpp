@@ -183,6 +183,31 @@ TEST_F(RegisterSums, ExportSumsFollowEveryChangeOfTheLines) {
     EXPECT_EQ(shown(Exports), (QStringList{"E3|110.75|Null|100.75|2"}));
 }
 
+// Lines may spell their document's codes in another case than the header does (codes ignore case):
+// the registers show their sums all the same, also once the header's key changes its case.
+TEST_F(RegisterSums, SumsOfLinesSpellingTheCodesInAnotherCase) {
+    purchase("F1");
+    company.execute(QStringLiteral("INSERT INTO Intrari_Continut (Document_Numar, Document_Data, "
+                                   "Document_Intern_Data, Cod_Furnizor, Document_Pozitia, Cantitate, "
+                                   "Valoare_Valuta, Valoare_Lei, Valoare_Stat) "
+                                   "VALUES ('f1', ?, ?, 's1', 1, 1, 2, 10, 1)"),
+                    {Day, Reception});
+    EXPECT_EQ(shown(Purchases), (QStringList{"F1|3.5|10|1"}));
+    company.execute(
+        QStringLiteral("UPDATE Intrari_Antet SET Document_Numar = 'f1', Cod_Furnizor = 'S1' WHERE 1 = 1"));
+    EXPECT_EQ(shown(Purchases), (QStringList{"f1|3.5|10|1"}));
+
+    company.execute(QStringLiteral("INSERT INTO Factura_Export_Antet (Document_Numar, Document_Data, "
+                                   "Data_Livrarii, Moneda, Curs_Schimb, Mod_Calcul) "
+                                   "VALUES ('E1', ?, ?, 'EUR', 5, '1')"),
+                    {Day, Day});
+    company.execute(QStringLiteral("INSERT INTO Factura_Export_Continut (Document_Numar, Document_Data, "
+                                   "Pozitia, Cantitate, Valoare, Valoare_2, Valoare_Lei, Valoare_Stat) "
+                                   "VALUES ('e1', ?, 1, 1, 4, 1, 20, 2)"),
+                    {Day});
+    EXPECT_EQ(shown(Exports), (QStringList{"E1|4|1|20|2"}));
+}
+
 // Two workstations saving lines of one document at the same time, each in its transaction: the sums
 // hold the lines of both.
 TEST_F(RegisterSums, SavesOfOneDocumentAtOnceKeepTheLinesOfBoth) {

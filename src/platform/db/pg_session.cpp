@@ -18,7 +18,9 @@
 
 #include <libpq-fe.h>
 
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace qo::platform::db::pg {
 
@@ -223,6 +225,180 @@ void appendCell(RecordsetBuilder& builder, int adoType, const QVariant& v) {
     }
 }
 
+// How a result column's cells go from libpq's text into the rows: straight into the storage for the
+// usual pairs of server type and field type, or through the variant Qt's driver gives and appendCell.
+// Both ways keep the same values.
+enum class CellPath { Text, BoolAsInt, IntAsInt, NumericAsDecimal, DateAsDate, Variant };
+
+// The server's types read here without Qt's driver: their variants are the driver's for these types
+// (text for the types the driver does not know, numeric as text with high precision).
+enum class ServerKind { Text, Bool, Int, Numeric, Date, Other };
+
+ServerKind serverKindOf(Oid type) {
+    switch (type) {
+    case oid::Bool:
+        return ServerKind::Bool;
+    case oid::Int8:
+    case oid::Int2:
+    case oid::Int4:
+        return ServerKind::Int;
+    case oid::Numeric:
+        return ServerKind::Numeric;
+    case oid::Date:
+        return ServerKind::Date;
+    // Types the driver gives as numbers, times or bytes of its own reading.
+    case oid::Bytea:
+    case oid::ObjectId:
+    case 24: // regproc
+    case 28: // xid
+    case 29: // cid
+    case oid::Float4:
+    case oid::Float8:
+    case 702:  // abstime
+    case 703:  // reltime
+    case 1083: // time
+    case 1266: // timetz
+    case oid::Timestamp:
+    case oid::TimestampTz:
+        return ServerKind::Other;
+    default:
+        return ServerKind::Text;
+    }
+}
+
+bool isIntegerField(int adoType) {
+    return adoType == ado::Boolean || adoType == ado::SmallInt || adoType == ado::Integer ||
+           adoType == ado::BigInt || adoType == ado::TinyInt;
+}
+
+// A field whose cells the storage keeps as text and appendCell passes on as they are.
+bool isTextField(int adoType) {
+    return !isIntegerField(adoType) && adoType != ado::Single && adoType != ado::Double &&
+           adoType != ado::Currency && adoType != ado::Numeric && adoType != ado::Date &&
+           adoType != ado::LongVarBinary;
+}
+
+CellPath cellPathOf(ServerKind kind, int adoType) {
+    switch (kind) {
+    case ServerKind::Text:
+        return isTextField(adoType) ? CellPath::Text : CellPath::Variant;
+    case ServerKind::Bool:
+        return isIntegerField(adoType) ? CellPath::BoolAsInt : CellPath::Variant;
+    case ServerKind::Int:
+        return isIntegerField(adoType) ? CellPath::IntAsInt : CellPath::Variant;
+    case ServerKind::Numeric:
+        if (adoType == ado::Numeric || adoType == ado::Currency)
+            return CellPath::NumericAsDecimal;
+        return isTextField(adoType) ? CellPath::Text : CellPath::Variant;
+    case ServerKind::Date:
+        return adoType == ado::Date ? CellPath::DateAsDate : CellPath::Variant;
+    case ServerKind::Other:
+        break;
+    }
+    return CellPath::Variant;
+}
+
+// The variant Qt's driver gives for a cell of one of the kinds read here.
+QVariant driverValue(ServerKind kind, Oid type, const char* text, int bytes) {
+    switch (kind) {
+    case ServerKind::Bool:
+        return QVariant(text[0] == 't');
+    case ServerKind::Int:
+        if (type != oid::Int8)
+            return QVariant(int(std::strtol(text, nullptr, 10)));
+        if (text[0] == '-')
+            return QVariant(QByteArray::fromRawData(text, bytes).toLongLong());
+        return QVariant(QByteArray::fromRawData(text, bytes).toULongLong());
+    case ServerKind::Numeric:
+        return QVariant(QString::fromLatin1(text, bytes));
+    case ServerKind::Date:
+        return QVariant(QDate::fromString(QString::fromLatin1(text, bytes), Qt::ISODate));
+    default:
+        return QVariant(QString::fromUtf8(text, bytes));
+    }
+}
+
+// "yyyy-mm-dd" as a day; an invalid day for any other text.
+QDate plainIsoDay(const char* text, int bytes) {
+    if (bytes != 10 || text[4] != '-' || text[7] != '-')
+        return {};
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int k = starts[p]; k < starts[p] + lengths[p]; ++k) {
+            if (text[k] < '0' || text[k] > '9')
+                return {};
+            parts[p] = parts[p] * 10 + (text[k] - '0');
+        }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+qint64 plainInteger(const char* text) {
+    return qint64(std::strtoll(text, nullptr, 10));
+}
+
+// Reads a whole result of text cells into the builder, converted as Qt's driver and appendCell would
+// have converted them, without a variant per cell for the usual types. False, with nothing read, when
+// a column has a type only the driver reads.
+bool appendResult(RecordsetBuilder& builder, const PGresult* result, const QList<FieldInfo>& fields) {
+    const int columns = int(fields.size());
+    if (!result || columns > PQnfields(result))
+        return false;
+    std::vector<ServerKind> kinds(std::size_t(columns), ServerKind::Text);
+    std::vector<CellPath> paths(std::size_t(columns), CellPath::Variant);
+    std::vector<Oid> types(std::size_t(columns), 0);
+    for (int i = 0; i < columns; ++i) {
+        if (PQfformat(result, i) != 0)
+            return false;
+        types[std::size_t(i)] = PQftype(result, i);
+        kinds[std::size_t(i)] = serverKindOf(types[std::size_t(i)]);
+        if (kinds[std::size_t(i)] == ServerKind::Other)
+            return false;
+        paths[std::size_t(i)] = cellPathOf(kinds[std::size_t(i)], fields[i].adoType);
+    }
+    const int rowCount = PQntuples(result);
+    builder.reserve(rowCount);
+    for (int row = 0; row < rowCount; ++row) {
+        for (int i = 0; i < columns; ++i) {
+            if (PQgetisnull(result, row, i)) {
+                builder.appendNull();
+                continue;
+            }
+            const char* text = PQgetvalue(result, row, i);
+            const int bytes = PQgetlength(result, row, i);
+            switch (paths[std::size_t(i)]) {
+            case CellPath::Text:
+                builder.appendText(text, bytes);
+                continue;
+            case CellPath::BoolAsInt:
+                builder.appendInt(text[0] == 't' ? 1 : 0);
+                continue;
+            case CellPath::IntAsInt:
+                builder.appendInt(plainInteger(text));
+                continue;
+            case CellPath::NumericAsDecimal:
+                if (const auto d = decimalTextAsDouble(QByteArrayView(text, bytes)))
+                    builder.appendDouble(*d);
+                else
+                    builder.appendValue(QString::fromLatin1(text, bytes));
+                continue;
+            case CellPath::DateAsDate:
+                if (const QDate day = plainIsoDay(text, bytes); day.isValid()) {
+                    builder.appendDate(day);
+                    continue;
+                }
+                break;
+            case CellPath::Variant:
+                break;
+            }
+            appendCell(builder, fields[i].adoType,
+                       driverValue(kinds[std::size_t(i)], types[std::size_t(i)], text, bytes));
+        }
+        builder.endRow();
+    }
+    return true;
+}
+
 QString schemaPath(const ConnectionImpl& c) {
     if (c.descriptor.database.isEmpty())
         return QStringLiteral("public");
@@ -416,6 +592,9 @@ void open(ConnectionImpl& c) {
                   QStringLiteral("The database '%1' does not exist.").arg(QLatin1String(CommonDatabase)),
                   Source);
     applyTimeout(c);
+    // The program's statements are short; compiling one on the fly (the server does so once a plan's
+    // estimated cost passes a bound, as a register's look-up per document does) costs more than it gains.
+    rows(c, QStringLiteral("SELECT set_config('jit', 'off', false)"), {});
     if (c.readOnly)
         rows(c, QStringLiteral("SELECT set_config('default_transaction_read_only', 'on', false)"), {});
 }
@@ -431,8 +610,9 @@ std::shared_ptr<Recordset> query(ConnectionImpl& c, const QString& sql, const QV
     // Read before the rows stream in: no other statement may run then.
     c.catalogue.hasObject(QString());
     loadColumnNames(c);
+    // The whole result in one piece (a forward-only query would take one result per row), read
+    // straight from libpq below.
     QSqlQuery q(c.db);
-    q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     run(c, q, sql, params);
     const QSqlRecord record = q.record();
@@ -449,6 +629,8 @@ std::shared_ptr<Recordset> query(ConnectionImpl& c, const QString& sql, const QV
     }
     const QList<FieldInfo> fields = resolveFields(c.catalogue, sql, columns);
     RecordsetBuilder builder(fields);
+    if (appendResult(builder, result, fields))
+        return builder.finish();
     while (q.next()) {
         for (int i = 0; i < fields.size(); ++i)
             appendCell(builder, fields[i].adoType, q.value(i));

@@ -117,7 +117,10 @@ QVariant Appender::value(const QString& name) const {
 }
 
 void Appender::clear() {
+    // Only a field set holds a value: the others are left alone (a row sets a few of many columns).
     for (qsizetype i = 0; i < fields_.size(); ++i) {
+        if (!std::as_const(set_)[i])
+            continue;
         set_[i] = false;
         values_[i] = QVariant();
         stored_[i] = QVariant();

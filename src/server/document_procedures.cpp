@@ -110,7 +110,9 @@ std::vector<Line> readLines(ProcedureContext& ctx, const DocumentKind& kind, con
             kind.positionColumn,   QStringLiteral("Cantitate"),   kind.valueColumn,
             QStringLiteral("Net"), QStringLiteral("Valoare_Lei"), QStringLiteral("Valoare_Adaos_Lei")} +
         more;
+    const bool sqlite = ctx.dialect().isSqlite();
     const auto rs = ctx.connection().query(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                                               (sqlite ? QStringLiteral(", rowid") : QString()) +
                                                QStringLiteral(" FROM ") + kind.linesTable + kind.keyWhere() +
                                                QStringLiteral(" ORDER BY ") + kind.positionColumn,
                                            key.values);
@@ -126,18 +128,31 @@ std::vector<Line> readLines(ProcedureContext& ctx, const DocumentKind& kind, con
         l.addedLei = orZero(numberOf(rs->value(5)));
         for (int i = 0; i < more.size(); ++i)
             l.more << rs->value(6 + i);
+        if (sqlite)
+            l.rowId = rs->value(6 + int(more.size())).toLongLong();
         lines.push_back(l);
     }
     return lines;
 }
 
+QString lineUpdateSql(const ProcedureContext& ctx, const DocumentKind& kind, const QString& assignments) {
+    // The key's index is the slow way to a line on SQLite: the rowid leads straight to it.
+    return QStringLiteral("UPDATE ") + kind.linesTable + QStringLiteral(" SET ") + assignments +
+           kind.keyWhere() + QStringLiteral(" AND ") + kind.positionColumn + QStringLiteral(" = ?") +
+           (ctx.dialect().isSqlite() ? QStringLiteral(" AND rowid = ?") : QString());
+}
+
+void updateLine(ProcedureContext& ctx, const QString& sql, const DocumentKey& key, const Line& line,
+                QVariantList values) {
+    values << key.values << line.position;
+    if (ctx.dialect().isSqlite())
+        values << line.rowId;
+    ctx.connection().execute(sql, values);
+}
+
 void updateLine(ProcedureContext& ctx, const DocumentKind& kind, const DocumentKey& key, const Line& line,
                 const QString& assignments, QVariantList values) {
-    values << key.values << line.position;
-    ctx.connection().execute(QStringLiteral("UPDATE ") + kind.linesTable + QStringLiteral(" SET ") +
-                                 assignments + kind.keyWhere() + QStringLiteral(" AND ") +
-                                 kind.positionColumn + QStringLiteral(" = ?"),
-                             values);
+    updateLine(ctx, lineUpdateSql(ctx, kind, assignments), key, line, std::move(values));
 }
 
 void refuseLocked(const ProcedureContext& ctx, const DocumentKind& kind, const Header& header) {
@@ -205,13 +220,14 @@ void redistributeNet(ProcedureContext& ctx, const DocumentKind& kind) {
     for (const Line& l : lines)
         weights.push_back(byQuantity ? orZero(l.quantity) : l.value);
     const std::vector<Decimal> shares = spread(total.round(4, Rounding::HalfAwayFromZero), weights, 4);
+    const QString withUnit = lineUpdateSql(ctx, kind, QStringLiteral("Net = ?, Net_Unitar = ?"));
+    const QString netOnly = lineUpdateSql(ctx, kind, QStringLiteral("Net = ?"));
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         if (l.quantity && !l.quantity->isZero())
-            updateLine(ctx, kind, key, l, QStringLiteral("Net = ?, Net_Unitar = ?"),
-                       {stored(shares[i], 4), stored(shares[i] / *l.quantity, 12)});
+            updateLine(ctx, withUnit, key, l, {stored(shares[i], 4), stored(shares[i] / *l.quantity, 12)});
         else
-            updateLine(ctx, kind, key, l, QStringLiteral("Net = ?"), {stored(shares[i], 4)});
+            updateLine(ctx, netOnly, key, l, {stored(shares[i], 4)});
     }
 }
 
@@ -252,8 +268,9 @@ void redistributeTransport(ProcedureContext& ctx, const DocumentKind& kind, cons
     for (const Line& l : lines)
         bases.push_back(base.of(l));
     const std::vector<Decimal> cost = costs(*header, lines, bases);
+    const QString sql = lineUpdateSql(ctx, kind, QStringLiteral("Valoare_Adaos_Lei = ?, Valoare_Stat = ?"));
     for (size_t i = 0; i < lines.size(); ++i)
-        updateLine(ctx, kind, key, lines[i], QStringLiteral("Valoare_Adaos_Lei = ?, Valoare_Stat = ?"),
+        updateLine(ctx, sql, key, lines[i],
                    {stored(added[i], 2), stored(statisticalValue(header->rate, cost[i], added[i]), 2)});
 }
 

@@ -77,6 +77,7 @@ struct Line {
     std::optional<Decimal> lei;
     Decimal addedLei;  // blank as 0
     QVariantList more; // the further columns asked for, in their order
+    qint64 rowId = 0;  // SQLite: the row's rowid, which finds the line again without the key's index
 };
 
 // The document's lines in position order.
@@ -86,6 +87,14 @@ std::vector<Line> readLines(platform::db::ProcedureContext& ctx, const DocumentK
 // "UPDATE <lines> SET <assignments>" on one line, `values` bound to the assignments.
 void updateLine(platform::db::ProcedureContext& ctx, const DocumentKind& kind, const DocumentKey& key,
                 const Line& line, const QString& assignments, QVariantList values);
+
+// The text updateLine runs, for a loop that writes many lines with the same assignments. On SQLite
+// the line is found by its rowid (read by readLines), its key still checked.
+QString lineUpdateSql(const platform::db::ProcedureContext& ctx, const DocumentKind& kind,
+                      const QString& assignments);
+// Runs a text of lineUpdateSql on one line.
+void updateLine(platform::db::ProcedureContext& ctx, const QString& sql, const DocumentKey& key,
+                const Line& line, QVariantList values);
 
 // Raises the kind's refusal when the document is locked.
 void refuseLocked(const platform::db::ProcedureContext& ctx, const DocumentKind& kind, const Header& header);

@@ -94,9 +94,10 @@ void calculValori(ProcedureContext& ctx) {
     const std::vector<Decimal> cost = costs(*header, lines, base);
     const std::vector<Decimal> added = addedCosts(ctx, kind, key, lines, lei);
 
-    const QString assignments =
-        QStringLiteral("Mod_Calcul_Valoare = ?, Valoare_1 = ?, Valoare_Lei = ?, PretUnitar_Valuta_Cost = ?, "
-                       "TVA = ?, Valoare_Adaos_Lei = ?, Valoare_Stat = ?");
+    const QString sql = lineUpdateSql(
+        ctx, kind,
+        QStringLiteral("Mod_Calcul_Valoare = ?, Valoare_1 = ?, Valoare_Lei = ?, PretUnitar_Valuta_Cost = "
+                       "?, TVA = ?, Valoare_Adaos_Lei = ?, Valoare_Stat = ?"));
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         std::optional<Decimal> vat;
@@ -104,7 +105,7 @@ void calculValori(ProcedureContext& ctx) {
             vat = Decimal();
         else if (vatPercent)
             vat = l.value * *vatPercent / Decimal(100);
-        updateLine(ctx, kind, key, l, assignments,
+        updateLine(ctx, sql, key, l,
                    {mode, stored(base[i], 4), stored(lei[i], 2), stored(unitCost(l, cost[i]), 12),
                     stored(vat, 4), stored(added[i], 2),
                     stored(statisticalValue(header->rate, cost[i], added[i]), 2)});

@@ -288,8 +288,6 @@ qint64 completeTakenOverUnits(Connection& company, bool purchases, const std::op
         purchases ? QStringLiteral("Intrari_Antet") : QStringLiteral("Factura_Export_Antet");
     const QString lines =
         purchases ? QStringLiteral("Intrari_Continut") : QStringLiteral("Factura_Export_Continut");
-    const QStringList key = QStringList(purchases ? PurchaseKey : InvoiceKey)
-                            << (purchases ? QStringLiteral("Document_Pozitia") : QStringLiteral("Pozitia"));
     const QString yearOf =
         purchases ? QStringLiteral("a.Document_Intern_Data") : QStringLiteral("a.Data_Livrarii");
     const QString locked = purchases ? QStringLiteral("a.Validat") : QStringLiteral("a.Inchisa");
@@ -304,25 +302,35 @@ qint64 completeTakenOverUnits(Connection& company, bool purchases, const std::op
         where += QStringLiteral(" AND a.Document_Data <= ?");
         params << *to;
     }
-    QStringList keyOfLine;
-    for (const QString& k : key)
-        keyOfLine << QStringLiteral("c.") + k;
-    const QString found =
-        QStringLiteral("SELECT ") + keyOfLine.join(QStringLiteral(", ")) +
-        QStringLiteral(", (SELECT MAX(h.UM_SUPL) FROM HS_8 h WHERE h.HS8_COD = c.Cod_Vamal AND h.AN_START = "
-                       "qo_year(") +
-        yearOf + QStringLiteral(") AND h.UM_SUPL <> '') AS unit FROM ") + lines + QStringLiteral(" c JOIN ") +
-        header + QStringLiteral(" a ON ") +
-        joined(purchases ? PurchaseKey : InvoiceKey, QStringLiteral("a"), QStringLiteral("c")) +
-        QStringLiteral(" WHERE ") + where;
-    return company.execute(
-        QStringLiteral("UPDATE ") + lines +
-            QStringLiteral(" SET HS_UM_Supl = CASE WHEN u.unit IS NULL THEN 0 ELSE 1 END, "
-                           "UM_Supl = u.unit, Cantitate_Supl = CASE WHEN u.unit IS NULL THEN "
-                           "NULL ELSE COALESCE(") +
-            lines + QStringLiteral(".Cantitate_Supl, ") + lines + QStringLiteral(".Cantitate) END FROM (") +
-            found + QStringLiteral(") u WHERE ") + joined(key, lines, QStringLiteral("u")),
+    const QString year = QStringLiteral("qo_year(") + yearOf + QLatin1Char(')');
+    const QString keyJoin =
+        joined(purchases ? PurchaseKey : InvoiceKey, QStringLiteral("a"), QStringLiteral("c"));
+    const QString target = QStringLiteral("UPDATE ") + lines + QStringLiteral(" AS c SET ");
+    // The tariff is looked up once per customs code and year among the lines, not once per line: a
+    // document repeats a few codes over thousands of lines. A line without a code or a year has no
+    // unit.
+    const QString codes = QStringLiteral("WITH p AS MATERIALIZED (SELECT DISTINCT c.Cod_Vamal AS code, ") +
+                          year + QStringLiteral(" AS year FROM ") + lines + QStringLiteral(" c JOIN ") +
+                          header + QStringLiteral(" a ON ") + keyJoin + QStringLiteral(" WHERE ") + where +
+                          QStringLiteral(" AND c.Cod_Vamal IS NOT NULL AND ") + year +
+                          QStringLiteral(" IS NOT NULL), units AS MATERIALIZED (SELECT p.code, p.year, "
+                                         "(SELECT MAX(h.UM_SUPL) FROM HS_8 h WHERE h.HS8_COD = p.code AND "
+                                         "h.AN_START = p.year AND h.UM_SUPL <> '') AS unit FROM p) ");
+    const QString lineOfHeader = QStringLiteral(" WHERE ") + keyJoin + QStringLiteral(" AND ") + where;
+    const qint64 found = company.execute(
+        codes + target +
+            QStringLiteral("HS_UM_Supl = CASE WHEN u.unit IS NULL THEN 0 ELSE 1 END, UM_Supl = u.unit, "
+                           "Cantitate_Supl = CASE WHEN u.unit IS NULL THEN NULL ELSE "
+                           "COALESCE(c.Cantitate_Supl, c.Cantitate) END FROM ") +
+            header + QStringLiteral(" a, units u") + lineOfHeader +
+            QStringLiteral(" AND u.code = c.Cod_Vamal AND u.year = ") + year,
+        params + params);
+    const qint64 none = company.execute(
+        target + QStringLiteral("HS_UM_Supl = 0, UM_Supl = NULL, Cantitate_Supl = NULL FROM ") + header +
+            QStringLiteral(" a") + lineOfHeader + QStringLiteral(" AND (c.Cod_Vamal IS NULL OR ") + year +
+            QStringLiteral(" IS NULL)"),
         params);
+    return found + none;
 }
 
 void registerImportProcedures(ProcedureRegistry& registry) {

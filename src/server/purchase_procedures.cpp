@@ -69,23 +69,26 @@ void calculValori(ProcedureContext& ctx) {
         lei.push_back(inLei(*header, l.value));
     const std::vector<Decimal> added = addedCosts(ctx, kind, key, lines, lei);
 
+    const QString base = QStringLiteral(
+        "Valoare_Lei = ?, PretUnitar_Valuta_Cost = ?, Valoare_Adaos_Lei = ?, Valoare_Stat = ?");
+    const QString vatKept = lineUpdateSql(ctx, kind, base);
+    const QString vatSet = lineUpdateSql(ctx, kind, base + QStringLiteral(", Valoare_TVA = ?"));
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
-        QString assignments = QStringLiteral(
-            "Valoare_Lei = ?, PretUnitar_Valuta_Cost = ?, Valoare_Adaos_Lei = ?, Valoare_Stat = ?");
         QVariantList values{stored(lei[i], 2), stored(unitCost(l, cost[i]), 12), stored(added[i], 2),
                             stored(statisticalValue(header->rate, cost[i], added[i]), 2)};
+        const QString* sql = &vatKept;
         // The VAT in the currency, with the document's percent where the line's is 0; a line without
         // a percent keeps its VAT.
         const std::optional<Decimal> lineVat = vatPercentOf(l.more);
         if (withVat && lineVat) {
             const std::optional<Decimal> percent = lineVat->isZero() ? documentVat : lineVat;
             if (percent) {
-                assignments += QStringLiteral(", Valoare_TVA = ?");
+                sql = &vatSet;
                 values << stored(l.value * *percent / Decimal(100), 4);
             }
         }
-        updateLine(ctx, kind, key, l, assignments, values);
+        updateLine(ctx, *sql, key, l, std::move(values));
     }
 }
 

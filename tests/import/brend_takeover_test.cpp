@@ -163,4 +163,62 @@ TEST_F(BrendTakeOver, AFailingLinesStepLeavesTheDocumentsOfTheFirstStep) {
               1);
 }
 
+// The units completed line by line: a code of the tariff with a unit, one without, a line without a
+// code, a line that has its own quantity in the unit, and invoices without a delivery date (no tariff
+// year); lines already completed or not taken over stay as they are.
+TEST_F(BrendTakeOver, UnitsAreCompletedPerLineWhateverTheCodesAndYears) {
+    company.execute(QStringLiteral(
+        "INSERT INTO Intrari_Antet (Document_Numar, Document_Data, Document_Intern_Data, Cod_Furnizor) "
+        "VALUES ('U1', '2024-03-05', '2024-03-06', 'S1')"));
+    struct Line {
+        int position;
+        QVariant code, quantityInUnit, unit;
+        const char* taken;
+        bool hasUnit;
+        QVariant expectedUnit, expectedQuantity;
+    };
+    const QVariant none(QMetaType::fromType<QString>());
+    const Line lines[] = {{1, "61012010", none, none, "PRELUAT", true, "p/st", 4.0},
+                          {2, "61012010", 7, none, "PRELUAT", true, "p/st", 7.0},
+                          {3, "50020000", 7, none, "PRELUAT", false, none, none},
+                          {4, none, 7, "kg", "PRELUAT", false, none, none},
+                          {5, "61012010", none, "l", "PRELUAT", false, "l", none},
+                          {6, "61012010", none, none, "", false, none, none}};
+    for (const Line& l : lines)
+        company.execute(
+            QStringLiteral("INSERT INTO Intrari_Continut (Document_Numar, Document_Data, "
+                           "Document_Intern_Data, Cod_Furnizor, Document_Pozitia, Cod_Vamal, Cantitate, "
+                           "Cantitate_Supl, UM_Supl, Preluat) VALUES ('U1', '2024-03-05', '2024-03-06', "
+                           "'S1', ?, ?, 4, ?, ?, ?)"),
+            {l.position, l.code, l.quantityInUnit, l.unit, QString::fromLatin1(l.taken)});
+    // Line 4 has a unit but a blank one is completed: blank it.
+    company.execute(QStringLiteral("UPDATE Intrari_Continut SET UM_Supl = '' WHERE Document_Pozitia = 4"));
+
+    EXPECT_EQ(completeTakenOverUnits(company, true, QDate(2024, 3, 1), QDate(2024, 3, 31)), 4);
+    for (const Line& l : lines) {
+        auto rs = company.query(QStringLiteral("SELECT HS_UM_Supl, UM_Supl, Cantitate_Supl FROM "
+                                               "Intrari_Continut WHERE Document_Pozitia = ?"),
+                                {l.position});
+        SCOPED_TRACE(l.position);
+        EXPECT_EQ(rs->value(0).toBool(), l.hasUnit);
+        EXPECT_EQ(rs->value(1).toString(), l.expectedUnit.toString());
+        EXPECT_EQ(rs->value(2).isNull(), l.expectedQuantity.isNull());
+        if (!l.expectedQuantity.isNull()) {
+            EXPECT_EQ(rs->value(2).toDouble(), l.expectedQuantity.toDouble());
+        }
+    }
+
+    company.execute(QStringLiteral("INSERT INTO Factura_Export_Antet (Document_Numar, Document_Data) VALUES "
+                                   "('X1', '2024-03-05')"));
+    company.execute(QStringLiteral(
+        "INSERT INTO Factura_Export_Continut (Document_Numar, Document_Data, Pozitia, Cod_Vamal, "
+        "Cantitate, Cantitate_Supl, Preluat) VALUES ('X1', '2024-03-05', 1, '61012010', 4, 3, 'PRELUAT')"));
+    EXPECT_EQ(completeTakenOverUnits(company, false, std::nullopt, std::nullopt), 1);
+    auto rs = company.query(
+        QStringLiteral("SELECT HS_UM_Supl, UM_Supl, Cantitate_Supl FROM Factura_Export_Continut"));
+    EXPECT_FALSE(rs->value(0).toBool());
+    EXPECT_TRUE(rs->value(1).isNull());
+    EXPECT_TRUE(rs->value(2).isNull());
+}
+
 } // namespace

@@ -16,6 +16,8 @@
 
 #include <sqlite3.h>
 
+#include <vector>
+
 namespace qo::platform::db::lite {
 
 namespace {
@@ -73,6 +75,7 @@ public:
                       .arg(expected)
                       .arg(params.size()),
                   Source);
+        held_.reserve(std::size_t(params.size()));
         for (int i = 0; i < params.size(); ++i)
             bindOne(i + 1, params[i]);
     }
@@ -121,13 +124,13 @@ private:
                 rc = sqlite3_bind_double(stmt_, index, v.toDouble());
                 break;
             case QMetaType::QDate:
-                rc = bindText(index, v.toDate().toString(Qt::ISODate));
+                rc = bindDate(index, v.toDate());
                 break;
             case QMetaType::QDateTime: {
                 const QDateTime t = v.toDateTime();
-                rc = bindText(index, t.time() == QTime(0, 0)
-                                         ? t.date().toString(Qt::ISODate)
-                                         : t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                rc = t.time() == QTime(0, 0)
+                         ? bindDate(index, t.date())
+                         : bindText(index, t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
                 break;
             }
             case QMetaType::QByteArray: {
@@ -144,15 +147,37 @@ private:
             raiseSqlite(c_.lite, Source);
     }
 
+    // The text is kept by the statement until it is reset, so SQLite need not copy it.
     int bindText(int index, const QString& text) {
-        const QByteArray utf8 = text.toUtf8();
-        return sqlite3_bind_text64(stmt_, index, utf8.constData(), sqlite3_uint64(utf8.size()),
-                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+        held_.push_back(text.toUtf8());
+        const QByteArray& utf8 = held_.back();
+        return sqlite3_bind_text64(stmt_, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_STATIC,
+                                   SQLITE_UTF8);
+    }
+
+    // A date as "YYYY-MM-DD", written digit by digit: dates are bound once per row of every write.
+    int bindDate(int index, const QDate& date) {
+        int y = 0, m = 0, d = 0;
+        date.getDate(&y, &m, &d);
+        if (!date.isValid() || y < 1 || y > 9999)
+            return bindText(index, date.toString(Qt::ISODate));
+        char text[10];
+        const auto digits = [&text](int at, int value, int count) {
+            for (int i = count - 1; i >= 0; --i, value /= 10)
+                text[at + i] = char('0' + value % 10);
+        };
+        digits(0, y, 4);
+        text[4] = '-';
+        digits(5, m, 2);
+        text[7] = '-';
+        digits(8, d, 2);
+        return sqlite3_bind_text(stmt_, index, text, 10, SQLITE_TRANSIENT);
     }
 
     ConnectionImpl& c_;
     QString sql_;
     sqlite3_stmt* stmt_ = nullptr;
+    std::vector<QByteArray> held_; // the texts bound, alive until the statement is reset
 };
 
 // Arms the connection's statement time-out for the lifetime of one call.

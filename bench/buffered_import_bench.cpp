@@ -116,6 +116,72 @@ void BM_BufferedImportBareSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_BufferedImportBareSqlite)->Unit(benchmark::kMillisecond);
 
+// The least any take-over of these rows must do, through the sqlite3 C API: the same splitting, the
+// document's header and its lines inserted into the company's own tables (their keys, foreign key and
+// triggers on), then each line written once more, as the closing value completion must. It shows how
+// much of the take-over's time the tables themselves take, against the bare loop above.
+void BM_BufferedImportFloorSqlite(benchmark::State& state) {
+    const QByteArray& text = database().text;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3* h = qo::bench::openSilenced(database().companyFile);
+        exec(h, "DELETE FROM Intrari_Antet");
+        state.ResumeTiming();
+        sqlite3_stmt* line = nullptr;
+        sqlite3_stmt* value = nullptr;
+        qo::bench::check(
+            h,
+            sqlite3_prepare_v2(h,
+                               "INSERT INTO Intrari_Continut (Document_Numar, Document_Data, "
+                               "Document_Intern_Data, Cod_Furnizor, Document_Pozitia, Cod_MA_PF, "
+                               "Cantitate, Valoare_Valuta, Denumire, UM, Preluat) VALUES ('F1', "
+                               "'2024-03-15', '2024-03-16', 'S1', ?, ?, ?, ?, ?, ?, 'PRELUAT')",
+                               -1, &line, nullptr),
+            SQLITE_OK);
+        qo::bench::check(h,
+                         sqlite3_prepare_v2(h,
+                                            "UPDATE Intrari_Continut SET Valoare_Lei = 1.5, "
+                                            "PretUnitar_Valuta_Cost = 0.5, Valoare_Adaos_Lei = 0, "
+                                            "Valoare_Stat = 1.5 WHERE rowid = ?",
+                                            -1, &value, nullptr),
+                         SQLITE_OK);
+        exec(h, "BEGIN");
+        exec(h, "INSERT INTO Intrari_Antet (Document_Numar, Document_Data, Document_Intern_Data, "
+                "Cod_Furnizor) VALUES ('F1', '2024-03-15', '2024-03-16', 'S1')");
+        int position = 0;
+        for (const QByteArray& row : text.split('\n')) {
+            if (row.isEmpty())
+                continue;
+            const QList<QByteArray> fields = row.split('\t');
+            sqlite3_bind_int(line, 1, ++position);
+            for (int i = 0; i < 5; ++i) {
+                const QByteArray& f = fields.value(i);
+                sqlite3_bind_text(line, i + 2, f.constData(), int(f.size()), SQLITE_TRANSIENT);
+            }
+            qo::bench::check(h, sqlite3_step(line), SQLITE_DONE);
+            sqlite3_reset(line);
+        }
+        sqlite3_stmt* lines = nullptr;
+        qo::bench::check(h, sqlite3_prepare_v2(h, "SELECT rowid FROM Intrari_Continut", -1, &lines, nullptr),
+                         SQLITE_OK);
+        while (sqlite3_step(lines) == SQLITE_ROW) {
+            sqlite3_bind_int64(value, 1, sqlite3_column_int64(lines, 0));
+            qo::bench::check(h, sqlite3_step(value), SQLITE_DONE);
+            sqlite3_reset(value);
+        }
+        sqlite3_finalize(lines);
+        exec(h, "COMMIT");
+        sqlite3_finalize(line);
+        sqlite3_finalize(value);
+        state.PauseTiming();
+        exec(h, "DELETE FROM Intrari_Antet");
+        sqlite3_close(h);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(BufferRows);
+}
+BENCHMARK(BM_BufferedImportFloorSqlite)->Unit(benchmark::kMillisecond);
+
 void BM_BufferedImportTakeOver(benchmark::State& state) {
     namespace buffered = qo::import::buffered;
     auto registry = std::make_shared<db::ProcedureRegistry>();

@@ -120,6 +120,90 @@ void BM_PackageImportBareSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_PackageImportBareSqlite)->Unit(benchmark::kMillisecond);
 
+// The least any take-over of this file must do, through the sqlite3 C API: the same reading, each
+// document's header and its lines inserted into the company's own tables (their keys, foreign key and
+// triggers on), then each line written once more, as the closing value completion must. It shows how
+// much of the take-over's time the tables themselves take, against the bare loop above.
+void BM_PackageImportFloorSqlite(benchmark::State& state) {
+    const QString source = database().source;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3* h = qo::bench::openSilenced(database().companyFile);
+        exec(h, "DELETE FROM Intrari_Antet");
+        state.ResumeTiming();
+        QFile file(source);
+        file.open(QIODevice::ReadOnly);
+        sqlite3_stmt* header = nullptr;
+        sqlite3_stmt* line = nullptr;
+        sqlite3_stmt* value = nullptr;
+        qo::bench::check(
+            h,
+            sqlite3_prepare_v2(h,
+                               "INSERT INTO Intrari_Antet (Document_Numar, Document_Data, "
+                               "Document_Intern_Data, Cod_Furnizor) VALUES (?, ?, ?, 'FURNIZOR')",
+                               -1, &header, nullptr),
+            SQLITE_OK);
+        qo::bench::check(
+            h,
+            sqlite3_prepare_v2(h,
+                               "INSERT INTO Intrari_Continut (Document_Numar, Document_Data, "
+                               "Document_Intern_Data, Cod_Furnizor, Document_Pozitia, Cod_MA_PF, "
+                               "Denumire, Cantitate, Valoare_Valuta, Preluat) VALUES (?, ?, ?, "
+                               "'FURNIZOR', ?, ?, ?, ?, ?, 'PRELUAT')",
+                               -1, &line, nullptr),
+            SQLITE_OK);
+        qo::bench::check(h,
+                         sqlite3_prepare_v2(h,
+                                            "UPDATE Intrari_Continut SET Valoare_Lei = 1.5, "
+                                            "PretUnitar_Valuta_Cost = 0.5, Valoare_Adaos_Lei = 0, "
+                                            "Valoare_Stat = 1.5 WHERE rowid = ?",
+                                            -1, &value, nullptr),
+                         SQLITE_OK);
+        exec(h, "BEGIN");
+        QByteArray document;
+        while (!file.atEnd()) {
+            const QByteArray text = file.readLine().trimmed();
+            if (text.isEmpty())
+                continue;
+            const QList<QByteArray> fields = text.split('\t');
+            if (fields.value(0) != document) {
+                document = fields.value(0);
+                for (int i = 0; i < 3; ++i) {
+                    const QByteArray& f = fields.value(i == 2 ? 1 : i);
+                    sqlite3_bind_text(header, i + 1, f.constData(), int(f.size()), SQLITE_TRANSIENT);
+                }
+                qo::bench::check(h, sqlite3_step(header), SQLITE_DONE);
+                sqlite3_reset(header);
+            }
+            for (int i = 0; i < 8; ++i) {
+                const QByteArray& f = fields.value(i < 3 ? (i == 2 ? 1 : i) : i - 1);
+                sqlite3_bind_text(line, i + 1, f.constData(), int(f.size()), SQLITE_TRANSIENT);
+            }
+            qo::bench::check(h, sqlite3_step(line), SQLITE_DONE);
+            sqlite3_reset(line);
+        }
+        sqlite3_stmt* lines = nullptr;
+        qo::bench::check(h, sqlite3_prepare_v2(h, "SELECT rowid FROM Intrari_Continut", -1, &lines, nullptr),
+                         SQLITE_OK);
+        while (sqlite3_step(lines) == SQLITE_ROW) {
+            sqlite3_bind_int64(value, 1, sqlite3_column_int64(lines, 0));
+            qo::bench::check(h, sqlite3_step(value), SQLITE_DONE);
+            sqlite3_reset(value);
+        }
+        sqlite3_finalize(lines);
+        exec(h, "COMMIT");
+        sqlite3_finalize(header);
+        sqlite3_finalize(line);
+        sqlite3_finalize(value);
+        state.PauseTiming();
+        exec(h, "DELETE FROM Intrari_Antet");
+        sqlite3_close(h);
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = double(Documents * LinesPerDocument);
+}
+BENCHMARK(BM_PackageImportFloorSqlite)->Unit(benchmark::kMillisecond);
+
 void BM_PackageImportTakeOver(benchmark::State& state) {
     using namespace qo::import;
     db::Connection company;

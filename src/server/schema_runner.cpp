@@ -56,16 +56,37 @@ bool tableExists(Connection& c, const QString& table) {
                 .isEmpty();
 }
 
-QList<CatalogueEntry> currentCatalogue(Connection& c) {
+// The catalogue rows of the named objects (letter case ignored): the base tables a script's views
+// name, all a view's columns are looked up in.
+QList<CatalogueEntry> catalogueOf(Connection& c, const QStringList& objects) {
     QList<CatalogueEntry> out;
-    if (!tableExists(c, QStringLiteral("qo_columns")))
+    if (objects.isEmpty() || !tableExists(c, QStringLiteral("qo_columns")))
         return out;
-    const QList<QVariantList> rows = c.rawRows(
+    QString sql =
         QStringLiteral("SELECT object_name, column_name, ordinal, ado_type, defined_size, precision, scale, "
-                       "base_table, base_column, is_key FROM qo_columns"));
+                       "base_table, base_column, is_key FROM qo_columns");
+    // Both engines' lower() agree with the program's comparison on ASCII names; a name beyond it has
+    // every row read and compared here.
+    bool ascii = true;
+    for (const QString& o : objects)
+        for (const QChar ch : o)
+            ascii = ascii && ch.unicode() < 0x80;
+    QVariantList params;
+    if (ascii) {
+        QStringList marks;
+        for (const QString& o : objects) {
+            marks.append(QStringLiteral("?"));
+            params.append(o.toLower());
+        }
+        sql += QStringLiteral(" WHERE lower(object_name) IN (") + marks.join(QStringLiteral(", ")) +
+               QLatin1Char(')');
+    }
+    const QList<QVariantList> rows = c.rawRows(sql, params);
     for (const QVariantList& r : rows) {
         CatalogueEntry e;
         e.object = r.value(0).toString();
+        if (!ascii && !objects.contains(e.object, Qt::CaseInsensitive))
+            continue;
         e.field.name = r.value(1).toString();
         e.ordinal = r.value(2).toInt();
         e.field.adoType = r.value(3).toInt();
@@ -172,6 +193,49 @@ QStringList collectScripts(const QDir& dir, const QStringList& files, const QReg
 
 } // namespace
 
+// What a script's text gives, worked out once per text and engine.
+struct ScriptForms {
+    QString source; // the text these forms are of
+    Backend backend = Backend::Sqlite;
+    QString engineText;
+    bool views = false;
+    QList<CatalogueEntry> declared; // the catalogue rows of a script without views
+    QStringList baseTables;         // the tables a script's views take columns from
+};
+
+namespace {
+
+const ScriptForms& formsOf(const SchemaScript& script, Backend backend) {
+    if (script.forms && script.forms->backend == backend && script.forms->source == script.text)
+        return *script.forms;
+    auto f = std::make_shared<ScriptForms>();
+    f->source = script.text;
+    f->backend = backend;
+    f->engineText = translateDdl(script.text, backend);
+    // Only a view's columns are found through the catalogue (its base columns): the rows of a script
+    // without views are the same in every database.
+    f->views = script.text.contains(QLatin1String("/*@view"));
+    if (f->views) {
+        static const QRegularExpression view(QStringLiteral(R"(/\*@view\s+(.*?)\*/)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression base(QStringLiteral(R"(=\s*(\w+)\.\w+)"));
+        for (auto v = view.globalMatch(script.text); v.hasNext();) {
+            const QString block = v.next().captured(1);
+            for (auto b = base.globalMatch(block); b.hasNext();) {
+                const QString table = b.next().captured(1);
+                if (!f->baseTables.contains(table, Qt::CaseInsensitive))
+                    f->baseTables.append(table);
+            }
+        }
+    } else {
+        f->declared = declaredColumns(script.text);
+    }
+    script.forms = f;
+    return *f;
+}
+
+} // namespace
+
 QList<SchemaScript> schemaScripts(SchemaKind kind, Backend backend) {
     static const QRegularExpression name(QStringLiteral(R"(^(\d+)_[^.]+(\.sqlite|\.pg)?\.sql$)"));
     QMap<int, SchemaScript> byNumber;
@@ -209,14 +273,13 @@ int schemaVersion(Connection& connection) {
 }
 
 void applyScript(Connection& connection, const SchemaScript& script) {
-    // Only a view's columns are found through the catalogue (its base columns): a script without views
-    // needs none of it.
-    const bool views = script.text.contains(QLatin1String("/*@view"));
+    const ScriptForms& forms = formsOf(script, connection.backend());
     const QList<CatalogueEntry> declared =
-        declaredColumns(script.text, views ? currentCatalogue(connection) : QList<CatalogueEntry>());
+        forms.views ? declaredColumns(script.text, catalogueOf(connection, forms.baseTables))
+                    : forms.declared;
     try {
         Transaction tx(connection);
-        connection.executeScript(translateDdl(script.text, connection.backend()));
+        connection.executeScript(forms.engineText);
         writeCatalogue(connection, declared);
         connection.execute(QStringLiteral("INSERT INTO Versiune_Schema (Versiune, Aplicata_La) VALUES (?, ") +
                                connection.dialect().nowText() + QLatin1Char(')'),

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace qo::server {
 
 // The three kinds of database, each with its own numbered scripts.
@@ -14,10 +16,19 @@ enum class SchemaKind { Common, Company, Master };
 // database (the template included).
 SchemaKind kindOfDatabase(const QString& name);
 
+struct ScriptForms;
+
 struct SchemaScript {
+    SchemaScript() = default;
+    SchemaScript(int scriptNumber, QString fileName, QString portableText)
+        : number(scriptNumber), name(std::move(fileName)), text(std::move(portableText)) {}
+
     int number = 0;
     QString name; // file name
     QString text; // portable text, as written, with its includes in place
+    // What applyScript works out of the text alone (the engine's form, the catalogue rows of a script
+    // without views), kept here so that a script applied to many databases is read once.
+    mutable std::shared_ptr<const ScriptForms> forms;
 };
 
 // The scripts of a kind for an engine, in number order: NNNN_<what>.sql serves both engines,

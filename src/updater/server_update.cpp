@@ -48,6 +48,15 @@ KindScripts readScripts(const QString& package, const QString& folder, Backend b
     return k;
 }
 
+// A run of many short transactions: on SQLite (WAL) a commit no longer waits for the disk. Each script
+// stays whole and recorded with its number; a power cut can take back only the last scripts committed,
+// the database then recording the version it holds, and the checkpoint when the connection closes puts
+// everything on disk.
+void deferDiskWaits(Connection& c) {
+    if (c.backend() == Backend::Sqlite)
+        c.execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+}
+
 QString errorText(const Error& e) {
     return QStringLiteral("EROARE ") + QString::number(e.number()) + QStringLiteral(" - ") + e.description();
 }
@@ -78,6 +87,7 @@ public:
         }
         int version = 0;
         try {
+            deferDiskWaits(c);
             version = server::schemaVersion(c);
         } catch (const Error& e) {
             unopened(kind, database, errorText(e));

@@ -115,6 +115,33 @@ TEST_F(DbSqlTest, FieldsCarryCatalogueTypesAndSpelling) {
     EXPECT_EQ(conn.query(QStringLiteral("SELECT * FROM Rizor_Udirorore.Firme"))->fieldCount(), 34);
 }
 
+// A view of a later script takes the columns of a table an earlier script made, its base named in
+// another letter case; a script whose text changed after it was applied runs its new text.
+TEST_F(DbSqlTest, LaterViewsFindEarlierTablesAndAChangedScriptRunsItsNewText) {
+    addProbe();
+    server::SchemaScript script{
+        901, QStringLiteral("0901_vedere.sql"),
+        QStringLiteral(
+            "CREATE VIEW Proba_V2 AS SELECT Valoare, Seria FROM Proba_Serii;\n"
+            "/*@view Proba_V2\nValoare = PROBA_SERII.valoare\nSeria = proba_serii.SERIA KEY\n*/\n")};
+    server::applyScript(conn, script);
+    auto rs = conn.query(QStringLiteral("SELECT * FROM Proba_V2"));
+    const FieldInfo& value = rs->field(QStringLiteral("Valoare"));
+    EXPECT_EQ(value.adoType, ado::Numeric);
+    EXPECT_EQ(value.scale, 2);
+    EXPECT_EQ(value.baseTable, QStringLiteral("Proba_Serii"));
+    EXPECT_EQ(value.baseColumn, QStringLiteral("Valoare"));
+    EXPECT_EQ(rs->field(QStringLiteral("Seria")).definedSize, 10);
+    EXPECT_TRUE(rs->field(QStringLiteral("Seria")).isKey);
+
+    script.number = 902;
+    script.name = QStringLiteral("0902_alta.sql");
+    script.text = QStringLiteral("CREATE TABLE Proba_Alta (Suma NUMERIC(12,3));");
+    server::applyScript(conn, script);
+    EXPECT_EQ(conn.query(QStringLiteral("SELECT * FROM Proba_Alta"))->field(0).scale, 3);
+    EXPECT_EQ(server::schemaVersion(conn), 902);
+}
+
 TEST_F(DbSqlTest, ValuesComeBackInTheirStorageTypes) {
     addProbe();
     auto rs =

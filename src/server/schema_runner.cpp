@@ -198,6 +198,7 @@ struct ScriptForms {
     QString source; // the text these forms are of
     Backend backend = Backend::Sqlite;
     QString engineText;
+    ScriptDeclarations declarations;
     bool views = false;
     QList<CatalogueEntry> declared; // the catalogue rows of a script without views
     QStringList baseTables;         // the tables a script's views take columns from
@@ -212,23 +213,20 @@ const ScriptForms& formsOf(const SchemaScript& script, Backend backend) {
     f->source = script.text;
     f->backend = backend;
     f->engineText = translateDdl(script.text, backend);
+    f->declarations = scriptDeclarations(script.text);
     // Only a view's columns are found through the catalogue (its base columns): the rows of a script
     // without views are the same in every database.
-    f->views = script.text.contains(QLatin1String("/*@view"));
+    f->views = !f->declarations.viewBlocks.isEmpty();
     if (f->views) {
-        static const QRegularExpression view(QStringLiteral(R"(/\*@view\s+(.*?)\*/)"),
-                                             QRegularExpression::DotMatchesEverythingOption);
         static const QRegularExpression base(QStringLiteral(R"(=\s*(\w+)\.\w+)"));
-        for (auto v = view.globalMatch(script.text); v.hasNext();) {
-            const QString block = v.next().captured(1);
+        for (const QString& block : std::as_const(f->declarations.viewBlocks))
             for (auto b = base.globalMatch(block); b.hasNext();) {
                 const QString table = b.next().captured(1);
                 if (!f->baseTables.contains(table, Qt::CaseInsensitive))
                     f->baseTables.append(table);
             }
-        }
     } else {
-        f->declared = declaredColumns(script.text);
+        f->declared = declaredColumns(f->declarations, {});
     }
     script.forms = f;
     return *f;

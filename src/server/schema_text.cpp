@@ -174,18 +174,17 @@ void viewColumns(const QString& block, const QList<CatalogueEntry>& known, QList
 
 } // namespace
 
-QList<CatalogueEntry> declaredColumns(const QString& portableScript, const QList<CatalogueEntry>& known) {
-    QList<CatalogueEntry> out;
+ScriptDeclarations scriptDeclarations(const QString& portableScript) {
+    ScriptDeclarations out;
     static const QRegularExpression view(QStringLiteral(R"(/\*@view\s+(.*?)\*/)"),
                                          QRegularExpression::DotMatchesEverythingOption);
     for (auto it = view.globalMatch(portableScript); it.hasNext();)
-        viewColumns(it.next().captured(1), known, out);
+        out.viewBlocks.append(it.next().captured(1));
 
     const QString text = platform::db::sqltext::withoutComments(portableScript);
     static const QRegularExpression create(
         QStringLiteral(R"(\bCREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(\w+)\s*\()"),
         QRegularExpression::CaseInsensitiveOption);
-    QList<CatalogueEntry> tables;
     for (auto it = create.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
         int depth = 1;
@@ -200,17 +199,25 @@ QList<CatalogueEntry> declaredColumns(const QString& portableScript, const QList
             else if (text[i] == QLatin1Char(')'))
                 --depth;
         }
-        tableColumns(m.captured(1), text.mid(start, i - start - 1), tables);
+        tableColumns(m.captured(1), text.mid(start, i - start - 1), out.tables);
     }
-    // Views declared in a script may name tables of the same script.
-    if (!out.isEmpty() && !tables.isEmpty()) {
-        QList<CatalogueEntry> all = known + tables;
-        QList<CatalogueEntry> views;
-        for (auto it = view.globalMatch(portableScript); it.hasNext();)
-            viewColumns(it.next().captured(1), all, views);
-        out = views;
+    return out;
+}
+
+QList<CatalogueEntry> declaredColumns(const ScriptDeclarations& declarations,
+                                      const QList<CatalogueEntry>& known) {
+    QList<CatalogueEntry> views;
+    if (!declarations.viewBlocks.isEmpty()) {
+        // Views declared in a script may name tables of the same script.
+        const QList<CatalogueEntry> all = declarations.tables.isEmpty() ? known : known + declarations.tables;
+        for (const QString& block : declarations.viewBlocks)
+            viewColumns(block, all, views);
     }
-    return tables + out;
+    return declarations.tables + views;
+}
+
+QList<CatalogueEntry> declaredColumns(const QString& portableScript, const QList<CatalogueEntry>& known) {
+    return declaredColumns(scriptDeclarations(portableScript), known);
 }
 
 } // namespace qo::server

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace qo::server {
 
@@ -27,5 +28,15 @@ struct CatalogueEntry {
 //   */
 // A view column without a type takes the base column's entry from `known` (earlier scripts).
 QList<CatalogueEntry> declaredColumns(const QString& portableScript, const QList<CatalogueEntry>& known = {});
+
+// The same in two steps, for a script applied to many databases: what its text declares (read once),
+// then the rows with the view columns' base entries taken from `known` and the script's own tables.
+struct ScriptDeclarations {
+    QList<CatalogueEntry> tables;
+    QStringList viewBlocks; // each "@view" block's text after the marker
+};
+ScriptDeclarations scriptDeclarations(const QString& portableScript);
+QList<CatalogueEntry> declaredColumns(const ScriptDeclarations& declarations,
+                                      const QList<CatalogueEntry>& known);
 
 } // namespace qo::server

@@ -63,10 +63,10 @@ QString errorText(const Error& e) {
 
 class Run {
 public:
-    Run(ScriptLogs logs, ServerUpdateOutcome& outcome) : logs_(std::move(logs)), outcome_(outcome) {}
+    Run(ScriptLogs& logs, ServerUpdateOutcome& outcome) : logs_(logs), outcome_(outcome) {}
 
     // Every script and every other file of the folder gets the same entry for the database.
-    void logAll(const KindScripts& kind, const QString& database, const QString& entry) const {
+    void logAll(const KindScripts& kind, const QString& database, const QString& entry) {
         for (const server::SchemaScript& s : kind.scripts)
             logs_.add(s.name, database + QStringLiteral(": ") + entry);
         for (const QString& file : kind.otherForm)
@@ -127,7 +127,7 @@ public:
     }
 
 private:
-    ScriptLogs logs_;
+    ScriptLogs& logs_;
     ServerUpdateOutcome& outcome_;
 };
 
@@ -232,7 +232,7 @@ ServerUpdateOutcome Server_Update(const ServerUpdateRequest& request, const std:
                     QStringLiteral("Actualizare"));
 
     const QString package = platform::paths::withFinalSeparator(request.packageFolder);
-    const ScriptLogs logs(package + QStringLiteral("LOG"));
+    ScriptLogs logs(package + QStringLiteral("LOG"));
     logs.reset();
     yieldWith(yield);
 

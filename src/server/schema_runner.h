@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "server/schema_text.h"
 
 #include <QList>
 #include <QString>
@@ -50,9 +51,19 @@ FolderScripts folderScripts(const QString& folder, const QString& includeRoot, p
 // The highest script number the database records; 0 for a database without scripts.
 int schemaVersion(platform::db::Connection& connection);
 
+// The column catalogue of one database as the scripts applied to it leave it, for applying several
+// scripts in a row: read at the first script with views and then kept as each script writes it (read
+// again after a script whose text names qo_columns itself).
+struct KnownCatalogue {
+    bool loaded = false;
+    QList<CatalogueEntry> rows;
+};
+
 // Applies one script in its own transaction: its statements, the catalogue rows of its tables and
-// views, and its number in Versiune_Schema. Errors name the script.
-void applyScript(platform::db::Connection& connection, const SchemaScript& script);
+// views, and its number in Versiune_Schema. Errors name the script. `known`, when given, is the
+// database's catalogue kept from the scripts applied before through it (see KnownCatalogue).
+void applyScript(platform::db::Connection& connection, const SchemaScript& script,
+                 KnownCatalogue* known = nullptr);
 
 // Applies the scripts newer than the database's version, each in its own transaction that also
 // writes the catalogue rows of its tables and views and records its number. Returns the version.

@@ -94,6 +94,7 @@ public:
             return;
         }
         bool stopped = false;
+        server::KnownCatalogue catalogue;
         for (const server::SchemaScript& s : kind.scripts) {
             const QString head = database + QStringLiteral(": ");
             if (stopped) {
@@ -103,7 +104,7 @@ public:
                                       QString::number(version));
             } else {
                 try {
-                    server::applyScript(c, s);
+                    server::applyScript(c, s, &catalogue);
                     version = s.number;
                     logs_.add(s.name, head + QStringLiteral("aplicat"));
                 } catch (const Error& e) {

@@ -153,11 +153,11 @@ QList<CatalogueEntry> baseRows(Connection& c, const QStringList& tables, KnownCa
 
 // The kept catalogue after a script committed: the rows of the objects it cleared gone (their names
 // compared as the DELETE compares them), its own rows after the others.
-void keep(KnownCatalogue* known, const SchemaScript& script, const QStringList& cleared,
+void keep(KnownCatalogue* known, bool namesCatalogue, const QStringList& cleared,
           const QList<CatalogueEntry>& written) {
     if (!known || !known->loaded)
         return;
-    if (script.text.contains(QLatin1String("qo_columns"), Qt::CaseInsensitive)) {
+    if (namesCatalogue) {
         *known = KnownCatalogue(); // the script's own statements may have changed it
         return;
     }
@@ -251,6 +251,7 @@ struct ScriptForms {
     bool views = false;
     QList<CatalogueEntry> declared; // the catalogue rows of a script without views
     QStringList baseTables;         // the tables a script's views take columns from
+    bool namesCatalogue = false;    // the text names qo_columns: its statements may change it
 };
 
 namespace {
@@ -263,6 +264,7 @@ const ScriptForms& formsOf(const SchemaScript& script, Backend backend) {
     f->backend = backend;
     f->engineText = translateDdl(script.text, backend);
     f->declarations = scriptDeclarations(script.text);
+    f->namesCatalogue = script.text.contains(QLatin1String("qo_columns"), Qt::CaseInsensitive);
     // Only a view's columns are found through the catalogue (its base columns): the rows of a script
     // without views are the same in every database.
     f->views = !f->declarations.viewBlocks.isEmpty();
@@ -332,7 +334,7 @@ void applyScript(Connection& connection, const SchemaScript& script, KnownCatalo
                                connection.dialect().nowText() + QLatin1Char(')'),
                            {script.number});
         tx.commit();
-        keep(known, script, cleared, declared);
+        keep(known, forms.namesCatalogue, cleared, declared);
     } catch (const Error& e) {
         connection.catalogue().reset();
         throw Error(e.number(), e.description(), script.name);

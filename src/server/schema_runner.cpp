@@ -267,15 +267,11 @@ const ScriptForms& formsOf(const SchemaScript& script, Backend backend) {
     f->namesCatalogue = script.text.contains(QLatin1String("qo_columns"), Qt::CaseInsensitive);
     // Only a view's columns are found through the catalogue (its base columns): the rows of a script
     // without views are the same in every database.
-    f->views = !f->declarations.viewBlocks.isEmpty();
+    f->views = !f->declarations.viewColumns.isEmpty();
     if (f->views) {
-        static const QRegularExpression base(QStringLiteral(R"(=\s*(\w+)\.\w+)"));
-        for (const QString& block : std::as_const(f->declarations.viewBlocks))
-            for (auto b = base.globalMatch(block); b.hasNext();) {
-                const QString table = b.next().captured(1);
-                if (!f->baseTables.contains(table, Qt::CaseInsensitive))
-                    f->baseTables.append(table);
-            }
+        for (const DeclaredViewColumn& c : std::as_const(f->declarations.viewColumns))
+            if (!c.baseTable.isEmpty() && !f->baseTables.contains(c.baseTable, Qt::CaseInsensitive))
+                f->baseTables.append(c.baseTable);
     } else {
         f->declared = declaredColumns(f->declarations, {});
     }

@@ -137,7 +137,8 @@ const CatalogueEntry* findEntry(const QList<CatalogueEntry>& list, const QString
     return nullptr;
 }
 
-void viewColumns(const QString& block, const QList<CatalogueEntry>& known, QList<CatalogueEntry>& out) {
+// The columns one "@view" block lists, as written.
+void viewColumnTexts(const QString& block, QList<DeclaredViewColumn>& out) {
     QStringList lines = block.split(QLatin1Char('\n'));
     const QString view = lines.takeFirst().trimmed();
     static const QRegularExpression line(
@@ -151,25 +152,42 @@ void viewColumns(const QString& block, const QList<CatalogueEntry>& known, QList
         const auto m = line.match(text);
         if (!m.hasMatch())
             continue;
-        CatalogueEntry e;
-        e.object = view;
-        e.ordinal = ++ordinal;
-        const QString baseTable = m.captured(3), baseColumn = m.captured(4);
-        const CatalogueEntry* base = baseTable.isEmpty() ? nullptr : findEntry(known, baseTable, baseColumn);
-        if (!base && !baseTable.isEmpty())
-            base = findEntry(out, baseTable, baseColumn);
-        if (!m.captured(2).isEmpty())
-            platform::db::applyDeclaredType(m.captured(2), e.field);
-        else if (base)
-            e.field = base->field;
-        else
-            platform::db::applyDeclaredType(QStringLiteral("VARCHAR(255)"), e.field);
-        e.field.name = m.captured(1);
-        e.field.baseTable = base ? base->object : baseTable;
-        e.field.baseColumn = base ? base->field.name : baseColumn;
-        e.field.isKey = !m.captured(5).isEmpty();
-        out.append(e);
+        DeclaredViewColumn c;
+        c.view = view;
+        c.ordinal = ++ordinal;
+        c.name = m.captured(1);
+        c.typed = !m.captured(2).isEmpty();
+        if (c.typed)
+            platform::db::applyDeclaredType(m.captured(2), c.typedField);
+        c.baseTable = m.captured(3);
+        c.baseColumn = m.captured(4);
+        c.key = !m.captured(5).isEmpty();
+        out.append(c);
     }
+}
+
+// A view column's catalogue row: without a type of its own it takes its base column's entry, looked for
+// in `known`, then among the view columns before it.
+CatalogueEntry viewColumn(const DeclaredViewColumn& c, const QList<CatalogueEntry>& known,
+                          const QList<CatalogueEntry>& before) {
+    CatalogueEntry e;
+    e.object = c.view;
+    e.ordinal = c.ordinal;
+    const CatalogueEntry* base =
+        c.baseTable.isEmpty() ? nullptr : findEntry(known, c.baseTable, c.baseColumn);
+    if (!base && !c.baseTable.isEmpty())
+        base = findEntry(before, c.baseTable, c.baseColumn);
+    if (c.typed)
+        e.field = c.typedField;
+    else if (base)
+        e.field = base->field;
+    else
+        platform::db::applyDeclaredType(QStringLiteral("VARCHAR(255)"), e.field);
+    e.field.name = c.name;
+    e.field.baseTable = base ? base->object : c.baseTable;
+    e.field.baseColumn = base ? base->field.name : c.baseColumn;
+    e.field.isKey = c.key;
+    return e;
 }
 
 } // namespace
@@ -179,7 +197,7 @@ ScriptDeclarations scriptDeclarations(const QString& portableScript) {
     static const QRegularExpression view(QStringLiteral(R"(/\*@view\s+(.*?)\*/)"),
                                          QRegularExpression::DotMatchesEverythingOption);
     for (auto it = view.globalMatch(portableScript); it.hasNext();)
-        out.viewBlocks.append(it.next().captured(1));
+        viewColumnTexts(it.next().captured(1), out.viewColumns);
 
     const QString text = platform::db::sqltext::withoutComments(portableScript);
     static const QRegularExpression create(
@@ -207,11 +225,11 @@ ScriptDeclarations scriptDeclarations(const QString& portableScript) {
 QList<CatalogueEntry> declaredColumns(const ScriptDeclarations& declarations,
                                       const QList<CatalogueEntry>& known) {
     QList<CatalogueEntry> views;
-    if (!declarations.viewBlocks.isEmpty()) {
+    if (!declarations.viewColumns.isEmpty()) {
         // Views declared in a script may name tables of the same script.
         const QList<CatalogueEntry> all = declarations.tables.isEmpty() ? known : known + declarations.tables;
-        for (const QString& block : declarations.viewBlocks)
-            viewColumns(block, all, views);
+        for (const DeclaredViewColumn& c : declarations.viewColumns)
+            views.append(viewColumn(c, all, views));
     }
     return declarations.tables + views;
 }

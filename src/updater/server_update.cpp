@@ -14,6 +14,8 @@
 
 #include <QDir>
 
+#include <optional>
+
 namespace qo::updater {
 
 using platform::db::Backend;
@@ -263,21 +265,28 @@ ServerUpdateOutcome Server_Update(const ServerUpdateRequest& request, const std:
     } catch (const Error&) {
         // no company list: the companies are passed over
     }
+    // The server's databases, listed once for the whole list (or the error listing them gave).
+    std::optional<QStringList> onServer;
+    QString listingError;
     for (const QString& name : companies) {
         if (!platform::db::isValidDatabaseName(name) || server::kindOfDatabase(name) != SchemaKind::Company) {
             run.logAll(company, name,
                        QStringLiteral("trecuta cu vederea: nu este numele unei baze de date de firma"));
             outcome.passedOver.append(name);
         } else {
-            bool exists = false;
-            try {
-                exists = server.databaseExists(name);
-            } catch (const Error& e) {
-                run.unopened(company, name, errorText(e));
+            if (!onServer && listingError.isEmpty()) {
+                try {
+                    onServer = server.databases();
+                } catch (const Error& e) {
+                    listingError = errorText(e);
+                }
+            }
+            if (!onServer) {
+                run.unopened(company, name, listingError);
                 yieldWith(yield);
                 continue;
             }
-            if (exists)
+            if (onServer->contains(name, Qt::CaseInsensitive))
                 run.updateByName(server, company, name);
             else
                 run.unopened(company, name,

@@ -56,16 +56,38 @@ bool tableExists(Connection& c, const QString& table) {
                 .isEmpty();
 }
 
-QList<CatalogueEntry> currentCatalogue(Connection& c) {
+// The catalogue rows of the named objects (letter case ignored): the base tables a script's views
+// name, all a view's columns are looked up in.
+// With `everything`, every row of the catalogue.
+QList<CatalogueEntry> catalogueOf(Connection& c, const QStringList& objects, bool everything = false) {
     QList<CatalogueEntry> out;
-    if (!tableExists(c, QStringLiteral("qo_columns")))
+    if ((objects.isEmpty() && !everything) || !tableExists(c, QStringLiteral("qo_columns")))
         return out;
-    const QList<QVariantList> rows = c.rawRows(
+    QString sql =
         QStringLiteral("SELECT object_name, column_name, ordinal, ado_type, defined_size, precision, scale, "
-                       "base_table, base_column, is_key FROM qo_columns"));
+                       "base_table, base_column, is_key FROM qo_columns");
+    // Both engines' lower() agree with the program's comparison on ASCII names; a name beyond it has
+    // every row read and compared here.
+    bool ascii = !everything;
+    for (const QString& o : objects)
+        for (const QChar ch : o)
+            ascii = ascii && ch.unicode() < 0x80;
+    QVariantList params;
+    if (ascii) {
+        QStringList marks;
+        for (const QString& o : objects) {
+            marks.append(QStringLiteral("?"));
+            params.append(o.toLower());
+        }
+        sql += QStringLiteral(" WHERE lower(object_name) IN (") + marks.join(QStringLiteral(", ")) +
+               QLatin1Char(')');
+    }
+    const QList<QVariantList> rows = c.rawRows(sql, params);
     for (const QVariantList& r : rows) {
         CatalogueEntry e;
         e.object = r.value(0).toString();
+        if (!ascii && !everything && !objects.contains(e.object, Qt::CaseInsensitive))
+            continue;
         e.field.name = r.value(1).toString();
         e.ordinal = r.value(2).toInt();
         e.field.adoType = r.value(3).toInt();
@@ -80,7 +102,8 @@ QList<CatalogueEntry> currentCatalogue(Connection& c) {
     return out;
 }
 
-void writeCatalogue(Connection& c, const QList<CatalogueEntry>& entries) {
+// Returns the object names whose earlier rows it deleted.
+QStringList writeCatalogue(Connection& c, const QList<CatalogueEntry>& entries) {
     QStringList cleared;
     for (const CatalogueEntry& e : entries) {
         if (!cleared.contains(e.object, Qt::CaseInsensitive)) {
@@ -94,6 +117,53 @@ void writeCatalogue(Connection& c, const QList<CatalogueEntry>& entries) {
             {e.object, e.field.name, e.ordinal, e.field.adoType, e.field.definedSize, e.field.precision,
              e.field.scale, e.field.baseTable, e.field.baseColumn, e.field.isKey ? 1 : 0});
     }
+    return cleared;
+}
+
+// An entry as the catalogue gives it back: only what its row holds.
+CatalogueEntry storedForm(const CatalogueEntry& e) {
+    CatalogueEntry out;
+    out.object = e.object;
+    out.ordinal = e.ordinal;
+    out.field.name = e.field.name;
+    out.field.adoType = e.field.adoType;
+    out.field.definedSize = e.field.definedSize;
+    out.field.precision = e.field.precision;
+    out.field.scale = e.field.scale;
+    out.field.baseTable = e.field.baseTable;
+    out.field.baseColumn = e.field.baseColumn;
+    out.field.isKey = e.field.isKey;
+    return out;
+}
+
+// The catalogue rows a script's views look their base columns up in.
+QList<CatalogueEntry> baseRows(Connection& c, const QStringList& tables, KnownCatalogue* known) {
+    if (!known)
+        return catalogueOf(c, tables);
+    if (!known->loaded) {
+        known->rows = catalogueOf(c, {}, true);
+        known->loaded = true;
+    }
+    QList<CatalogueEntry> out;
+    for (const CatalogueEntry& e : std::as_const(known->rows))
+        if (tables.contains(e.object, Qt::CaseInsensitive))
+            out.append(e);
+    return out;
+}
+
+// The kept catalogue after a script committed: the rows of the objects it cleared gone (their names
+// compared as the DELETE compares them), its own rows after the others.
+void keep(KnownCatalogue* known, bool namesCatalogue, const QStringList& cleared,
+          const QList<CatalogueEntry>& written) {
+    if (!known || !known->loaded)
+        return;
+    if (namesCatalogue) {
+        *known = KnownCatalogue(); // the script's own statements may have changed it
+        return;
+    }
+    known->rows.removeIf([&](const CatalogueEntry& e) { return cleared.contains(e.object); });
+    for (const CatalogueEntry& e : written)
+        known->rows.append(storedForm(e));
 }
 
 // The script's text with each "--@include <path>" line replaced by the text of that file, which `locate`
@@ -172,6 +242,45 @@ QStringList collectScripts(const QDir& dir, const QStringList& files, const QReg
 
 } // namespace
 
+// What a script's text gives, worked out once per text and engine.
+struct ScriptForms {
+    QString source; // the text these forms are of
+    Backend backend = Backend::Sqlite;
+    QString engineText;
+    ScriptDeclarations declarations;
+    bool views = false;
+    QList<CatalogueEntry> declared; // the catalogue rows of a script without views
+    QStringList baseTables;         // the tables a script's views take columns from
+    bool namesCatalogue = false;    // the text names qo_columns: its statements may change it
+};
+
+namespace {
+
+const ScriptForms& formsOf(const SchemaScript& script, Backend backend) {
+    if (script.forms && script.forms->backend == backend && script.forms->source == script.text)
+        return *script.forms;
+    auto f = std::make_shared<ScriptForms>();
+    f->source = script.text;
+    f->backend = backend;
+    f->engineText = translateDdl(script.text, backend);
+    f->declarations = scriptDeclarations(script.text);
+    f->namesCatalogue = script.text.contains(QLatin1String("qo_columns"), Qt::CaseInsensitive);
+    // Only a view's columns are found through the catalogue (its base columns): the rows of a script
+    // without views are the same in every database.
+    f->views = !f->declarations.viewColumns.isEmpty();
+    if (f->views) {
+        for (const DeclaredViewColumn& c : std::as_const(f->declarations.viewColumns))
+            if (!c.baseTable.isEmpty() && !f->baseTables.contains(c.baseTable, Qt::CaseInsensitive))
+                f->baseTables.append(c.baseTable);
+    } else {
+        f->declared = declaredColumns(f->declarations, {});
+    }
+    script.forms = f;
+    return *f;
+}
+
+} // namespace
+
 QList<SchemaScript> schemaScripts(SchemaKind kind, Backend backend) {
     static const QRegularExpression name(QStringLiteral(R"(^(\d+)_[^.]+(\.sqlite|\.pg)?\.sql$)"));
     QMap<int, SchemaScript> byNumber;
@@ -208,20 +317,20 @@ int schemaVersion(Connection& connection) {
     return rows.isEmpty() ? 0 : rows.first().value(0).toInt();
 }
 
-void applyScript(Connection& connection, const SchemaScript& script) {
-    // Only a view's columns are found through the catalogue (its base columns): a script without views
-    // needs none of it.
-    const bool views = script.text.contains(QLatin1String("/*@view"));
+void applyScript(Connection& connection, const SchemaScript& script, KnownCatalogue* known) {
+    const ScriptForms& forms = formsOf(script, connection.backend());
     const QList<CatalogueEntry> declared =
-        declaredColumns(script.text, views ? currentCatalogue(connection) : QList<CatalogueEntry>());
+        forms.views ? declaredColumns(forms.declarations, baseRows(connection, forms.baseTables, known))
+                    : forms.declared;
     try {
         Transaction tx(connection);
-        connection.executeScript(translateDdl(script.text, connection.backend()));
-        writeCatalogue(connection, declared);
+        connection.executeScript(forms.engineText);
+        const QStringList cleared = writeCatalogue(connection, declared);
         connection.execute(QStringLiteral("INSERT INTO Versiune_Schema (Versiune, Aplicata_La) VALUES (?, ") +
                                connection.dialect().nowText() + QLatin1Char(')'),
                            {script.number});
         tx.commit();
+        keep(known, forms.namesCatalogue, cleared, declared);
     } catch (const Error& e) {
         connection.catalogue().reset();
         throw Error(e.number(), e.description(), script.name);
@@ -231,10 +340,11 @@ void applyScript(Connection& connection, const SchemaScript& script) {
 
 int applySchema(Connection& connection, SchemaKind kind) {
     int version = schemaVersion(connection);
+    KnownCatalogue known;
     for (const SchemaScript& script : schemaScripts(kind, connection.backend())) {
         if (script.number <= version)
             continue;
-        applyScript(connection, script);
+        applyScript(connection, script, &known);
         version = script.number;
     }
     return version;

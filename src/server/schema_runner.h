@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "server/schema_text.h"
 
 #include <QList>
 #include <QString>
+
+#include <memory>
 
 namespace qo::server {
 
@@ -14,10 +17,19 @@ enum class SchemaKind { Common, Company, Master };
 // database (the template included).
 SchemaKind kindOfDatabase(const QString& name);
 
+struct ScriptForms;
+
 struct SchemaScript {
+    SchemaScript() = default;
+    SchemaScript(int scriptNumber, QString fileName, QString portableText)
+        : number(scriptNumber), name(std::move(fileName)), text(std::move(portableText)) {}
+
     int number = 0;
     QString name; // file name
     QString text; // portable text, as written, with its includes in place
+    // What applyScript works out of the text alone (the engine's form, the catalogue rows of a script
+    // without views), kept here so that a script applied to many databases is read once.
+    mutable std::shared_ptr<const ScriptForms> forms;
 };
 
 // The scripts of a kind for an engine, in number order: NNNN_<what>.sql serves both engines,
@@ -39,9 +51,19 @@ FolderScripts folderScripts(const QString& folder, const QString& includeRoot, p
 // The highest script number the database records; 0 for a database without scripts.
 int schemaVersion(platform::db::Connection& connection);
 
+// The column catalogue of one database as the scripts applied to it leave it, for applying several
+// scripts in a row: read at the first script with views and then kept as each script writes it (read
+// again after a script whose text names qo_columns itself).
+struct KnownCatalogue {
+    bool loaded = false;
+    QList<CatalogueEntry> rows;
+};
+
 // Applies one script in its own transaction: its statements, the catalogue rows of its tables and
-// views, and its number in Versiune_Schema. Errors name the script.
-void applyScript(platform::db::Connection& connection, const SchemaScript& script);
+// views, and its number in Versiune_Schema. Errors name the script. `known`, when given, is the
+// database's catalogue kept from the scripts applied before through it (see KnownCatalogue).
+void applyScript(platform::db::Connection& connection, const SchemaScript& script,
+                 KnownCatalogue* known = nullptr);
 
 // Applies the scripts newer than the database's version, each in its own transaction that also
 // writes the catalogue rows of its tables and views and records its number. Returns the version.

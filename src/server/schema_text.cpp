@@ -137,7 +137,8 @@ const CatalogueEntry* findEntry(const QList<CatalogueEntry>& list, const QString
     return nullptr;
 }
 
-void viewColumns(const QString& block, const QList<CatalogueEntry>& known, QList<CatalogueEntry>& out) {
+// The columns one "@view" block lists, as written.
+void viewColumnTexts(const QString& block, QList<DeclaredViewColumn>& out) {
     QStringList lines = block.split(QLatin1Char('\n'));
     const QString view = lines.takeFirst().trimmed();
     static const QRegularExpression line(
@@ -151,41 +152,57 @@ void viewColumns(const QString& block, const QList<CatalogueEntry>& known, QList
         const auto m = line.match(text);
         if (!m.hasMatch())
             continue;
-        CatalogueEntry e;
-        e.object = view;
-        e.ordinal = ++ordinal;
-        const QString baseTable = m.captured(3), baseColumn = m.captured(4);
-        const CatalogueEntry* base = baseTable.isEmpty() ? nullptr : findEntry(known, baseTable, baseColumn);
-        if (!base && !baseTable.isEmpty())
-            base = findEntry(out, baseTable, baseColumn);
-        if (!m.captured(2).isEmpty())
-            platform::db::applyDeclaredType(m.captured(2), e.field);
-        else if (base)
-            e.field = base->field;
-        else
-            platform::db::applyDeclaredType(QStringLiteral("VARCHAR(255)"), e.field);
-        e.field.name = m.captured(1);
-        e.field.baseTable = base ? base->object : baseTable;
-        e.field.baseColumn = base ? base->field.name : baseColumn;
-        e.field.isKey = !m.captured(5).isEmpty();
-        out.append(e);
+        DeclaredViewColumn c;
+        c.view = view;
+        c.ordinal = ++ordinal;
+        c.name = m.captured(1);
+        c.typed = !m.captured(2).isEmpty();
+        if (c.typed)
+            platform::db::applyDeclaredType(m.captured(2), c.typedField);
+        c.baseTable = m.captured(3);
+        c.baseColumn = m.captured(4);
+        c.key = !m.captured(5).isEmpty();
+        out.append(c);
     }
+}
+
+// A view column's catalogue row: without a type of its own it takes its base column's entry, looked for
+// in `known`, then among the view columns before it.
+CatalogueEntry viewColumn(const DeclaredViewColumn& c, const QList<CatalogueEntry>& known,
+                          const QList<CatalogueEntry>& before) {
+    CatalogueEntry e;
+    e.object = c.view;
+    e.ordinal = c.ordinal;
+    const CatalogueEntry* base =
+        c.baseTable.isEmpty() ? nullptr : findEntry(known, c.baseTable, c.baseColumn);
+    if (!base && !c.baseTable.isEmpty())
+        base = findEntry(before, c.baseTable, c.baseColumn);
+    if (c.typed)
+        e.field = c.typedField;
+    else if (base)
+        e.field = base->field;
+    else
+        platform::db::applyDeclaredType(QStringLiteral("VARCHAR(255)"), e.field);
+    e.field.name = c.name;
+    e.field.baseTable = base ? base->object : c.baseTable;
+    e.field.baseColumn = base ? base->field.name : c.baseColumn;
+    e.field.isKey = c.key;
+    return e;
 }
 
 } // namespace
 
-QList<CatalogueEntry> declaredColumns(const QString& portableScript, const QList<CatalogueEntry>& known) {
-    QList<CatalogueEntry> out;
+ScriptDeclarations scriptDeclarations(const QString& portableScript) {
+    ScriptDeclarations out;
     static const QRegularExpression view(QStringLiteral(R"(/\*@view\s+(.*?)\*/)"),
                                          QRegularExpression::DotMatchesEverythingOption);
     for (auto it = view.globalMatch(portableScript); it.hasNext();)
-        viewColumns(it.next().captured(1), known, out);
+        viewColumnTexts(it.next().captured(1), out.viewColumns);
 
     const QString text = platform::db::sqltext::withoutComments(portableScript);
     static const QRegularExpression create(
         QStringLiteral(R"(\bCREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(\w+)\s*\()"),
         QRegularExpression::CaseInsensitiveOption);
-    QList<CatalogueEntry> tables;
     for (auto it = create.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
         int depth = 1;
@@ -200,17 +217,25 @@ QList<CatalogueEntry> declaredColumns(const QString& portableScript, const QList
             else if (text[i] == QLatin1Char(')'))
                 --depth;
         }
-        tableColumns(m.captured(1), text.mid(start, i - start - 1), tables);
+        tableColumns(m.captured(1), text.mid(start, i - start - 1), out.tables);
     }
-    // Views declared in a script may name tables of the same script.
-    if (!out.isEmpty() && !tables.isEmpty()) {
-        QList<CatalogueEntry> all = known + tables;
-        QList<CatalogueEntry> views;
-        for (auto it = view.globalMatch(portableScript); it.hasNext();)
-            viewColumns(it.next().captured(1), all, views);
-        out = views;
+    return out;
+}
+
+QList<CatalogueEntry> declaredColumns(const ScriptDeclarations& declarations,
+                                      const QList<CatalogueEntry>& known) {
+    QList<CatalogueEntry> views;
+    if (!declarations.viewColumns.isEmpty()) {
+        // Views declared in a script may name tables of the same script.
+        const QList<CatalogueEntry> all = declarations.tables.isEmpty() ? known : known + declarations.tables;
+        for (const DeclaredViewColumn& c : declarations.viewColumns)
+            views.append(viewColumn(c, all, views));
     }
-    return tables + out;
+    return declarations.tables + views;
+}
+
+QList<CatalogueEntry> declaredColumns(const QString& portableScript, const QList<CatalogueEntry>& known) {
+    return declaredColumns(scriptDeclarations(portableScript), known);
 }
 
 } // namespace qo::server

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace qo::server {
 
@@ -27,5 +28,25 @@ struct CatalogueEntry {
 //   */
 // A view column without a type takes the base column's entry from `known` (earlier scripts).
 QList<CatalogueEntry> declaredColumns(const QString& portableScript, const QList<CatalogueEntry>& known = {});
+
+// The same in two steps, for a script applied to many databases: what its text declares (read once),
+// then the rows with the view columns' base entries taken from `known` and the script's own tables.
+struct DeclaredViewColumn {
+    QString view;
+    int ordinal = 0;
+    QString name;
+    bool typed = false; // a type of its own, given in typedField
+    platform::db::FieldInfo typedField;
+    QString baseTable; // "" when the line names none
+    QString baseColumn;
+    bool key = false;
+};
+struct ScriptDeclarations {
+    QList<CatalogueEntry> tables;
+    QList<DeclaredViewColumn> viewColumns; // the "@view" blocks' lines, in order
+};
+ScriptDeclarations scriptDeclarations(const QString& portableScript);
+QList<CatalogueEntry> declaredColumns(const ScriptDeclarations& declarations,
+                                      const QList<CatalogueEntry>& known);
 
 } // namespace qo::server

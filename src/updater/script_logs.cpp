@@ -5,9 +5,19 @@
 
 namespace qo::updater {
 
+namespace {
+
+// Logs kept open at once; past it they are closed and opened again when next written to.
+constexpr std::size_t OpenLogs = 256;
+
+} // namespace
+
 ScriptLogs::ScriptLogs(QString folder) : folder_(std::move(folder)) {}
 
-void ScriptLogs::reset() const {
+ScriptLogs::~ScriptLogs() = default;
+
+void ScriptLogs::reset() {
+    open_.clear();
     QDir dir(folder_);
     if (!dir.exists() && !QDir().mkpath(folder_))
         return;
@@ -19,11 +29,17 @@ QString ScriptLogs::pathOf(const QString& scriptFile) const {
     return QDir(folder_).filePath(scriptFile + QStringLiteral(".txt"));
 }
 
-void ScriptLogs::add(const QString& scriptFile, const QString& entry) const {
-    QFile log(pathOf(scriptFile));
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    log.write((entry + QStringLiteral("\r\n")).toUtf8());
+void ScriptLogs::add(const QString& scriptFile, const QString& entry) {
+    auto at = open_.find(scriptFile);
+    if (at == open_.end()) {
+        if (open_.size() >= OpenLogs)
+            open_.clear();
+        auto log = std::make_unique<QFile>(pathOf(scriptFile));
+        if (!log->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return;
+        at = open_.emplace(scriptFile, std::move(log)).first;
+    }
+    at->second->write((entry + QStringLiteral("\r\n")).toUtf8());
 }
 
 } // namespace qo::updater

@@ -14,6 +14,8 @@
 
 #include <QDir>
 
+#include <optional>
+
 namespace qo::updater {
 
 using platform::db::Backend;
@@ -48,16 +50,25 @@ KindScripts readScripts(const QString& package, const QString& folder, Backend b
     return k;
 }
 
+// A run of many short transactions: on SQLite (WAL) a commit no longer waits for the disk. Each script
+// stays whole and recorded with its number; a power cut can take back only the last scripts committed,
+// the database then recording the version it holds, and the checkpoint when the connection closes puts
+// everything on disk.
+void deferDiskWaits(Connection& c) {
+    if (c.backend() == Backend::Sqlite)
+        c.execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+}
+
 QString errorText(const Error& e) {
     return QStringLiteral("EROARE ") + QString::number(e.number()) + QStringLiteral(" - ") + e.description();
 }
 
 class Run {
 public:
-    Run(ScriptLogs logs, ServerUpdateOutcome& outcome) : logs_(std::move(logs)), outcome_(outcome) {}
+    Run(ScriptLogs& logs, ServerUpdateOutcome& outcome) : logs_(logs), outcome_(outcome) {}
 
     // Every script and every other file of the folder gets the same entry for the database.
-    void logAll(const KindScripts& kind, const QString& database, const QString& entry) const {
+    void logAll(const KindScripts& kind, const QString& database, const QString& entry) {
         for (const server::SchemaScript& s : kind.scripts)
             logs_.add(s.name, database + QStringLiteral(": ") + entry);
         for (const QString& file : kind.otherForm)
@@ -78,12 +89,14 @@ public:
         }
         int version = 0;
         try {
+            deferDiskWaits(c);
             version = server::schemaVersion(c);
         } catch (const Error& e) {
             unopened(kind, database, errorText(e));
             return;
         }
         bool stopped = false;
+        server::KnownCatalogue catalogue;
         for (const server::SchemaScript& s : kind.scripts) {
             const QString head = database + QStringLiteral(": ");
             if (stopped) {
@@ -93,7 +106,7 @@ public:
                                       QString::number(version));
             } else {
                 try {
-                    server::applyScript(c, s);
+                    server::applyScript(c, s, &catalogue);
                     version = s.number;
                     logs_.add(s.name, head + QStringLiteral("aplicat"));
                 } catch (const Error& e) {
@@ -117,7 +130,7 @@ public:
     }
 
 private:
-    ScriptLogs logs_;
+    ScriptLogs& logs_;
     ServerUpdateOutcome& outcome_;
 };
 
@@ -222,7 +235,7 @@ ServerUpdateOutcome Server_Update(const ServerUpdateRequest& request, const std:
                     QStringLiteral("Actualizare"));
 
     const QString package = platform::paths::withFinalSeparator(request.packageFolder);
-    const ScriptLogs logs(package + QStringLiteral("LOG"));
+    ScriptLogs logs(package + QStringLiteral("LOG"));
     logs.reset();
     yieldWith(yield);
 
@@ -252,21 +265,28 @@ ServerUpdateOutcome Server_Update(const ServerUpdateRequest& request, const std:
     } catch (const Error&) {
         // no company list: the companies are passed over
     }
+    // The server's databases, listed once for the whole list (or the error listing them gave).
+    std::optional<QStringList> onServer;
+    QString listingError;
     for (const QString& name : companies) {
         if (!platform::db::isValidDatabaseName(name) || server::kindOfDatabase(name) != SchemaKind::Company) {
             run.logAll(company, name,
                        QStringLiteral("trecuta cu vederea: nu este numele unei baze de date de firma"));
             outcome.passedOver.append(name);
         } else {
-            bool exists = false;
-            try {
-                exists = server.databaseExists(name);
-            } catch (const Error& e) {
-                run.unopened(company, name, errorText(e));
+            if (!onServer && listingError.isEmpty()) {
+                try {
+                    onServer = server.databases();
+                } catch (const Error& e) {
+                    listingError = errorText(e);
+                }
+            }
+            if (!onServer) {
+                run.unopened(company, name, listingError);
                 yieldWith(yield);
                 continue;
             }
-            if (exists)
+            if (onServer->contains(name, Qt::CaseInsensitive))
                 run.updateByName(server, company, name);
             else
                 run.unopened(company, name,

@@ -115,6 +115,63 @@ TEST_F(DbSqlTest, FieldsCarryCatalogueTypesAndSpelling) {
     EXPECT_EQ(conn.query(QStringLiteral("SELECT * FROM Rizor_Udirorore.Firme"))->fieldCount(), 34);
 }
 
+// A view of a later script takes the columns of a table an earlier script made, its base named in
+// another letter case; a script whose text changed after it was applied runs its new text.
+TEST_F(DbSqlTest, LaterViewsFindEarlierTablesAndAChangedScriptRunsItsNewText) {
+    addProbe();
+    server::SchemaScript script{
+        901, QStringLiteral("0901_vedere.sql"),
+        QStringLiteral(
+            "CREATE VIEW Proba_V2 AS SELECT Valoare, Seria FROM Proba_Serii;\n"
+            "/*@view Proba_V2\nValoare = PROBA_SERII.valoare\nSeria = proba_serii.SERIA KEY\n*/\n")};
+    server::applyScript(conn, script);
+    auto rs = conn.query(QStringLiteral("SELECT * FROM Proba_V2"));
+    const FieldInfo& value = rs->field(QStringLiteral("Valoare"));
+    EXPECT_EQ(value.adoType, ado::Numeric);
+    EXPECT_EQ(value.scale, 2);
+    EXPECT_EQ(value.baseTable, QStringLiteral("Proba_Serii"));
+    EXPECT_EQ(value.baseColumn, QStringLiteral("Valoare"));
+    EXPECT_EQ(rs->field(QStringLiteral("Seria")).definedSize, 10);
+    EXPECT_TRUE(rs->field(QStringLiteral("Seria")).isKey);
+
+    script.number = 902;
+    script.name = QStringLiteral("0902_alta.sql");
+    script.text = QStringLiteral("CREATE TABLE Proba_Alta (Suma NUMERIC(12,3));");
+    server::applyScript(conn, script);
+    EXPECT_EQ(conn.query(QStringLiteral("SELECT * FROM Proba_Alta"))->field(0).scale, 3);
+    EXPECT_EQ(server::schemaVersion(conn), 902);
+}
+
+// Scripts applied in a row with the catalogue kept between them: a view finds the columns of a table
+// an earlier script made again, and those a script changed in qo_columns itself.
+TEST_F(DbSqlTest, ScriptsInARowSeeTheCatalogueAsTheEarlierOnesLeftIt) {
+    server::KnownCatalogue known;
+    int number = 900;
+    auto apply = [&](const char* text) {
+        ++number;
+        server::applyScript(
+            conn,
+            server::SchemaScript{number, QStringLiteral("%1_proba.sql").arg(number), QString::fromUtf8(text)},
+            &known);
+    };
+    auto scaleOf = [&](const char* view) {
+        return conn.query(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(view)))
+            ->field(QStringLiteral("A"))
+            .scale;
+    };
+    apply("CREATE TABLE Proba_T (A NUMERIC(10,2), B INTEGER);\n"
+          "CREATE VIEW Proba_V1 AS SELECT A FROM Proba_T;\n/*@view Proba_V1\nA = Proba_T.A\n*/\n");
+    apply("DROP VIEW Proba_V1;\nDROP TABLE Proba_T;\nCREATE TABLE Proba_T (A NUMERIC(12,4));\n");
+    apply("CREATE VIEW Proba_V2 AS SELECT A FROM Proba_T;\n/*@view Proba_V2\nA = Proba_T.A\n*/\n");
+    apply("UPDATE qo_columns SET scale = 1 WHERE object_name = 'Proba_T';\n");
+    apply("CREATE VIEW Proba_V3 AS SELECT A FROM Proba_T;\n/*@view Proba_V3\nA = Proba_T.A\n*/\n");
+    EXPECT_EQ(scaleOf("Proba_V2"), 4);
+    EXPECT_EQ(scaleOf("Proba_V3"), 1);
+    EXPECT_EQ(
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM qo_columns WHERE object_name = 'Proba_T'")).toInt(),
+        1);
+}
+
 TEST_F(DbSqlTest, ValuesComeBackInTheirStorageTypes) {
     addProbe();
     auto rs =

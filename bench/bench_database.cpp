@@ -29,6 +29,25 @@ void check(sqlite3* h, int rc, int expected) {
     }
 }
 
+void writeEachLineOnceMore(sqlite3* h) {
+    sqlite3_stmt* value = nullptr;
+    check(h,
+          sqlite3_prepare_v2(h,
+                             "UPDATE Intrari_Continut SET Valoare_Lei = 1.5, PretUnitar_Valuta_Cost = 0.5, "
+                             "Valoare_Adaos_Lei = 0, Valoare_Stat = 1.5 WHERE rowid = ?",
+                             -1, &value, nullptr),
+          SQLITE_OK);
+    sqlite3_stmt* lines = nullptr;
+    check(h, sqlite3_prepare_v2(h, "SELECT rowid FROM Intrari_Continut", -1, &lines, nullptr), SQLITE_OK);
+    while (sqlite3_step(lines) == SQLITE_ROW) {
+        sqlite3_bind_int64(value, 1, sqlite3_column_int64(lines, 0));
+        check(h, sqlite3_step(value), SQLITE_DONE);
+        sqlite3_reset(value);
+    }
+    sqlite3_finalize(lines);
+    sqlite3_finalize(value);
+}
+
 namespace {
 void silencedFlag(sqlite3_context* ctx, int, sqlite3_value**) {
     sqlite3_result_int(ctx, 1);

@@ -33,6 +33,10 @@ void runBareSelect(benchmark::State& state, const QString& file, const QByteArra
 // Aborts the benchmark with SQLite's message when a call did not give the expected result code.
 void check(sqlite3* h, int rc, int expected);
 
+// Writes every purchase line of the company once more, by rowid, as the closing value completion of a
+// take-over must: the part of a take-over's floor that comes after its inserts.
+void writeEachLineOnceMore(sqlite3* h);
+
 // Opens a company database for a bare loop or a fill, with the connection flag the export-lines trigger
 // reads answering 1, as an open editor leaves it: the trigger is silent and rows are written as given.
 sqlite3* openSilenced(const QString& file);

@@ -128,7 +128,6 @@ void BM_BufferedImportFloorSqlite(benchmark::State& state) {
         exec(h, "DELETE FROM Intrari_Antet");
         state.ResumeTiming();
         sqlite3_stmt* line = nullptr;
-        sqlite3_stmt* value = nullptr;
         qo::bench::check(
             h,
             sqlite3_prepare_v2(h,
@@ -138,13 +137,6 @@ void BM_BufferedImportFloorSqlite(benchmark::State& state) {
                                "'2024-03-15', '2024-03-16', 'S1', ?, ?, ?, ?, ?, ?, 'PRELUAT')",
                                -1, &line, nullptr),
             SQLITE_OK);
-        qo::bench::check(h,
-                         sqlite3_prepare_v2(h,
-                                            "UPDATE Intrari_Continut SET Valoare_Lei = 1.5, "
-                                            "PretUnitar_Valuta_Cost = 0.5, Valoare_Adaos_Lei = 0, "
-                                            "Valoare_Stat = 1.5 WHERE rowid = ?",
-                                            -1, &value, nullptr),
-                         SQLITE_OK);
         exec(h, "BEGIN");
         exec(h, "INSERT INTO Intrari_Antet (Document_Numar, Document_Data, Document_Intern_Data, "
                 "Cod_Furnizor) VALUES ('F1', '2024-03-15', '2024-03-16', 'S1')");
@@ -161,18 +153,9 @@ void BM_BufferedImportFloorSqlite(benchmark::State& state) {
             qo::bench::check(h, sqlite3_step(line), SQLITE_DONE);
             sqlite3_reset(line);
         }
-        sqlite3_stmt* lines = nullptr;
-        qo::bench::check(h, sqlite3_prepare_v2(h, "SELECT rowid FROM Intrari_Continut", -1, &lines, nullptr),
-                         SQLITE_OK);
-        while (sqlite3_step(lines) == SQLITE_ROW) {
-            sqlite3_bind_int64(value, 1, sqlite3_column_int64(lines, 0));
-            qo::bench::check(h, sqlite3_step(value), SQLITE_DONE);
-            sqlite3_reset(value);
-        }
-        sqlite3_finalize(lines);
+        qo::bench::writeEachLineOnceMore(h);
         exec(h, "COMMIT");
         sqlite3_finalize(line);
-        sqlite3_finalize(value);
         state.PauseTiming();
         exec(h, "DELETE FROM Intrari_Antet");
         sqlite3_close(h);

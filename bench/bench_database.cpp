@@ -1,6 +1,9 @@
 #include "bench_database.h"
 #include "platform/db/connection.h"
 #include "platform/db/descriptor.h"
+#include "platform/db/procedures.h"
+#include "server/import_procedures.h"
+#include "server/purchase_procedures.h"
 #include "server/server.h"
 
 #include <benchmark/benchmark.h>
@@ -46,6 +49,13 @@ void writeEachLineOnceMore(sqlite3* h) {
     }
     sqlite3_finalize(lines);
     sqlite3_finalize(value);
+}
+
+std::shared_ptr<platform::db::ProcedureRegistry> takeOverProcedures() {
+    auto registry = std::make_shared<platform::db::ProcedureRegistry>();
+    server::registerPurchaseProcedures(*registry);
+    server::registerImportProcedures(*registry);
+    return registry;
 }
 
 namespace {

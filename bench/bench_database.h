@@ -8,8 +8,13 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+
 namespace benchmark {
 class State;
+}
+namespace qo::platform::db {
+class ProcedureRegistry;
 }
 
 namespace qo::bench {
@@ -36,6 +41,10 @@ void check(sqlite3* h, int rc, int expected);
 // Writes every purchase line of the company once more, by rowid, as the closing value completion of a
 // take-over must: the part of a take-over's floor that comes after its inserts.
 void writeEachLineOnceMore(sqlite3* h);
+
+// The server procedures a take-over calls, as the program registers them at its start: the purchase
+// documents' and the imports'.
+std::shared_ptr<platform::db::ProcedureRegistry> takeOverProcedures();
 
 // Opens a company database for a bare loop or a fill, with the connection flag the export-lines trigger
 // reads answering 1, as an open editor leaves it: the trigger is silent and rows are written as given.

@@ -6,7 +6,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "server/import_procedures.h"
-#include "server/purchase_procedures.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -108,9 +107,7 @@ BENCHMARK(BM_BrendTakeOverPlainCopy)->Unit(benchmark::kMillisecond);
 // The two copies the window runs, then (untimed against the plain copy, reported as counters in ms) the
 // value completion and the supplementary-unit completion.
 void BM_BrendTakeOver(benchmark::State& state) {
-    auto registry = std::make_shared<db::ProcedureRegistry>();
-    qo::server::registerPurchaseProcedures(*registry);
-    qo::server::registerImportProcedures(*registry);
+    auto registry = qo::bench::takeOverProcedures();
     db::Connection company;
     company.open(db::ConnectionDescriptor::osAccount(database().folder, QLatin1String(CompanyName)));
     company.setProcedures(registry);

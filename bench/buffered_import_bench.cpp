@@ -7,8 +7,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
-#include "server/import_procedures.h"
-#include "server/purchase_procedures.h"
 #include "server/report_rows.h"
 
 #include <benchmark/benchmark.h>
@@ -167,9 +165,7 @@ BENCHMARK(BM_BufferedImportFloorSqlite)->Unit(benchmark::kMillisecond);
 
 void BM_BufferedImportTakeOver(benchmark::State& state) {
     namespace buffered = qo::import::buffered;
-    auto registry = std::make_shared<db::ProcedureRegistry>();
-    qo::server::registerPurchaseProcedures(*registry);
-    qo::server::registerImportProcedures(*registry);
+    auto registry = qo::bench::takeOverProcedures();
     db::Connection company;
     company.open(db::ConnectionDescriptor::osAccount(database().folder, QLatin1String(CompanyName)));
     company.setProcedures(registry);

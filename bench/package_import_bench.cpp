@@ -10,9 +10,7 @@
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
 #include "platform/readers/copy_path.h"
-#include "server/import_procedures.h"
 #include "server/package_procedures.h"
-#include "server/purchase_procedures.h"
 
 #include <QFile>
 
@@ -193,9 +191,7 @@ void BM_PackageImportTakeOver(benchmark::State& state) {
     company.open(db::ConnectionDescriptor::osAccount(database().folder, QLatin1String(CompanyName)));
     // The server procedures the program registers at its start: the closing completion and the value
     // calculation of each document it runs are part of the take-over.
-    auto registry = std::make_shared<db::ProcedureRegistry>();
-    qo::server::registerPurchaseProcedures(*registry);
-    qo::server::registerImportProcedures(*registry);
+    auto registry = qo::bench::takeOverProcedures();
     qo::server::registerPackageProcedures(*registry);
     company.setProcedures(registry);
     qo::core::shared().Company_Connection = std::make_shared<db::Connection>(company);

@@ -35,6 +35,21 @@ QString str(const Decimal& d) {
 
 const char* const MaxValue = "79228162514264337593543950335";
 
+// A repeatable stream of pseudo-random 64-bit patterns (xorshift).
+class Patterns {
+public:
+    explicit Patterns(std::uint64_t seed) : seed_(seed) {}
+    std::uint64_t operator()() {
+        seed_ ^= seed_ << 13;
+        seed_ ^= seed_ >> 7;
+        seed_ ^= seed_ << 17;
+        return seed_;
+    }
+
+private:
+    std::uint64_t seed_;
+};
+
 } // namespace
 
 TEST(NumbersDecimal, ArithmeticIsExact) {
@@ -137,13 +152,7 @@ TEST(NumbersDecimal, SmallQuotientsMatchTheWideDivision) {
         {"2.5", "1"},      {"3.5", "1"},         {"0.000", "5"},    {"1.50", "0.50"}};
     for (const auto& t : tricky)
         expectSame(dec(t[0]), dec(t[1]));
-    std::uint64_t seed = 0x2545F4914F6CDD1DULL;
-    auto next = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        return seed;
-    };
+    Patterns next(0x2545F4914F6CDD1DULL);
     auto operand = [&] {
         const auto magnitude = Decimal::Magnitude(next() % 100000000ULL);
         return Decimal::fromParts(next() % 2 == 0, magnitude, int(next() % 8));
@@ -332,13 +341,7 @@ TEST(NumbersDecimal, FromDoubleGivesTheDecimalOfItsText) {
         expectSameAsText(v);
     // Short decimals of every scale the fast route tries and beyond, their neighbours, and random
     // bit patterns over the whole range.
-    std::uint64_t seed = 0x9E3779B97F4A7C15ULL;
-    auto next = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        return seed;
-    };
+    Patterns next(0x9E3779B97F4A7C15ULL);
     for (int i = 0; i < 20000; ++i) {
         const int scale = int(next() % 13);
         const auto digits = double(next() % 1000000000000000ULL);

@@ -10,6 +10,7 @@
 #include "platform/system/install.h"
 #include "platform/system/instance_lock.h"
 #include "platform/system/program_locale.h"
+#include "platform/system/working_memory.h"
 #include "platform/ui/look.h"
 #include "server/common_procedures.h"
 #include "server/export_materials_procedure.h"
@@ -28,6 +29,7 @@
 #include <QStyleFactory>
 
 int main(int argc, char** argv) {
+    qo::platform::system::keepFreedMemoryForReuse();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorendo"));

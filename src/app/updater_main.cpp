@@ -7,6 +7,7 @@
 #include "platform/settings/store.h"
 #include "platform/system/install.h"
 #include "platform/system/program_locale.h"
+#include "platform/system/working_memory.h"
 #include "platform/ui/look.h"
 #include "updater/frm_update.h"
 
@@ -14,6 +15,7 @@
 #include <QStyleFactory>
 
 int main(int argc, char** argv) {
+    qo::platform::system::keepFreedMemoryForReuse();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QuorendoUpdate"));

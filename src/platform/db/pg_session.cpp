@@ -4,6 +4,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/decimalcell.h"
 #include "platform/db/recordset.h"
+#include "platform/db/rowstore.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/type_text.h"
 
@@ -318,21 +319,6 @@ QVariant driverValue(ServerKind kind, Oid type, const char* text, int bytes) {
     }
 }
 
-// "yyyy-mm-dd" as a day; an invalid day for any other text.
-QDate plainIsoDay(const char* text, int bytes) {
-    if (bytes != 10 || text[4] != '-' || text[7] != '-')
-        return {};
-    int parts[3] = {0, 0, 0};
-    const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p)
-        for (int k = starts[p]; k < starts[p] + lengths[p]; ++k) {
-            if (text[k] < '0' || text[k] > '9')
-                return {};
-            parts[p] = parts[p] * 10 + (text[k] - '0');
-        }
-    return QDate(parts[0], parts[1], parts[2]);
-}
-
 qint64 plainInteger(const char* text) {
     return qint64(std::strtoll(text, nullptr, 10));
 }
@@ -383,7 +369,7 @@ bool appendResult(RecordsetBuilder& builder, const PGresult* result, const QList
                     builder.appendValue(QString::fromLatin1(text, bytes));
                 continue;
             case CellPath::DateAsDate:
-                if (const QDate day = plainIsoDay(text, bytes); day.isValid()) {
+                if (const QDate day = isoDay(text, bytes); day.isValid()) {
                     builder.appendDate(day);
                     continue;
                 }

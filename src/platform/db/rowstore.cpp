@@ -13,22 +13,6 @@ namespace qo::platform::db {
 
 namespace {
 
-// A date column's text: "yyyy-MM-dd", optionally followed by a midnight time.
-QDate isoDay(const char* utf8, int bytes) {
-    if (bytes < 10)
-        return {};
-    const QDate day = QDate::fromString(QLatin1StringView(utf8, 10), Qt::ISODate);
-    if (!day.isValid() || bytes == 10)
-        return day;
-    const QLatin1StringView rest(utf8 + 11, bytes - 11);
-    if (utf8[10] != ' ' && utf8[10] != 'T')
-        return {};
-    for (const char ch : rest)
-        if (ch != '0' && ch != ':' && ch != '.')
-            return {};
-    return day;
-}
-
 // A hash equal for names that differ only in case, made without building the folded text.
 std::size_t foldedHash(const QString& name) {
     std::size_t h = 1469598103934665603ULL;
@@ -40,6 +24,38 @@ std::size_t foldedHash(const QString& name) {
 }
 
 } // namespace
+
+QDate isoDay(const char* utf8, int bytes) {
+    if (bytes < 10)
+        return {};
+    // Read digit by digit in the engines' own form; any other separators as Qt reads them.
+    const auto number = [utf8](int from, int count) {
+        int value = 0;
+        for (int k = from; k < from + count; ++k) {
+            if (utf8[k] < '0' || utf8[k] > '9')
+                return -1;
+            value = value * 10 + (utf8[k] - '0');
+        }
+        return value;
+    };
+    QDate day;
+    if (utf8[4] == '-' && utf8[7] == '-') {
+        const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
+        if (y > 0 && m > 0 && d > 0)
+            day = QDate(y, m, d);
+    }
+    if (!day.isValid())
+        day = QDate::fromString(QLatin1StringView(utf8, 10), Qt::ISODate);
+    if (!day.isValid() || bytes == 10)
+        return day;
+    const QLatin1StringView rest(utf8 + 11, bytes - 11);
+    if (utf8[10] != ' ' && utf8[10] != 'T')
+        return {};
+    for (const char ch : rest)
+        if (ch != '0' && ch != ':' && ch != '.')
+            return {};
+    return day;
+}
 
 RowStore::RowStore(QList<FieldInfo> fields) : fields_(std::move(fields)), visible_(fields_) {
     columns_.resize(std::size_t(fields_.size()));

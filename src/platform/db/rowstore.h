@@ -15,6 +15,10 @@
 
 namespace qo::platform::db {
 
+// A date as the engines give it in text: "yyyy-MM-dd", optionally followed by a midnight time; an
+// invalid day for any other text.
+QDate isoDay(const char* utf8, int bytes);
+
 // The rows of a snapshot, stored by column: one 8-byte slot per cell (integer, double, day number or
 // the end offset of the cell's bytes in the column's arena), a null bitmap, and text or blob bytes in
 // one arena per column. Values become QVariants only when read. A column whose cells do not fit its
